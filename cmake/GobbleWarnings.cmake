@@ -1,0 +1,28 @@
+# Warnings and sanitizers shared by every Gobble target.
+add_library(gobble_options INTERFACE)
+target_compile_features(gobble_options INTERFACE cxx_std_20)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(gobble_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+endif()
+if(GOBBLE_SANITIZE)
+  target_compile_options(gobble_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(gobble_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(GOBBLE_DEBUG_LOG)
+  target_compile_definitions(gobble_options INTERFACE GOBBLE_DEBUG_LOG=1)
+endif()
+if(GOBBLE_BT_DEBUG)
+  target_compile_definitions(gobble_options INTERFACE BTDebug=1 GOBBLE_BT_DEBUG=1)
+endif()
+if(GOBBLE_VALIDATE)
+  target_compile_definitions(gobble_options INTERFACE GOBBLE_VALIDATE=1)
+endif()
+
+# gobble_module(NAME SOURCES... [DEPS ...]): one static library per engine or game folder, so a
+# folder's tests link only what that folder needs.
+function(gobble_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${M_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC gobble_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+endfunction()

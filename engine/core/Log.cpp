@@ -1,0 +1,121 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
+namespace Engine {
+namespace {
+
+struct LogState {
+    std::recursive_mutex Mutex;
+    std::vector<std::pair<int, Log::Sink>> Sinks;
+    int NextId = 1;
+    bool ToStderr = true;
+    ELogLevel MinLevel = ELogLevel::Info;
+    std::ofstream File;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* LevelName(ELogLevel level) {
+    switch (level) {
+        case ELogLevel::Info: return "info";
+        case ELogLevel::Warning: return "warning";
+        case ELogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text, std::string_view tag) { Write(ELogLevel::Info, tag, text); }
+void Log::Warning(std::string_view text, std::string_view tag) { Write(ELogLevel::Warning, tag, text); }
+void Log::Error(std::string_view text, std::string_view tag) { Write(ELogLevel::Error, tag, text); }
+
+void Log::Write(ELogLevel level, std::string_view tag, std::string_view text) {
+    LogState& s = State();
+    std::lock_guard lock(s.Mutex);
+    if (level < s.MinLevel) return;
+    for (auto& [id, sink] : s.Sinks) sink(level, tag, text);
+    if (!s.ToStderr && !s.File.is_open()) return;
+    std::string line;
+    line.reserve(text.size() + tag.size() + 16);
+    line += '[';
+    line += LevelName(level);
+    line += "] ";
+    if (!tag.empty()) {
+        line += '[';
+        line += tag;
+        line += "] ";
+    }
+    line += text;
+    line += '\n';
+    if (s.ToStderr) std::fwrite(line.data(), 1, line.size(), stderr);
+    if (s.File.is_open()) {
+        s.File << line;
+        s.File.flush();
+    }
+}
+
+int Log::AddSink(Sink sink) {
+    LogState& s = State();
+    std::lock_guard lock(s.Mutex);
+    int id = s.NextId++;
+    s.Sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    LogState& s = State();
+    std::lock_guard lock(s.Mutex);
+    std::erase_if(s.Sinks, [id](const auto& p) { return p.first == id; });
+}
+
+void Log::SetFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard lock(s.Mutex);
+    if (s.File.is_open()) s.File.close();
+    if (!path.empty()) s.File.open(path, std::ios::app);
+}
+
+void Log::SetStderr(bool on) {
+    LogState& s = State();
+    std::lock_guard lock(s.Mutex);
+    s.ToStderr = on;
+}
+
+void Log::SetMinLevel(ELogLevel level) {
+    LogState& s = State();
+    std::lock_guard lock(s.Mutex);
+    s.MinLevel = level;
+}
+
+LogCapture::LogCapture() {
+    _sink = Log::AddSink([this](ELogLevel level, std::string_view tag, std::string_view text) {
+        _lines.push_back({level, std::string(tag), std::string(text)});
+    });
+}
+
+LogCapture::~LogCapture() { Log::RemoveSink(_sink); }
+
+std::vector<std::string> LogCapture::Texts(ELogLevel level) const {
+    std::vector<std::string> out;
+    for (const auto& l : _lines)
+        if (l.Level == level) out.push_back(l.Text);
+    return out;
+}
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+size_t LogCapture::Count(std::string_view text) const {
+    size_t n = 0;
+    for (const auto& l : _lines)
+        if (l.Text == text) ++n;
+    return n;
+}
+
+}  // namespace Engine
