@@ -1,0 +1,218 @@
+#include "engine/core/Resources.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace fs = std::filesystem;
+namespace {
+
+struct LoaderEntry {
+    std::string Kind;
+    std::vector<std::string> Extensions;
+    Resources::Loader Load;
+};
+
+struct ResourceState {
+    fs::path Root;
+    std::map<std::type_index, LoaderEntry> Loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> Cache;
+};
+
+ResourceState& State() {
+    static ResourceState state = [] {
+        ResourceState s;
+        s.Loaders.emplace(std::type_index(typeid(TextAsset)),
+                          LoaderEntry{TextAsset::AssetTypeName(),
+                                      {".json", ".txt", ".bytes"},
+                                      [](const fs::path& file, std::string_view) -> std::shared_ptr<Asset> {
+                                          std::ifstream in(file, std::ios::binary);
+                                          if (!in) return nullptr;
+                                          std::ostringstream ss;
+                                          ss << in.rdbuf();
+                                          return std::make_shared<TextAsset>(ss.str());
+                                      }});
+        return s;
+    }();
+    return state;
+}
+
+bool IsUnder(const fs::path& root, const fs::path& p) {
+    auto r = root.begin(), re = root.end();
+    auto q = p.begin(), qe = p.end();
+    for (; r != re; ++r, ++q) {
+        if (r->empty()) continue;
+        if (q == qe || *r != *q) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Resources::FindRoot(const std::string& overrideDir, const fs::path& executable, const std::string& sourceFallback) {
+    std::error_code ec;
+    if (!overrideDir.empty()) {
+        if (fs::is_directory(overrideDir, ec)) {
+            SetRoot(overrideDir);
+            return true;
+        }
+        Log::Error("asset root not found: '" + overrideDir + "' is not a folder (--assets)");
+        return false;
+    }
+    std::vector<fs::path> candidates;
+    if (!executable.empty()) {
+        const fs::path dir = fs::absolute(executable, ec).parent_path();
+        candidates.push_back(dir / "assets");
+        candidates.push_back(dir / ".." / "share" / "gobble" / "assets");
+    }
+    if (!sourceFallback.empty()) candidates.emplace_back(sourceFallback);
+    for (const auto& c : candidates) {
+        if (fs::is_directory(c, ec)) {
+            SetRoot(c);
+            return true;
+        }
+    }
+    Log::Error("asset root not found: looked next to the executable and in the source tree; pass --assets DIR");
+    return false;
+}
+
+void Resources::SetRoot(const fs::path& root) {
+    std::error_code ec;
+    fs::path canon = fs::weakly_canonical(fs::absolute(root, ec), ec);
+    State().Root = ec ? root : canon;
+    State().Cache.clear();
+}
+
+const fs::path& Resources::Root() { return State().Root; }
+
+bool Resources::IsSafePath(std::string_view resourcePath) {
+    auto refuse = [&](const char* why) {
+        Log::Error("Resources: refused path '" + std::string(resourcePath) + "': " + why);
+        return false;
+    };
+    if (resourcePath.empty()) return refuse("empty");
+    if (resourcePath.front() == '/' || resourcePath.front() == '\\' ||
+        (resourcePath.size() > 1 && resourcePath[1] == ':'))
+        return refuse("absolute paths are not allowed");
+    if (resourcePath.find('\\') != std::string_view::npos) return refuse("backslashes are not allowed");
+    if (resourcePath.find('\0') != std::string_view::npos) return refuse("contains a NUL character");
+    for (const auto& part : fs::path(resourcePath))
+        if (part == "..") return refuse("'..' is not allowed");
+    return true;
+}
+
+std::optional<fs::path> Resources::Resolve(std::string_view resourcePath, const std::vector<std::string>& extensions) {
+    if (!IsSafePath(resourcePath)) return std::nullopt;
+    const fs::path& root = Root();
+    if (root.empty()) return std::nullopt;
+    std::error_code ec;
+    const fs::path base = root / fs::path(resourcePath);
+    auto accept = [&](const fs::path& candidate) -> std::optional<fs::path> {
+        if (!fs::is_regular_file(candidate, ec)) return std::nullopt;
+        // A link inside the root may point anywhere; only files that really sit under it count.
+        const fs::path canon = fs::weakly_canonical(candidate, ec);
+        if (ec || !IsUnder(root, canon)) {
+            Log::Error("Resources: refused path '" + std::string(resourcePath) + "': leaves the asset root");
+            return std::nullopt;
+        }
+        return canon;
+    };
+    if (extensions.empty()) {
+        if (auto p = accept(base)) return p;
+        const fs::path dir = base.parent_path();
+        const std::string stem = base.filename().string();
+        if (fs::is_directory(dir, ec)) {
+            for (const auto& entry : fs::directory_iterator(dir, ec)) {
+                const std::string name = entry.path().filename().string();
+                if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 && name[stem.size()] == '.')
+                    if (auto p = accept(entry.path())) return p;
+            }
+        }
+        return std::nullopt;
+    }
+    for (const auto& ext : extensions) {
+        fs::path candidate = base;
+        candidate += ext;
+        if (auto p = accept(candidate)) return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view resourcePath, const std::vector<std::string>& extensions) {
+    auto file = Resolve(resourcePath, extensions);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view resourcePath,
+                                                              const std::vector<std::string>& extensions) {
+    auto file = Resolve(resourcePath, extensions);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Resources::RegisterLoaderImpl(std::type_index type, std::string kind, std::vector<std::string> extensions,
+                                   Loader loader) {
+    State().Loaders.insert_or_assign(type, LoaderEntry{std::move(kind), std::move(extensions), std::move(loader)});
+}
+
+std::shared_ptr<Asset> Resources::LoadImpl(std::type_index type, std::string_view resourcePath) {
+    ResourceState& s = State();
+    auto key = std::make_pair(type, std::string(resourcePath));
+    if (auto it = s.Cache.find(key); it != s.Cache.end()) return it->second;
+    auto loader = s.Loaders.find(type);
+    if (loader == s.Loaders.end()) {
+        Log::Error("Resources: no loader for the kind of '" + std::string(resourcePath) + "'");
+        return nullptr;
+    }
+    auto file = Resolve(resourcePath, loader->second.Extensions);
+    if (!file) {
+        if (IsSafePath(resourcePath))
+            Log::Error("Resources: " + loader->second.Kind + " not found: '" + std::string(resourcePath) + "'");
+        return nullptr;
+    }
+    std::shared_ptr<Asset> asset = loader->second.Load(*file, resourcePath);
+    if (!asset) return nullptr;  // the loader logged why, naming the file
+    asset->SetResourcePath(std::string(resourcePath));
+    s.Cache.emplace(std::move(key), asset);
+    return asset;
+}
+
+bool Resources::ExistsImpl(std::type_index type, std::string_view resourcePath) {
+    ResourceState& s = State();
+    auto loader = s.Loaders.find(type);
+    if (loader == s.Loaders.end() || resourcePath.empty() || resourcePath.front() == '/' ||
+        resourcePath.find("..") != std::string_view::npos)
+        return false;
+    std::error_code ec;
+    for (const auto& ext : loader->second.Extensions) {
+        fs::path candidate = Root() / fs::path(resourcePath);
+        candidate += ext;
+        if (fs::is_regular_file(candidate, ec)) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<Asset> Resources::LoadByKind(std::string_view kind, std::string_view resourcePath) {
+    for (const auto& [type, entry] : State().Loaders)
+        if (entry.Kind == kind) return LoadImpl(type, resourcePath);
+    Log::Error("Resources: unknown asset kind '" + std::string(kind) + "' for '" + std::string(resourcePath) + "'");
+    return nullptr;
+}
+
+void Resources::Release(std::string_view resourcePath) {
+    std::erase_if(State().Cache, [&](const auto& kv) { return kv.first.second == resourcePath; });
+}
+
+void Resources::ReleaseAll() { State().Cache.clear(); }
+
+}  // namespace Engine
