@@ -1,0 +1,21 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_owner || World::Constructing()) return;
+    if (enabled)
+        World::Activate(*this);
+    else
+        World::Deactivate(*this);
+}
+
+bool Component::IsActiveAndEnabled() const { return _enabled && _owner && _owner->ActiveInHierarchy(); }
+
+}  // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+// A behaviour attached to a scene object. The engine calls the hooks below; inactive objects
+// (self or an ancestor) and disabled components get no per-frame, physics or contact calls.
+
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& GetSceneObject() const { return *_owner; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Lifecycle, in the order the engine calls them.
+    virtual void OnCreated() {}         // once, when first active (right away for active objects)
+    virtual void OnEnabled() {}         // each time it becomes active and enabled
+    virtual void OnStart() {}           // once, before its first frame or physics step
+    virtual void OnFrame() {}           // every frame
+    virtual void OnLateFrame() {}       // every frame, after every OnFrame
+    virtual void OnPhysicsStep() {}     // every fixed step, before the simulation step
+    virtual void OnTriggerBegin(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay(Collider2D& /*other*/) {}
+    virtual void OnCollisionBegin(const Collision2D& /*contact*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}  // when removed; only for components whose OnCreated ran
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _started = false;
+    bool _enabledState = false;  // OnEnabled delivered and OnDisabled not yet
+    bool _registered = false;
+};
+
+}  // namespace Engine

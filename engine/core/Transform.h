@@ -1,0 +1,82 @@
+#pragma once
+// Position, rotation (a quaternion about z) and scale, relative to the parent. Children are
+// ordered; the world matrix is cached and recomputed after a change to this node or an ancestor.
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+class Transform : public Component {
+public:
+    Transform() = default;
+    ~Transform() override = default;
+
+    const glm::vec3& LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const glm::vec3& p);
+    const glm::quat& LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const glm::quat& q);
+    // Rotation about z in degrees, counter-clockwise positive.
+    float LocalAngle() const;
+    void SetLocalAngle(float degrees);
+    const glm::vec3& LocalScale() const { return _localScale; }
+    void SetLocalScale(const glm::vec3& s);
+
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& worldPosition);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& worldRotation);
+    float Angle() const;  // world rotation about z, degrees
+    // The world scale of this node (product of local scales; rotation ignored).
+    glm::vec3 LossyScale() const;
+    const glm::mat4& LocalToWorld() const;
+    glm::mat4 WorldToLocal() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const;
+    glm::vec3 Up() const;     // world +y of this node
+    glm::vec3 Right() const;  // world +x
+
+    Transform* Parent() const { return _parent; }
+    // Moves this node under `parent` (nullptr: a root of the object's scene) as the last child.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(size_t index) const { return index < _children.size() ? _children[index] : nullptr; }
+    const std::vector<Transform*>& Children() const { return _children; }
+    size_t SiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+    Transform& Root();
+
+    // Finds a descendant by relative path "a/b/c"; nullptr when absent. Inactive nodes count.
+    Transform* Find(std::string_view path) const;
+
+    // Advances whenever the world matrix of this node changes (own or an ancestor's change).
+    uint32_t ChangeCount() const { return _changeCount; }
+
+protected:
+    virtual void OnTransformChanged() {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+    void MarkDirty();
+
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    mutable glm::mat4 _world{1.0f};
+    mutable bool _worldDirty = true;
+    uint32_t _changeCount = 1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,303 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+World::StateData& World::State() {
+    static StateData state;
+    return state;
+}
+
+Scene& World::ActiveScene() {
+    StateData& s = State();
+    if (!s._active) s._active = &CreateScene("Untitled");
+    return *s._active;
+}
+
+Scene& World::PersistentScene() {
+    StateData& s = State();
+    if (!s._persistent) {
+        auto scene = std::make_unique<Scene>();
+        scene->_name = "DontDestroyOnLoad";
+        scene->_persistent = true;
+        s._persistent = scene.get();
+        s._scenes.push_back(std::move(scene));
+    }
+    return *s._persistent;
+}
+
+Scene& World::CreateScene(std::string name) {
+    StateData& s = State();
+    auto scene = std::make_unique<Scene>();
+    scene->_name = std::move(name);
+    Scene* raw = scene.get();
+    s._scenes.push_back(std::move(scene));
+    if (!s._active) s._active = raw;
+    return *raw;
+}
+
+void World::SetActiveScene(Scene& scene) { State()._active = &scene; }
+
+void World::UnloadScene(Scene& scene) {
+    StateData& s = State();
+    std::vector<SceneObject*> roots = scene._roots;
+    for (SceneObject* r : roots) DestroyNow(*r);
+    if (s._active == &scene) s._active = nullptr;
+    if (s._persistent == &scene) s._persistent = nullptr;
+    std::erase_if(s._scenes, [&](const auto& p) { return p.get() == &scene; });
+    if (!s._active) {
+        for (auto it = s._scenes.rbegin(); it != s._scenes.rend(); ++it)
+            if (!(*it)->_persistent) {
+                s._active = it->get();
+                break;
+            }
+    }
+}
+
+void World::BeginConstruction() { ++State()._construction; }
+
+void World::EndConstruction() {
+    StateData& s = State();
+    if (s._construction == 0 || --s._construction > 0) return;
+    std::vector<Component*> pending;
+    pending.swap(s._pendingActivate);
+    std::unordered_set<Component*> live(s._components.begin(), s._components.end());
+    for (Component* c : pending)
+        if (live.count(c) && !c->IsDestroyed()) Activate(*c);
+}
+
+void World::AddObject(std::unique_ptr<SceneObject> object) {
+    StateData& s = State();
+    object->_worldIndex = s._objects.size();
+    s._objects.push_back(std::move(object));
+}
+
+void World::RegisterComponent(Component& c) {
+    StateData& s = State();
+    s._components.push_back(&c);
+    c._registered = true;
+    if (s._construction > 0) s._pendingActivate.push_back(&c);
+}
+
+void World::Activate(Component& c) {
+    if (c.IsDestroyed() || !c._owner->ActiveInHierarchy()) return;
+    if (!c._created) {
+        c._created = true;
+        c.OnCreated();
+        if (c.IsDestroyed() || !c._owner->ActiveInHierarchy()) return;
+    }
+    if (c._enabled && !c._enabledState) {
+        c._enabledState = true;
+        c.OnEnabled();
+        if (!c._started) State()._pendingStart.push_back(&c);
+    }
+}
+
+void World::Deactivate(Component& c) {
+    if (!c._enabledState) return;
+    c._enabledState = false;
+    c.OnDisabled();
+}
+
+void World::RunPendingStarts() {
+    StateData& s = State();
+    if (s._pendingStart.empty()) return;
+    std::vector<Component*> pending;
+    pending.swap(s._pendingStart);
+    for (Component* c : pending) {
+        if (c->IsDestroyed() || c->_started) continue;
+        if (!c->_enabledState) continue;  // started when it is next enabled
+        c->_started = true;
+        c->OnStart();
+    }
+}
+
+void World::CallPhysicsStep() {
+    StateData& s = State();
+    const size_t n = s._components.size();
+    for (size_t i = 0; i < n && i < s._components.size(); ++i) {
+        Component* c = s._components[i];
+        if (c->_started && c->_enabledState && !c->IsDestroyed()) c->OnPhysicsStep();
+    }
+}
+
+void World::CallFrame() {
+    StateData& s = State();
+    const size_t n = s._components.size();
+    for (size_t i = 0; i < n && i < s._components.size(); ++i) {
+        Component* c = s._components[i];
+        if (c->_started && c->_enabledState && !c->IsDestroyed()) c->OnFrame();
+    }
+}
+
+void World::CallLateFrame() {
+    StateData& s = State();
+    const size_t n = s._components.size();
+    for (size_t i = 0; i < n && i < s._components.size(); ++i) {
+        Component* c = s._components[i];
+        if (c->_started && c->_enabledState && !c->IsDestroyed()) c->OnLateFrame();
+    }
+}
+
+void World::CallApplicationPause(bool paused) {
+    StateData& s = State();
+    const size_t n = s._components.size();
+    for (size_t i = 0; i < n && i < s._components.size(); ++i)
+        if (s._components[i]->_created && !s._components[i]->IsDestroyed()) s._components[i]->OnApplicationPause(paused);
+}
+
+void World::CallApplicationQuit() {
+    StateData& s = State();
+    const size_t n = s._components.size();
+    for (size_t i = 0; i < n && i < s._components.size(); ++i)
+        if (s._components[i]->_created && !s._components[i]->IsDestroyed()) s._components[i]->OnApplicationQuit();
+}
+
+void World::QueueDestroy(SceneObject& object) {
+    if (object.IsDestroyed()) return;
+    // Mark the whole subtree at once so every handle's IsAlive() turns false this frame.
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        static_cast<Object*>(o)->_destroyed = true;
+        for (auto& c : o->_components) static_cast<Object*>(c.get())->_destroyed = true;
+        for (Transform* ch : o->GetTransform().Children()) stack.push_back(&ch->GetSceneObject());
+    }
+    State()._destroyObjects.push_back(&object);
+}
+
+void World::QueueDestroy(Component& component) {
+    if (component.IsDestroyed()) return;
+    static_cast<Object&>(component)._destroyed = true;
+    State()._destroyComponents.push_back(&component);
+}
+
+void World::ProcessDestroyQueue() {
+    StateData& s = State();
+    while (!s._destroyObjects.empty() || !s._destroyComponents.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(s._destroyComponents);
+        std::vector<Handle<SceneObject>> owners;
+        for (Component* c : comps) owners.emplace_back(c->_owner);
+        std::vector<Handle<SceneObject>> objects(s._destroyObjects.begin(), s._destroyObjects.end());
+        s._destroyObjects.clear();
+
+        std::unordered_set<Component*> removed;
+        for (size_t i = 0; i < comps.size(); ++i) {
+            SceneObject* owner = owners[i].Get();
+            if (!owner) continue;
+            Component* c = comps[i];
+            if (owner->IsDestroyed()) continue;  // goes with its object below
+            Deactivate(*c);
+            if (c->_created) c->OnDestroyed();
+            removed.insert(c);
+            std::erase_if(owner->_components, [c](const auto& p) { return p.get() == c; });
+        }
+        if (!removed.empty()) {
+            std::erase_if(s._components, [&](Component* c) { return removed.count(c) > 0; });
+            std::erase_if(s._pendingStart, [&](Component* c) { return removed.count(c) > 0; });
+            std::erase_if(s._pendingActivate, [&](Component* c) { return removed.count(c) > 0; });
+        }
+        for (auto& h : objects)
+            if (SceneObject* o = h.Get()) DestroyNow(*o);
+    }
+}
+
+void World::NotifyRemovedTree(SceneObject& object) {
+    for (auto& c : object._components) {
+        static_cast<Object*>(c.get())->_destroyed = true;
+        Deactivate(*c);
+    }
+    for (auto& c : object._components)
+        if (c->_created) {
+            c->_created = false;
+            c->OnDestroyed();
+        }
+    for (size_t i = 0; i < object.GetTransform().Children().size(); ++i)
+        NotifyRemovedTree(object.GetTransform().Children()[i]->GetSceneObject());
+}
+
+void World::DestroyNow(SceneObject& object) {
+    StateData& s = State();
+    static_cast<Object&>(object)._destroyed = true;
+    NotifyRemovedTree(object);
+    Handle<SceneObject> alive(&object);
+    if (!alive) return;  // an OnDestroyed removed it already
+    // Detach from the parent or the scene's roots.
+    Transform& t = object.GetTransform();
+    if (Transform* p = t._parent) {
+        std::erase(p->_children, &t);
+        t._parent = nullptr;
+    } else if (object._scene) {
+        std::erase(object._scene->_roots, &object);
+        object._scene = nullptr;
+    }
+    std::unordered_set<Component*> removed;
+    std::vector<SceneObject*> all;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        all.push_back(o);
+        for (auto& c : o->_components) removed.insert(c.get());
+        for (Transform* ch : o->GetTransform().Children()) stack.push_back(&ch->GetSceneObject());
+    }
+    std::erase_if(s._components, [&](Component* c) { return removed.count(c) > 0; });
+    std::erase_if(s._pendingStart, [&](Component* c) { return removed.count(c) > 0; });
+    std::erase_if(s._pendingActivate, [&](Component* c) { return removed.count(c) > 0; });
+    std::erase_if(s._destroyComponents, [&](Component* c) { return removed.count(c) > 0; });
+    // Children first: their transforms point at parents while destructors run.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        SceneObject* o = *it;
+        std::erase(s._destroyObjects, o);
+        const size_t index = o->_worldIndex;
+        if (index < s._objects.size() && s._objects[index].get() == o) {
+            std::unique_ptr<SceneObject> owned = std::move(s._objects[index]);
+            if (index + 1 != s._objects.size()) {
+                s._objects[index] = std::move(s._objects.back());
+                s._objects[index]->_worldIndex = index;
+            }
+            s._objects.pop_back();
+            // Components die before the object (the transform last).
+            while (owned->_components.size() > 1) owned->_components.pop_back();
+            owned->_components.clear();
+        }
+    }
+}
+
+int World::AddLayerListener(std::function<void(SceneObject&)> listener) {
+    StateData& s = State();
+    const int id = s._nextListener++;
+    s._layerListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void World::RemoveLayerListener(int id) {
+    std::erase_if(State()._layerListeners, [id](const auto& p) { return p.first == id; });
+}
+
+void World::NotifyLayerChanged(SceneObject& object) {
+    for (auto& [id, fn] : State()._layerListeners) fn(object);
+}
+
+void World::Clear() {
+    StateData& s = State();
+    ProcessDestroyQueue();
+    while (!s._scenes.empty()) UnloadScene(*s._scenes.back());
+    s._objects.clear();
+    s._components.clear();
+    s._pendingStart.clear();
+    s._pendingActivate.clear();
+    s._destroyObjects.clear();
+    s._destroyComponents.clear();
+    s._active = nullptr;
+    s._persistent = nullptr;
+    s._construction = 0;
+}
+
+}  // namespace Engine

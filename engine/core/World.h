@@ -1,0 +1,96 @@
+#pragma once
+// Owns every scene object and scene, and drives the component lifecycle: creation and enable
+// notices, starts, the per-frame and per-step calls, and the end-of-frame destroy queue.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class SceneObject;
+class Scene;
+
+class Scene {
+public:
+    const std::string& Name() const { return _name; }
+    bool IsPersistent() const { return _persistent; }
+    const std::vector<SceneObject*>& Roots() const { return _roots; }
+
+private:
+    friend class World;
+    friend class SceneObject;
+    friend class Transform;
+    std::string _name;
+    bool _persistent = false;
+    std::vector<SceneObject*> _roots;
+};
+
+class World {
+public:
+    static const std::vector<Component*>& Components() { return State()._components; }
+    static const std::vector<std::unique_ptr<Scene>>& Scenes() { return State()._scenes; }
+    static Scene& ActiveScene();
+    static Scene& PersistentScene();
+    static Scene& CreateScene(std::string name);
+    static void SetActiveScene(Scene& scene);
+    // Destroys every object of the scene right away (their OnDestroyed runs) and drops the scene.
+    static void UnloadScene(Scene& scene);
+
+    // While a construction is open, lifecycle notices of new objects wait; closing the outermost
+    // one delivers them, parents before children, so content-built hierarchies are whole first.
+    static void BeginConstruction();
+    static void EndConstruction();
+
+    static void RunPendingStarts();
+    static void CallPhysicsStep();
+    static void CallFrame();
+    static void CallLateFrame();
+    static void CallApplicationPause(bool paused);
+    static void CallApplicationQuit();
+    static void ProcessDestroyQueue();
+
+    // Layer-change listeners (physics): called with the object whose layer changed.
+    static int AddLayerListener(std::function<void(SceneObject&)> listener);
+    static void RemoveLayerListener(int id);
+
+    // Removes everything; for tests and shutdown. OnDestroyed runs for each created component.
+    static void Clear();
+    static size_t ObjectCount() { return State()._objects.size(); }
+
+    // Engine-side, used by SceneObject.
+    static void AddObject(std::unique_ptr<SceneObject> object);
+    static void RegisterComponent(Component& c);
+    static void Activate(Component& c);
+    static void Deactivate(Component& c);
+    static void QueueDestroy(SceneObject& object);
+    static void QueueDestroy(Component& component);
+    static void DestroyNow(SceneObject& object);
+    static void NotifyLayerChanged(SceneObject& object);
+    static bool Constructing() { return State()._construction > 0; }
+
+private:
+    struct StateData {
+        std::vector<std::unique_ptr<SceneObject>> _objects;
+        std::vector<Component*> _components;
+        std::vector<Component*> _pendingStart;
+        std::vector<Component*> _pendingActivate;
+        std::vector<SceneObject*> _destroyObjects;
+        std::vector<Component*> _destroyComponents;
+        std::vector<std::unique_ptr<Scene>> _scenes;
+        Scene* _active = nullptr;
+        Scene* _persistent = nullptr;
+        int _construction = 0;
+        bool _componentsRemoved = false;
+        std::vector<std::pair<int, std::function<void(SceneObject&)>>> _layerListeners;
+        int _nextListener = 1;
+    };
+    static StateData& State();
+    static void RemoveObjectTree(SceneObject& object);
+    static void NotifyRemovedTree(SceneObject& object);
+    static void EraseRemovedComponents();
+};
+
+}  // namespace Engine

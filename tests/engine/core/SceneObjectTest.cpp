@@ -1,0 +1,142 @@
+#include "engine/core/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+
+namespace Engine {
+namespace {
+
+std::vector<std::string>* gEvents = nullptr;
+
+struct Recorder : Component {
+    std::string Id = "r";
+    void Note(const char* what) {
+        if (gEvents) gEvents->push_back(Id + ":" + what);
+    }
+    void OnCreated() override { Note("created"); }
+    void OnEnabled() override { Note("enabled"); }
+    void OnStart() override { Note("start"); }
+    void OnFrame() override { Note("frame"); }
+    void OnLateFrame() override { Note("late"); }
+    void OnPhysicsStep() override { Note("step"); }
+    void OnDisabled() override { Note("disabled"); }
+    void OnDestroyed() override { Note("destroyed"); }
+};
+
+class SceneObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Clear();
+        gEvents = &events;
+    }
+    void TearDown() override {
+        World::Clear();
+        gEvents = nullptr;
+    }
+    static void Frame() {
+        World::RunPendingStarts();
+        World::CallPhysicsStep();
+        World::CallFrame();
+        World::CallLateFrame();
+        World::ProcessDestroyQueue();
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(SceneObjectTest, LifecycleRunsInOrder) {
+    SceneObject* o = SceneObject::Create("A");
+    o->AddComponent<Recorder>();
+    Frame();
+    SceneObject::Destroy(o);
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"r:created", "r:enabled", "r:start", "r:step", "r:frame",
+                                                "r:late", "r:disabled", "r:destroyed"}));
+}
+
+TEST_F(SceneObjectTest, InactiveAncestorStopsUpdatesAndDelaysCreation) {
+    SceneObject* parent = SceneObject::Create("P");
+    parent->SetActive(false);
+    SceneObject* child = SceneObject::Create("C", &parent->GetTransform());
+    child->AddComponent<Recorder>();
+    Frame();
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    parent->SetActive(true);
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"r:created", "r:enabled", "r:start", "r:step", "r:frame", "r:late"}));
+    events.clear();
+    parent->SetActive(false);
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"r:disabled"}));
+}
+
+TEST_F(SceneObjectTest, DestroyMarksAtOnceAndRemovesAtFrameEnd) {
+    SceneObject* o = SceneObject::Create("A");
+    SceneObject* child = SceneObject::Create("B", &o->GetTransform());
+    Handle<SceneObject> h(o), hc(child);
+    SceneObject::Destroy(o);
+    EXPECT_TRUE(h);  // still there until the frame ends
+    EXPECT_FALSE(h.IsAlive());
+    EXPECT_FALSE(hc.IsAlive());
+    World::ProcessDestroyQueue();
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(hc);
+    EXPECT_EQ(World::ObjectCount(), 0u);
+}
+
+TEST_F(SceneObjectTest, DestroyingOneComponentKeepsTheObject) {
+    SceneObject* o = SceneObject::Create("A");
+    auto* r = o->AddComponent<Recorder>();
+    Handle<Recorder> h(r);
+    SceneObject::Destroy(r);
+    World::ProcessDestroyQueue();
+    EXPECT_FALSE(h);
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(events.back(), "r:destroyed");
+}
+
+TEST_F(SceneObjectTest, FindsByAbsoluteAndRelativePath) {
+    SceneObject* root = SceneObject::Create("Player");
+    SceneObject* a = SceneObject::Create("Model", &root->GetTransform());
+    SceneObject* b = SceneObject::Create("Mouth", &a->GetTransform());
+    b->SetActive(false);
+    EXPECT_EQ(SceneObject::Find("/Player"), root);
+    EXPECT_EQ(SceneObject::Find("/Player/Model/Mouth"), b);
+    EXPECT_EQ(SceneObject::Find("/Player/Nope"), nullptr);
+    EXPECT_EQ(SceneObject::Find("/Nope"), nullptr);
+    EXPECT_EQ(root->GetTransform().Find("Model/Mouth"), &b->GetTransform());
+    EXPECT_EQ(b->Path(), "/Player/Model/Mouth");
+}
+
+TEST_F(SceneObjectTest, FindObjectOfTypeSkipsInactiveObjects) {
+    SceneObject* off = SceneObject::Create("Off");
+    off->AddComponent<Recorder>()->Id = "off";
+    off->SetActive(false);
+    SceneObject* on = SceneObject::Create("On");
+    on->AddComponent<Recorder>()->Id = "on";
+    ASSERT_NE(SceneObject::FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(SceneObject::FindObjectOfType<Recorder>()->Id, "on");
+}
+
+TEST_F(SceneObjectTest, WorldMatrixFollowsParentAndSiblingOrderIsKept) {
+    SceneObject* p = SceneObject::Create("P");
+    p->GetTransform().SetLocalPosition({10, 0, 0});
+    p->GetTransform().SetLocalScale({2, 2, 1});
+    p->GetTransform().SetLocalAngle(90);
+    SceneObject* c = SceneObject::Create("C", &p->GetTransform());
+    c->GetTransform().SetLocalPosition({1, 0, 0});
+    const glm::vec3 w = c->GetTransform().Position();
+    EXPECT_NEAR(w.x, 10, 1e-5);
+    EXPECT_NEAR(w.y, 2, 1e-5);
+    EXPECT_NEAR(c->GetTransform().Angle(), 90, 1e-4);
+    SceneObject* d = SceneObject::Create("D", &p->GetTransform());
+    EXPECT_EQ(d->GetTransform().SiblingIndex(), 1u);
+    d->GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(p->GetTransform().GetChild(0), &d->GetTransform());
+    c->GetTransform().SetParent(nullptr);  // world position stays
+    EXPECT_NEAR(c->GetTransform().Position().y, 2, 1e-5);
+}
+
+}  // namespace
+}  // namespace Engine
