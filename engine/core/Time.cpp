@@ -22,6 +22,7 @@ void Time::Reset() {
     _deltaTime = 0.0f;
     _fixedDeltaTime = 0.02f;
     _frameCount = 0;
+    _inFixedStep = false;
 }
 
 }  // namespace Engine

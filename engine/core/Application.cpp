@@ -1,0 +1,87 @@
+#include "engine/core/Application.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+void Application::SetPaused(bool paused) {
+    if (_paused == paused) return;
+    _paused = paused;
+    World::CallApplicationPause(paused);
+}
+
+void Application::AddSubsystem(ISubsystem* subsystem) {
+    if (std::find(_subsystems.begin(), _subsystems.end(), subsystem) == _subsystems.end())
+        _subsystems.push_back(subsystem);
+}
+
+void Application::RemoveSubsystem(ISubsystem* subsystem) { std::erase(_subsystems, subsystem); }
+
+void Application::RunFrame(float dt) {
+    Time::BeginFrame(dt);
+    for (ISubsystem* s : _subsystems) s->BeginFrame();
+
+    const float fixed = Time::FixedDeltaTime();
+    _accumulator += dt;
+    // A long frame catches up with at most this many steps; the rest of the backlog is dropped
+    // so a stall never turns into a spiral of ever longer frames.
+    constexpr int kMaxSteps = 8;
+    int steps = 0;
+    while (_accumulator + 1e-6f >= fixed && steps < kMaxSteps) {
+        Time::SetInFixedStep(true);
+        World::RunPendingStarts();
+        World::CallPhysicsStep();
+        for (ISubsystem* s : _subsystems) s->FixedStep(fixed);
+        Time::SetInFixedStep(false);
+        _accumulator -= fixed;
+        ++steps;
+    }
+    if (steps == kMaxSteps) _accumulator = std::min(_accumulator, fixed);
+
+    World::RunPendingStarts();
+    World::CallFrame();
+    for (ISubsystem* s : _subsystems) s->Animate(dt);
+    World::CallLateFrame();
+    SceneManager::Update();
+    World::ProcessDestroyQueue();
+    for (ISubsystem* s : _subsystems) s->Render();
+}
+
+void Application::Run(const RunOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int64_t frame = 0;
+    while (!_quitRequested && (options.Frames < 0 || frame < options.Frames)) {
+        float dt = options.FixedDt;
+        const auto frameStart = Clock::now();
+        if (dt <= 0.0f) {
+            dt = std::chrono::duration<float>(frameStart - last).count();
+            if (frame == 0 || dt <= 0.0f) dt = 1.0f / static_cast<float>(std::max(1, _targetFrameRate));
+            dt = std::min(dt, 0.25f);
+        }
+        last = frameStart;
+        RunFrame(dt);
+        ++frame;
+        if (options.Paced && _targetFrameRate > 0) {
+            const auto budget = std::chrono::duration<double>(1.0 / _targetFrameRate);
+            const auto elapsed = Clock::now() - frameStart;
+            if (elapsed < budget) std::this_thread::sleep_for(budget - elapsed);
+        }
+    }
+    World::CallApplicationQuit();
+    for (ISubsystem* s : _subsystems) s->Shutdown();
+}
+
+void Application::Reset() {
+    _quitRequested = false;
+    _paused = false;
+    _accumulator = 0.0f;
+}
+
+}  // namespace Engine

@@ -1,0 +1,59 @@
+#pragma once
+// The frame loop. Per frame: poll input, fixed physics steps as the accumulator allows (each:
+// OnPhysicsStep of all components, then the simulation), OnFrame, tweens and animators,
+// OnLateFrame, pending scene loads, the destroy queue, then rendering.
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+// A part of the engine that takes a share of each frame (physics, input, rendering, audio).
+class ISubsystem {
+public:
+    virtual ~ISubsystem() = default;
+    virtual void BeginFrame() {}          // poll events
+    virtual void FixedStep(float /*dt*/) {}  // after every component's OnPhysicsStep
+    virtual void Animate(float /*dt*/) {}    // after OnFrame
+    virtual void Render() {}
+    virtual void Shutdown() {}
+};
+
+struct RunOptions {
+    int64_t Frames = -1;   // quit after this many frames; -1 runs until quit
+    float FixedDt = 0.0f;  // > 0: every frame advances exactly this much (reproducible)
+    bool Paced = true;     // sleep to the target frame rate (off for headless runs)
+};
+
+class Application {
+public:
+    static void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    static int TargetFrameRate() { return _targetFrameRate; }
+
+    static void Quit() { _quitRequested = true; }
+    static bool QuitRequested() { return _quitRequested; }
+
+    // Focus lost, minimised (true) or back (false); components hear it once per change.
+    static void SetPaused(bool paused);
+    static bool IsPaused() { return _paused; }
+
+    // Subsystems are owned by the caller and called in the order added.
+    static void AddSubsystem(ISubsystem* subsystem);
+    static void RemoveSubsystem(ISubsystem* subsystem);
+
+    // One frame that advances the clock by dt.
+    static void RunFrame(float dt);
+    // Runs frames until Quit() or the frame limit; then components hear OnApplicationQuit.
+    static void Run(const RunOptions& options);
+    // Resets the loop's own state (accumulator, quit flag); for tests.
+    static void Reset();
+
+private:
+    static inline int _targetFrameRate = 60;
+    static inline bool _quitRequested = false;
+    static inline bool _paused = false;
+    static inline float _accumulator = 0.0f;
+    static inline std::vector<ISubsystem*> _subsystems;
+};
+
+}  // namespace Engine
