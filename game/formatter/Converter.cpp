@@ -71,7 +71,10 @@ void WriteFraction(char16_t* buffer, int& dst, int end, double m, int64_t f) {
     }
     const int exact = static_cast<int>(std::min<int64_t>(f, kMaxExactFractDigits));
     const double scale = static_cast<double>(kPow10[exact]);
-    uint64_t fract = FloorToMagnitude(std::fmod(std::floor(m * scale), scale));
+    const double scaled = std::floor(m * scale);
+    // fmod is exact but slow; below 2^63 the integer remainder gives the same digits.
+    uint64_t fract = scaled < 9.2e18 ? FloorToMagnitude(scaled) % static_cast<uint64_t>(kPow10[exact])
+                                     : FloorToMagnitude(std::fmod(scaled, scale));
     char16_t* p = buffer + dst + exact;
     for (int i = 0; i < exact; ++i) {
         *--p = static_cast<char16_t>(u'0' + fract % 10);
