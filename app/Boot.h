@@ -1,0 +1,25 @@
+#pragma once
+// Wires the engine's subsystems and the game's types together for one run of the program.
+// Each subsystem gets one line in Boot.cpp: its type registration and, where it takes part in
+// the frame, its installation.
+
+#include "engine/core/LaunchOptions.h"
+
+namespace Gobble {
+
+class Boot {
+public:
+    Boot();
+    ~Boot();
+    Boot(const Boot&) = delete;
+    Boot& operator=(const Boot&) = delete;
+
+    // Registers every type and installs the subsystems; false when the program cannot run.
+    bool Start(const Engine::LaunchOptions& options);
+    // --validate: loads every asset and reports every problem; the process exit code.
+    int Validate();
+    // After the loop: screenshots and the like; the process exit code.
+    int Finish(const Engine::LaunchOptions& options);
+};
+
+}  // namespace Gobble

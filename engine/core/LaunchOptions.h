@@ -1,0 +1,29 @@
+#pragma once
+// The command line as the engine and the game see it, filled once by the app at start-up.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+struct LaunchOptions {
+    bool Headless = false;         // no window or sound device; software renderer offscreen
+    int64_t Frames = -1;           // quit after N frames (-1: run until quit)
+    float FixedDt = 0.0f;          // > 0: every frame advances exactly this many seconds
+    std::optional<uint64_t> Seed;  // seeds the game's random generator
+    std::string DataDir;
+    std::string AssetsDir;
+    std::string Scene = "Main";
+    std::string Screenshot;   // PNG of the last frame
+    std::string InputScript;  // timed touches, keys and UI clicks
+    bool Autoplay = false;
+    bool Validate = false;
+
+    static LaunchOptions& Current() {
+        static LaunchOptions options;
+        return options;
+    }
+};
+
+}  // namespace Engine
