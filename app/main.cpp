@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     uint64_t s = 0;
     if (opt.Seed) {
         s = *opt.Seed;
+        Engine::Random::SetReproducible(true);
     } else {
         Engine::Random::EntropyBytes(&s, sizeof(s));
     }

@@ -73,4 +73,23 @@ void Random::EntropyBytes(void* out, size_t size) {
     }
 }
 
+namespace {
+bool gReproducible = false;
+}
+
+void Random::SetReproducible(bool on) { gReproducible = on; }
+bool Random::IsReproducible() { return gReproducible; }
+
+void Random::SeedBytes(void* out, size_t size) {
+    if (!gReproducible) {
+        EntropyBytes(out, size);
+        return;
+    }
+    auto* bytes = static_cast<unsigned char*>(out);
+    for (size_t i = 0; i < size; i += 4) {
+        const uint32_t v = Gen().Next();
+        for (size_t k = 0; k < 4 && i + k < size; ++k) bytes[i + k] = static_cast<unsigned char>(v >> (8 * k));
+    }
+}
+
 }  // namespace Engine

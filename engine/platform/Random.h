@@ -20,6 +20,11 @@ public:
 
     // Fills `out` from the OS entropy source (getrandom / /dev/urandom).
     static void EntropyBytes(void* out, size_t size);
+    // Bytes for seeding other generators: OS entropy normally, but drawn from the seeded
+    // generator once SetReproducible(true) was called (a --seed run), so such runs repeat exactly.
+    static void SeedBytes(void* out, size_t size);
+    static void SetReproducible(bool on);
+    static bool IsReproducible();
 };
 
 }  // namespace Engine
