@@ -1,0 +1,139 @@
+#pragma once
+// The low-level 2D drawing API: one window (or, headless, an offscreen surface drawn by the software
+// renderer with the same code), textured and coloured triangles batched per texture and clip
+// rectangle, a per-frame draw list sorted by key, clip rectangles, read-back and screenshots.
+//
+// Coordinates: every position in this API is in drawable pixels with the origin at the BOTTOM-LEFT
+// of the screen and y pointing up, like UI space and touch positions. The device flips to the
+// backend's y-down space itself.
+//
+// A frame: BeginFrame(clear) → the world pass (Submit..., Flush) → overlay drawers in order
+// (each may Submit; the device flushes after each drawer) → EndFrame (present).
+// Submissions between two flushes are drawn in ascending sort key; equal keys keep their
+// submission order. Nothing here allocates in steady play: buffers are kept and reused.
+
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+struct Vertex {
+    glm::vec2 Position{0.0f};  // pixels, origin bottom-left, y up
+    glm::vec2 UV{0.0f};        // texture coordinates, (0,0) = the texture's BOTTOM-left, y up
+    Color Tint = Color::White();
+};
+
+// 8-bit straight RGBA.
+struct Color32 {
+    uint8_t R = 0, G = 0, B = 0, A = 0;
+    friend bool operator==(const Color32&, const Color32&) = default;
+};
+
+// A captured frame: rows stored from the top (as in image files); At() takes y from the bottom.
+struct Image {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Rgba;
+
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+    // (x, y) with y from the bottom; out of range gives a transparent black.
+    Color32 At(int x, int y) const;
+    // Writes a PNG; false (logged) on failure.
+    bool SavePng(const std::string& file) const;
+};
+
+struct RenderDeviceDesc {
+    int Width = 1280;
+    int Height = 720;
+    bool Headless = false;  // no window: an offscreen surface and the software renderer
+    bool Resizable = true;
+    bool VSync = true;
+    bool HighDpi = true;
+    std::string Title = "Gobble";
+};
+
+class RenderDevice {
+public:
+    // Creates the window and renderer (or the offscreen surface when headless) and makes it the
+    // current device. nullptr, with an error line, when no display or renderer is available.
+    static std::unique_ptr<RenderDevice> Create(const RenderDeviceDesc& desc);
+    // The device made last and still alive; nullptr when none.
+    static RenderDevice* Current();
+
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    bool IsHeadless() const;
+    // Drawable size in pixels (larger than the window's size in points on high-DPI displays).
+    glm::ivec2 ScreenSize() const;
+    // Drawable pixels per window point: 1 on ordinary displays, 2 on a typical high-DPI one.
+    float PixelDensity() const;
+    // How much larger than authored size art should be rasterised: the pixel density times the
+    // screen's height relative to the 720-pixel reference, never below 1.
+    float RasterScale() const;
+
+    // Window state; no effect headless.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    // Headless only: resizes the offscreen surface (tests of layout at other sizes).
+    void ResizeOffscreen(int width, int height);
+
+    // ---- drawing ----
+    void BeginFrame(Color clear);
+    // Triangles: every three indices (relative to `vertices`) make one. A null texture draws in
+    // the vertex colours alone.
+    void Submit(const Texture* texture, std::span<const Vertex> vertices, std::span<const int32_t> indices,
+                int64_t sortKey = 0);
+    // One axis-aligned quad; `uv` is normalised and y-up like Vertex::UV.
+    void SubmitQuad(const Texture* texture, const Rect& pixels, const Rect& uv, Color tint,
+                    int64_t sortKey = 0);
+    void FillRect(const Rect& pixels, Color color, int64_t sortKey = 0);
+
+    // Clip rectangles apply to what is submitted while they are pushed; a push intersects with the
+    // rectangle below it. Unbalanced pops are ignored.
+    void PushClipRect(const Rect& pixels);
+    void PopClipRect();
+    std::optional<Rect> CurrentClipRect() const;
+
+    // Draws everything submitted since the last flush, sorted, in as few backend calls as the
+    // texture and clip changes allow.
+    void Flush();
+    // Flushes, then presents the frame.
+    void EndFrame();
+
+    // Backend draw calls made by the last flushes since BeginFrame (batching checks, benchmarks).
+    int DrawCallsThisFrame() const;
+
+    // ---- read-back ----
+    // The current frame's pixels (call after Flush, before EndFrame for windowed devices).
+    Image ReadPixels() const;
+
+    // ---- overlays ----
+    // Drawers run after the world pass each frame in ascending `order` (ties: the order added),
+    // e.g. the UI's canvases. May be registered before a device exists.
+    using OverlayDrawer = std::function<void(RenderDevice&)>;
+    static int AddOverlayDrawer(int order, OverlayDrawer drawer);
+    static void RemoveOverlayDrawer(int id);
+    // Runs the drawers in order, flushing after each; the render system calls it.
+    void DrawOverlays();
+
+    struct Impl;
+    Impl& GetImpl() const { return *_impl; }
+
+private:
+    explicit RenderDevice(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine

@@ -1,0 +1,42 @@
+#pragma once
+// Pixels the renderer can draw. A texture keeps its pixels on the CPU side and uploads them to the
+// current RenderDevice on first use (again after a device is replaced), so assets load without a
+// window and survive a renderer reset.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace Engine {
+
+class Texture {
+public:
+    // Straight (not premultiplied) RGBA, 8 bits per channel, rows from the top; `rgba` holds
+    // width * height * 4 bytes. Returns nullptr for an empty or too short buffer.
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::span<const uint8_t> rgba);
+    // A 1x1 opaque white texture, shared: untextured geometry draws with it so it batches.
+    static const std::shared_ptr<Texture>& White();
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const;
+    int Height() const;
+    // Replaces the pixels (the size may change); the upload happens on next use. For text that
+    // changes, say. Returns false (and keeps the old pixels) for a bad buffer.
+    bool Update(int width, int height, std::span<const uint8_t> rgba);
+    // Sampling: smooth (linear, default) or nearest for pixel-exact drawing.
+    void SetSmooth(bool smooth);
+    bool Smooth() const;
+
+    // Engine-side: the renderer's handle for this texture.
+    struct Impl;
+    Impl& GetImpl() const { return *_impl; }
+    explicit Texture(std::unique_ptr<Impl> impl);
+
+private:
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine
