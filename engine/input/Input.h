@@ -1,0 +1,150 @@
+#pragma once
+// Touches, keys and pointer buttons as of the current frame, polled once per frame by InputSystem.
+//
+// Touches: positions in drawable pixels, origin bottom-left, y up. A touch is listed from the frame
+// it begins through the frame it ends (phase Ended or Canceled), then dropped. The first touch is
+// the oldest one still listed. The mouse's left button acts as a touch, and so does a virtual touch
+// driven by the keyboard (arrows, WASD) or a gamepad's left stick: it begins at the screen centre
+// when a direction appears and sits at centre + direction × VirtualTouchRadius() while held, so
+// touch-driven steering works on desktop. Real finger touches come from touch screens.
+//
+// A press and a release of the same touch never share a frame: the later one waits for the next
+// frame, so every touch shows Began and Ended at least once however quickly it happens.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string_view>
+
+namespace Engine {
+
+enum class ETouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int FingerId = 0;               // kMouseFinger, kVirtualFinger or a touch screen's finger
+    glm::vec2 Position{0.0f};       // pixels, origin bottom-left
+    glm::vec2 DeltaPosition{0.0f};  // since the last frame
+    glm::vec2 StartPosition{0.0f};  // where it began
+    ETouchPhase Phase = ETouchPhase::Began;
+};
+
+enum class EKey : uint8_t {
+    None,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Count
+};
+
+enum class EPointerButton : uint8_t { Left, Right, Middle, Count };
+
+// Pointer events as the mouse (and scripted clicks) feed them in.
+enum class EPointerEvent : uint8_t { Down, Move, Up };
+
+class Input {
+public:
+    static constexpr int kMouseFinger = -1;
+    static constexpr int kVirtualFinger = -2;
+    static constexpr int kMaxTouches = 10;
+
+    static int TouchCount();
+    // index in [0, TouchCount()); an out-of-range index gives a default Touch.
+    static Touch GetTouch(int index);
+
+    static bool GetKey(EKey key);      // held
+    static bool GetKeyDown(EKey key);  // pressed this frame
+    static bool GetKeyUp(EKey key);    // released this frame
+    static bool AnyKeyDown();
+
+    static bool GetPointerButton(EPointerButton button);
+    static bool GetPointerButtonDown(EPointerButton button);
+    static bool GetPointerButtonUp(EPointerButton button);
+    // Last known pointer position, pixels, origin bottom-left.
+    static glm::vec2 PointerPosition();
+    static float ScrollDelta();  // wheel steps this frame, positive away from the user
+
+    // The direction of the keyboard and gamepad (length at most 1).
+    static glm::vec2 VirtualDirection();
+    static float VirtualTouchRadius();
+    static void SetVirtualTouchRadius(float pixels);
+
+    // "Space", "W", "Left", "F11", "Escape", "Return", "3" ... (case-insensitive); None if unknown.
+    static EKey KeyFromName(std::string_view name);
+    static std::string_view KeyName(EKey key);
+
+    // ---- feeding (the poller, scripted input and tests) ----
+    // Events are queued and applied at the next BeginFrame in order.
+    static void QueuePointer(EPointerEvent event, glm::vec2 pixels,
+                             EPointerButton button = EPointerButton::Left);
+    static void QueueKey(EKey key, bool down);
+    static void QueueFinger(int fingerId, EPointerEvent event, glm::vec2 pixels);
+    static void QueueScroll(float steps);
+    // Held gamepad stick, in [-1, 1] each axis, y up; applied at the next BeginFrame.
+    static void SetStick(glm::vec2 stick);
+    // Advances the state by one frame: ended touches leave, queued events apply, the virtual
+    // touch follows the direction. `screenSize` is the drawable size in pixels.
+    static void BeginFrame(glm::vec2 screenSize);
+    // Forgets everything (tests, a fresh run).
+    static void Reset();
+};
+
+}  // namespace Engine
