@@ -1,0 +1,17 @@
+#pragma once
+// The frame's animate phase: advances tweens and animators after every OnFrame. Install one with
+// Application::AddSubsystem; RegisterAnimTypes() makes the animation components known to content.
+
+#include "engine/core/Application.h"
+
+namespace Engine {
+
+class AnimSystem : public ISubsystem {
+public:
+    void Animate(float dt) override;
+    void Shutdown() override;
+};
+
+void RegisterAnimTypes();
+
+}  // namespace Engine
