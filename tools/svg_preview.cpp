@@ -13,6 +13,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -103,16 +104,25 @@ SurfacePtr ToRgba(SDL_Surface* s) {
     return SurfacePtr(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
-// Loads the file rasterised to fit a box of `box` pixels, keeping its aspect ratio.
-SurfacePtr LoadFitted(const std::string& path, int nativeW, int nativeH, int box) {
-    const float scale = static_cast<float>(box) / static_cast<float>(std::max(nativeW, nativeH));
-    const int w = std::max(1, static_cast<int>(static_cast<float>(nativeW) * scale + 0.5f));
-    const int h = std::max(1, static_cast<int>(static_cast<float>(nativeH) * scale + 0.5f));
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (rw == nullptr) return nullptr;
-    SurfacePtr s = ToRgba(IMG_LoadSizedSVG_RW(rw, w, h));
-    SDL_RWclose(rw);
-    return s;
+// Rasterises the file again to fit a box of `box` pixels, keeping its aspect ratio, so the sheet
+// shows vector art at full quality. Files that are not SVG are scaled from their pixels instead.
+SurfacePtr LoadFitted(const std::string& path, SDL_Surface* native, int box) {
+    const float scale = static_cast<float>(box) / static_cast<float>(std::max(native->w, native->h));
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(native->w) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(native->h) * scale)));
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+        const bool svg = IMG_isSVG(rw) != 0;
+        SurfacePtr s = svg ? ToRgba(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
+        SDL_RWclose(rw);
+        if (s) return s;
+    }
+    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!scaled) return nullptr;
+    SDL_SetSurfaceBlendMode(native, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{0, 0, w, h};
+    const bool ok = SDL_BlitScaled(native, nullptr, scaled.get(), &dst) == 0;
+    SDL_SetSurfaceBlendMode(native, SDL_BLENDMODE_BLEND);
+    return ok ? std::move(scaled) : nullptr;
 }
 
 void FillRect(SDL_Surface* dst, int x, int y, int w, int h, SDL_Color c) {
@@ -195,7 +205,7 @@ int main(int argc, char** argv) {
         const SDL_Color well{lighten(opt.Background.r, 14), lighten(opt.Background.g, 18),
                              lighten(opt.Background.b, 24), 255};
         FillRect(sheet.get(), cx + pad, cy + pad, opt.Cell, opt.Cell, well);
-        SurfacePtr fitted = LoadFitted(path, native->w, native->h, opt.Cell);
+        SurfacePtr fitted = LoadFitted(path, native.get(), opt.Cell);
         if (!fitted) {
             ++failures;
             DrawCross(sheet.get(), cx + pad, cy + pad, opt.Cell);
