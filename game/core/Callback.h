@@ -57,6 +57,8 @@ struct MemberClassOf<R C::*> {
 
 template <class F>
 struct ParamsOf;
+// The argument is a list of qualifiers, not an expression.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define GOBBLE_CALLBACK_PARAMS(QUALIFIERS)              \
     template <class R, class C, class... Ps>            \
     struct ParamsOf<R (C::*)(Ps...) QUALIFIERS> {       \
@@ -68,6 +70,7 @@ GOBBLE_CALLBACK_PARAMS(const)
 GOBBLE_CALLBACK_PARAMS(noexcept)
 GOBBLE_CALLBACK_PARAMS(const noexcept)
 #undef GOBBLE_CALLBACK_PARAMS
+// NOLINTEND(bugprone-macro-parentheses)
 template <class R, class... Ps>
 struct ParamsOf<R (*)(Ps...)> {
     template <template <class...> class Into>
