@@ -93,6 +93,12 @@ class Track:
             if self.stereo:
                 self.r[i] += wr[i]
 
+    def mix_into(self, other, gain=1.0):
+        for i in range(min(self.n, other.n)):
+            other.l[i] += self.l[i] * gain
+            if other.stereo:
+                other.r[i] += self.r[i] * gain
+
     def peak(self):
         return max(max(self.l), -min(self.l), max(self.r), -min(self.r))
 
@@ -313,6 +319,8 @@ MELODY = A_MELODY + B_MELODY + A_MELODY[:4] + A2_ENDING
 def make_bgm():
     bars = len(PROGRESSION)
     track = Track(bars * BAR, stereo=True, loop=True)
+    # the melody and the bubbles get their own bus with an echo; bass and drums stay dry
+    lead = Track(bars * BAR, stereo=True, loop=True)
     rng = random.Random(7)
     k = kick()
     hats = [noise_hit(rng, 0.05, 0.012, 12000, 6000) for _ in range(4)]
@@ -345,7 +353,7 @@ def make_bgm():
             track.add(t0, note(pad, n, BAR * 0.95), 0.028 if section == 'A' else 0.045, 0.5)
         # melody
         for beat, length, n in MELODY[b]:
-            track.add(t0 + beat * BEAT, note(bell, n, length * BEAT * 0.9), 0.16, 0.1)
+            lead.add(t0 + beat * BEAT, note(bell, n, length * BEAT * 0.9), 0.16, 0.1)
         # percussion
         track.add(t0, k, 0.42)
         track.add(t0 + 2 * BEAT, k, 0.42)
@@ -361,9 +369,10 @@ def make_bgm():
                 track.add(t0 + s16 * 0.25 * BEAT, shaker[s16 % 4], 0.035, -0.35)
         # a bubble at the end of every second phrase, for the underwater feel
         if b % 4 == 3:
-            track.add(t0 + 3.5 * BEAT, bloop(500, 1400, 0.12), 0.07, -0.6)
-            track.add(t0 + 3.75 * BEAT, bloop(700, 1900, 0.10), 0.05, 0.6)
-    track.echo(0.75 * BEAT, 0.28, 0.22)
+            lead.add(t0 + 3.5 * BEAT, bloop(500, 1400, 0.12), 0.07, -0.6)
+            lead.add(t0 + 3.75 * BEAT, bloop(700, 1900, 0.10), 0.05, 0.6)
+    lead.echo(0.75 * BEAT, 0.3, 0.3)
+    lead.mix_into(track)
     # modest level: peaks well below full scale so effects sit on top
     track.normalise(0.56)
     return track
