@@ -6,7 +6,8 @@
 //   svg_preview [--out DIR] [--sheet FILE] [--cell PX] [--cols N] [--tint RRGGBB] [--font TTF]
 //               [--bg RRGGBB] FILE.svg...
 //
-// Exit code 0 when every file loaded, 1 when any failed (its cell shows a red cross), 2 on bad usage.
+// Exit code 0 when every file loaded and drew something, 1 when any failed (a file that cannot be
+// read shows a red cross on the sheet), 2 on bad usage.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -125,6 +126,23 @@ SurfacePtr LoadFitted(const std::string& path, SDL_Surface* native, int box) {
     return ok ? std::move(scaled) : nullptr;
 }
 
+bool HasVisiblePixel(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) return true;
+    bool found = false;
+    for (int y = 0; y < s->h && !found; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & s->format->Amask) != 0) {
+                found = true;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return found;
+}
+
 void FillRect(SDL_Surface* dst, int x, int y, int w, int h, SDL_Color c) {
     SDL_Rect r{x, y, w, h};
     SDL_FillRect(dst, &r, SDL_MapRGBA(dst->format, c.r, c.g, c.b, c.a));
@@ -189,6 +207,12 @@ int main(int argc, char** argv) {
             ++failures;
             if (sheet) DrawCross(sheet.get(), cx + pad, cy + pad, opt.Cell);
             continue;
+        }
+        // An image that draws nothing is always a fault (a shape the rasteriser skipped, a
+        // gradient it could not resolve), so it fails the run like an unreadable file.
+        if (!HasVisiblePixel(native.get())) {
+            std::fprintf(stderr, "svg_preview: %s: nothing visible was drawn\n", path.c_str());
+            ++failures;
         }
         if (!opt.OutDir.empty()) {
             const std::string out = (std::filesystem::path(opt.OutDir) / (stem + ".png")).string();
