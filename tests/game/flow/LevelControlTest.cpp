@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
+#include "game/config/LevelDataConfig.h"
+#include "game/flow/LevelControl_Nor.h"
+#include "tests/support/TempDir.h"
+
+namespace GameLogic {
+namespace {
+
+using Assets::Config::LevelData;
+using Assets::Config::LevelDataConfig;
+using Engine::Settings;
+
+constexpr const char* kCur = "CurLv_Nor";
+constexpr const char* kPass = "PassLv_Nor";
+
+std::unique_ptr<LevelDataConfig> MakeTable(uint32_t count) {
+    auto table = std::make_unique<LevelDataConfig>();
+    for (uint32_t id = 1; id <= count; ++id) {
+        auto row = std::make_unique<LevelData>();
+        row->ID = id;
+        row->SceneName = "Level" + std::to_string(id);
+        row->PlayerInitWeight = 10;
+        table->AddData(std::move(row));
+    }
+    table->DeserializeDataMember();
+    return table;
+}
+
+class LevelControlTest : public ::testing::Test {
+protected:
+    void SetUp() override { Settings::Load(_dir.Path() / "settings.json"); }
+    void TearDown() override { Settings::Unload(); }
+
+    // A launch: the stored values survive through the settings file, as on the phone.
+    std::unique_ptr<LevelControl_Nor> Launch(const LevelDataConfig& table) {
+        Settings::Save();
+        Settings::Unload();
+        Settings::Load(_dir.Path() / "settings.json");
+        auto ctrl = std::make_unique<LevelControl_Nor>(nullptr, kCur, kPass, &table);
+        ctrl->Initialize();
+        return ctrl;
+    }
+    // Plays the current level to a win and moves on, as "Next" does.
+    static void WinAndNext(LevelControlBase& ctrl) {
+        ctrl.LevelComplete();
+        ctrl.AddLevelID();
+    }
+
+    Gobble::Test::TempDir _dir;
+};
+
+TEST_F(LevelControlTest, FreshInstallStartsAtLevelOneWithOnlyItUnlocked) {
+    auto table = MakeTable(3);
+    auto ctrl = Launch(*table);
+    EXPECT_EQ(ctrl->CurLvID(), 1u);
+    EXPECT_TRUE(ctrl->IsLevelUnlock(1));
+    EXPECT_FALSE(ctrl->IsLevelUnlock(2));
+    EXPECT_FALSE(ctrl->IsLevelUnlock(3));
+    EXPECT_EQ(ctrl->MinLvID(), 1u);
+    EXPECT_EQ(ctrl->MaxLvID(), 3u);
+    EXPECT_FALSE(ctrl->IsLastLevel());
+}
+
+TEST_F(LevelControlTest, WinningLevelOneStoresItAndUnlocksLevelTwo) {
+    auto table = MakeTable(3);
+    auto ctrl = Launch(*table);
+    ctrl->LevelComplete();
+    EXPECT_EQ(Settings::GetString(kPass), "1,");
+    EXPECT_TRUE(ctrl->IsLevelUnlock(2));
+    EXPECT_FALSE(ctrl->IsLevelUnlock(3));
+    // The win itself does not move the stored current level; moving on does.
+    EXPECT_FALSE(Settings::HasKey(kCur));
+    ctrl->AddLevelID();
+    EXPECT_EQ(ctrl->CurLvID(), 2u);
+    EXPECT_EQ(Settings::GetInt(kCur), 2);
+}
+
+TEST_F(LevelControlTest, LevelWonTwiceIsStoredOnce) {
+    auto table = MakeTable(3);
+    auto ctrl = Launch(*table);
+    ctrl->LevelComplete();
+    ctrl->LevelComplete();
+    EXPECT_EQ(Settings::GetString(kPass), "1,");
+    EXPECT_EQ(ctrl->PassLvs(), std::vector<uint32_t>{1});
+    // And after a relaunch the counter still unlocks exactly the next level.
+    ctrl = Launch(*table);
+    EXPECT_TRUE(ctrl->IsLevelUnlock(2));
+    EXPECT_FALSE(ctrl->IsLevelUnlock(3));
+}
+
+// Which level a launch starts at, by what is stored.
+TEST_F(LevelControlTest, LaunchPicksTheStartLevelFromStoredProgress) {
+    struct Case {
+        const char* Name;
+        uint32_t Levels;
+        const char* Passed;
+        int StoredCur;  // 0: not stored
+        uint32_t Expected;
+    };
+    const Case cases[] = {
+        {"all passed restores the stored level", 3, "1,2,3,", 2, 2},
+        {"partly passed jumps to the highest unlocked", 3, "1,2,", 1, 3},
+        {"nothing passed ignores a stored level", 3, "", 3, 1},
+        {"passed in another order still counts", 3, "2,1,", 1, 3},
+        {"single level, passed, restores it", 1, "1,", 1, 1},
+        {"all passed, nothing stored, starts at the first", 3, "1,2,3,", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Settings::DeleteAll();
+        Settings::SetString(kPass, c.Passed);
+        if (c.StoredCur) Settings::SetInt(kCur, c.StoredCur);
+        auto table = MakeTable(c.Levels);
+        auto ctrl = Launch(*table);
+        EXPECT_EQ(ctrl->CurLvID(), c.Expected);
+    }
+}
+
+TEST_F(LevelControlTest, MovingOnFromTheLastLevelWrapsToTheFirst) {
+    auto table = MakeTable(3);
+    auto ctrl = Launch(*table);
+    WinAndNext(*ctrl);
+    WinAndNext(*ctrl);
+    ASSERT_EQ(ctrl->CurLvID(), 3u);
+    EXPECT_TRUE(ctrl->IsLastLevel());
+    WinAndNext(*ctrl);
+    EXPECT_EQ(ctrl->CurLvID(), 1u);
+    EXPECT_EQ(Settings::GetInt(kCur), 1);
+    EXPECT_EQ(Settings::GetString(kPass), "1,2,3,");
+    // Every level passed: the stored level is what the next launch uses.
+    ctrl = Launch(*table);
+    EXPECT_EQ(ctrl->CurLvID(), 1u);
+}
+
+TEST_F(LevelControlTest, SingleLevelTableReplaysItsOnlyLevel) {
+    auto table = MakeTable(1);
+    auto ctrl = Launch(*table);
+    ASSERT_EQ(ctrl->CurLvID(), 1u);
+    EXPECT_TRUE(ctrl->IsLastLevel());
+    ctrl->LevelComplete();
+    EXPECT_EQ(Settings::GetString(kPass), "1,");
+    ctrl = Launch(*table);
+    EXPECT_EQ(ctrl->CurLvID(), 1u);
+    ctrl->AddLevelID();
+    EXPECT_EQ(ctrl->CurLvID(), 1u);
+    EXPECT_EQ(Settings::GetInt(kCur), 1);
+}
+
+TEST_F(LevelControlTest, ChoosingALevelIsStoredOnlyOnceEveryLevelIsPassed) {
+    auto table = MakeTable(3);
+    auto ctrl = Launch(*table);
+    WinAndNext(*ctrl);  // level 2 current and stored, levels 1 and 2 unlocked
+    ctrl->SetCurLevel(1);
+    EXPECT_EQ(ctrl->CurLvID(), 1u);
+    EXPECT_EQ(Settings::GetInt(kCur), 2);  // not stored before the game is finished
+    ctrl->SetCurLevel(3);                  // locked: nothing changes
+    EXPECT_EQ(ctrl->CurLvID(), 1u);
+
+    Settings::SetString(kPass, "1,2,3,");
+    ctrl = Launch(*table);
+    ctrl->SetCurLevel(3);
+    EXPECT_EQ(ctrl->CurLvID(), 3u);
+    EXPECT_EQ(Settings::GetInt(kCur), 3);
+}
+
+TEST_F(LevelControlTest, StoredLevelOutsideTheTableFallsBackToTheFirst) {
+    auto table = MakeTable(3);
+    Settings::SetString(kPass, "1,2,3,");
+    Settings::SetInt(kCur, 9);
+    Engine::LogCapture log;
+    auto ctrl = Launch(*table);
+    ASSERT_NE(ctrl->CurLevelData(), nullptr);
+    EXPECT_EQ(ctrl->CurLvID(), 1u);
+    EXPECT_EQ(log.Count("CurLv_Nor holds level 9, which is not in the level table; using level 1"), 1u);
+}
+
+TEST_F(LevelControlTest, MalformedPassedListStopsLoading) {
+    auto table = MakeTable(3);
+    Settings::SetString(kPass, "1,x,");
+    EXPECT_THROW(Launch(*table), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace GameLogic
