@@ -7,6 +7,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/World.h"
+#include "game/audio/AudioTypes.h"
+#include "game/core/GameCoreTypes.h"
+#include "game/core/Main.h"
+#include "game/core/MainTypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/localization/LocalizationTypes.h"
+#include "game/ui/UITypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace Gobble {
 
@@ -15,6 +23,13 @@ Boot::~Boot() = default;
 
 bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     Engine::RegisterCoreTypes();
+    GameLogic::RegisterGameCoreTypes();
+    LocalizationTool::RegisterLocalizationTypes();
+    GameLogic::RegisterAudioTypes();
+    GameLogic::RegisterUITypes();
+    GameLogic::RegisterWorldTypes();
+    GameLogic::RegisterFlowTypes();
+    GameLogic::RegisterMainTypes();
     return true;
 }
 
@@ -40,6 +55,6 @@ int Boot::Validate() {
     return problems == 0 ? 0 : 1;
 }
 
-int Boot::Finish(const Engine::LaunchOptions& /*options*/) { return 0; }
+int Boot::Finish(const Engine::LaunchOptions& /*options*/) { return Main::StartupFailed() ? 1 : 0; }
 
 }  // namespace Gobble

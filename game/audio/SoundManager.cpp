@@ -1,0 +1,5 @@
+#include "game/audio/SoundManager.h"
+
+void SoundManager::Initialize() {}
+
+void SoundManager::PlayMusic(std::string_view /*name*/) {}

@@ -1,0 +1,5 @@
+#include "game/core/DontDestroyOnLoad.h"
+
+#include "engine/core/SceneObject.h"
+
+void DontDestroyOnLoad::OnStart() { Engine::SceneObject::DontDestroyOnLoad(&GetSceneObject()); }

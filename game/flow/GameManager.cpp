@@ -1,0 +1,5 @@
+#include "game/flow/GameManager.h"
+
+void GameManager::Initialize() {}
+
+void GameManager::LaunchGame() {}

@@ -1,0 +1,3 @@
+#include "game/flow/GuideManager.h"
+
+void GuideManager::Initialize() {}

@@ -1,0 +1,3 @@
+#include "game/flow/LevelManager.h"
+
+void LevelManager::Initialize() {}

@@ -1,0 +1,3 @@
+#include "game/flow/LevelPool.h"
+
+void LevelPool::Initialize() {}

@@ -1,0 +1,3 @@
+#include "game/flow/SkillManager.h"
+
+void SkillManager::Initialize() {}

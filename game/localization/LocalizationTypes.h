@@ -1,0 +1,6 @@
+#pragma once
+// Registers the localization components with the engine's type registry.
+
+namespace LocalizationTool {
+void RegisterLocalizationTypes();
+}

@@ -1,0 +1,9 @@
+#include "game/ui/UITypes.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace GameLogic {
+
+void RegisterUITypes() {}
+
+}  // namespace GameLogic

@@ -1,0 +1,3 @@
+#include "game/world/JoystickManager.h"
+
+void JoystickManager::Initialize() {}
