@@ -2,12 +2,15 @@
 // Small nodes for the tree tests: an action that records its calls and returns scripted results,
 // and a condition whose check is switched from the test.
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeRegistry.h"
 #include "game/bt/ActionBase.h"
 #include "game/bt/ConditionBase.h"
+#include "game/bt/RegisterTypes.h"
 
 namespace BTTest {
 
@@ -65,5 +68,31 @@ protected:
         return Pass;
     }
 };
+
+// Finishes every Period-th tick (Success), runs in between: steady state churn for the tree
+// tests and the benchmark.
+class CountingAction : public BT::ActionBase {
+public:
+    int32_t Period = 3;
+    int Ticks = 0;
+
+protected:
+    BT::BTResult Execute() override {
+        ++Ticks;
+        return Period > 0 && Ticks % Period == 0 ? BT::BTResult::Success : BT::BTResult::Running;
+    }
+};
+
+// Registers the engine's tree types and these test nodes ("BTTest.RecordingAction" with the public
+// fields Name, Default and Precondition; "BTTest.CountingAction" with Period).
+inline void RegisterTestTypes() {
+    BT::RegisterTypes();
+    Engine::TypeRegistry::Register<RecordingAction, BT::ActionBase>("BTTest.RecordingAction")
+        .Field("Name", &RecordingAction::Name)
+        .Field("Default", &RecordingAction::Default)
+        .Field("Precondition", &RecordingAction::Precondition);
+    Engine::TypeRegistry::Register<CountingAction, BT::ActionBase>("BTTest.CountingAction")
+        .Field("Period", &CountingAction::Period);
+}
 
 }  // namespace BTTest

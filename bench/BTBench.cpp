@@ -1,0 +1,64 @@
+// Behaviour-tree costs: one update of a representative tree (a priority selector over parallels
+// and sequences with blackboard checks and counting actions) across 10,000 trees, and creating one
+// tree from a loaded asset.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "game/bt/BTTreeManager.h"
+#include "tests/game/bt/RepresentativeTree.h"
+#include "tests/game/bt/TestNodes.h"
+
+namespace {
+
+std::shared_ptr<BT::TreeInfo> LoadRepresentative() {
+    static bool ready = [] {
+        BTTest::RegisterTestTypes();
+        Engine::Resources::SetRoot(GOBBLE_TEST_FIXTURES);
+        return true;
+    }();
+    (void)ready;
+    return Engine::Resources::Load<BT::TreeInfo>("Trees/Representative");
+}
+
+// Per-update cost of one tree, measured over 10,000 trees stepped in turn (as enemies are on one
+// physics step); the reported time is per tree update.
+void BM_TreeUpdate(benchmark::State& state) {
+    auto asset = LoadRepresentative();
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<BT::BTTree>> trees;
+    trees.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        trees.push_back(BT::BTTreeManager::Instance().CreateTree(*asset));
+        BTTest::ConfigureRepresentative(*trees.back());
+    }
+    Engine::Time::Reset();
+    int step = 0;
+    for (auto _ : state) {
+        Engine::Time::BeginFrame(0.02f);
+        for (int i = 0; i < count; ++i) BTTest::Step(*trees[static_cast<size_t>(i)], step + i);
+        ++step;
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns/tree-update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TreeUpdate)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_CreateTree(benchmark::State& state) {
+    auto asset = LoadRepresentative();
+    for (auto _ : state) {
+        auto tree = BT::BTTreeManager::Instance().CreateTree(*asset);
+        benchmark::DoNotOptimize(tree.get());
+    }
+}
+BENCHMARK(BM_CreateTree)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

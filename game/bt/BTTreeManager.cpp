@@ -1,0 +1,88 @@
+#include "game/bt/BTTreeManager.h"
+
+#include "engine/core/Resources.h"
+#include "game/bt/BTConst.h"
+#include "game/bt/BTDebug.h"
+#include "game/bt/blackboard/BlackboardVariables.h"
+#include "game/bt/blackboard/GlobalBlackboard.h"
+#include "game/bt/serialization/DeserializeTool.h"
+
+namespace BT {
+
+BTTreeManager& BTTreeManager::Instance() {
+    static BTTreeManager instance;
+    return instance;
+}
+
+void BTTreeManager::Initialize() { GlobalBlackboard::Initialize(); }
+
+std::unique_ptr<BTTree> BTTreeManager::CreateTree(TreeInfo& treeAsset) {
+    if (!BTLoader::DeserializeTreeInfo(treeAsset)) {
+        BTDebug::LogError("[BTTree] " + treeAsset.Where() + ": the tree was not created");
+        return nullptr;
+    }
+    auto tree = std::make_unique<BTTree>();
+    LoadReport report(treeAsset.Where());
+    if (!SetInitBlackboard(tree->blackboard, treeAsset, report) ||
+        !SetupBTTree(*tree, treeAsset.NodeList, report)) {
+        BTDebug::LogError("[BTTree] " + treeAsset.Where() + ": the tree was not created");
+        return nullptr;
+    }
+    tree->Root->Activate(tree->blackboard);
+    return tree;
+}
+
+std::unique_ptr<BTTree> BTTreeManager::CreateTree(std::string_view name) {
+    std::shared_ptr<TreeInfo> asset = Engine::Resources::Load<TreeInfo>(name);
+    if (!asset) {
+        BTDebug::LogError("[BTTree] no tree asset '" + std::string(name) + "': the tree was not created");
+        return nullptr;
+    }
+    std::unique_ptr<BTTree> tree = CreateTree(*asset);
+    Engine::Resources::Release(name);
+    return tree;
+}
+
+bool BTTreeManager::SetInitBlackboard(Blackboard& blackboard, const TreeInfo& treeAsset, LoadReport& report) {
+    for (const VariableInfo& v : treeAsset.Variables) {
+        int32_t key = 0;
+        if (!ParseVariableKey(v.mName, key)) {
+            report.Error("variable name '" + v.mName + "' is not a decimal integer key");
+            continue;
+        }
+        StoreVariable(blackboard, key, v);
+    }
+    return report.Errors() == 0;
+}
+
+bool BTTreeManager::SetupBTTree(BTTree& tree, const std::vector<TreeNodeInfo>& nodelist, LoadReport& report) {
+    _tmpSetupDic.clear();
+    tree._nodes.reserve(nodelist.size());
+    for (const TreeNodeInfo& record : nodelist) {
+        std::unique_ptr<BTNode> node = DeserializeTool::DeserializeTreeNodeInfo(record, report);
+        if (!node) continue;
+        _tmpSetupDic[record.mID] = node.get();
+        tree._nodes.push_back(std::move(node));
+    }
+    if (report.Errors() == 0) {
+        for (const TreeNodeInfo& record : nodelist) {
+            if (record.mParentID == 0) continue;
+            auto parent = _tmpSetupDic.find(record.mParentID);
+            if (parent == _tmpSetupDic.end()) {
+                report.Error("node " + std::to_string(record.mID) + ": parent " +
+                             std::to_string(record.mParentID) + " is not in the tree");
+                continue;
+            }
+            parent->second->AddChild(_tmpSetupDic.at(record.mID));
+        }
+        auto root = _tmpSetupDic.find(BTConst::RootNodeID);
+        if (root == _tmpSetupDic.end())
+            report.Error("no node record has the root id " + std::to_string(BTConst::RootNodeID));
+        else
+            tree.Root = root->second;
+    }
+    _tmpSetupDic.clear();
+    return report.Errors() == 0;
+}
+
+}  // namespace BT
