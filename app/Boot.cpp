@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -23,6 +24,8 @@ Boot::~Boot() = default;
 
 bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     Engine::RegisterCoreTypes();
+    Engine::RegisterAudioTypes();
+    Engine::AudioSystem::Install(Engine::AudioDesc{.Headless = Engine::LaunchOptions::Current().Headless});
     GameLogic::RegisterGameCoreTypes();
     LocalizationTool::RegisterLocalizationTypes();
     GameLogic::RegisterAudioTypes();

@@ -1,0 +1,229 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/internal/AudioClipData.h"
+#include "engine/audio/internal/AudioLoadWorker.h"
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+
+std::unique_ptr<AudioSystem>& Installed() {
+    static std::unique_ptr<AudioSystem> installed;
+    return installed;
+}
+
+int ToMixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem() {
+    if (!_instance) _instance = this;
+}
+
+AudioSystem::~AudioSystem() {
+    Shutdown();
+    if (_instance == this) _instance = nullptr;
+}
+
+AudioSystem& AudioSystem::Install(const AudioDesc& desc) {
+    auto& installed = Installed();
+    if (!installed) {
+        installed = std::make_unique<AudioSystem>();
+        installed->Open(desc);
+        Application::AddSubsystem(installed.get());
+    }
+    return *installed;
+}
+
+void AudioSystem::Uninstall() {
+    auto& installed = Installed();
+    if (!installed) return;
+    Application::RemoveSubsystem(installed.get());
+    installed.reset();
+}
+
+bool AudioSystem::Open(const AudioDesc& desc) {
+    if (_open) return true;
+    // The driver is chosen when SDL's audio starts, so the variable must be set before that.
+    const std::string driver = desc.Headless ? std::string("dummy") : desc.Driver;
+    if (!driver.empty()) setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+
+    auto fail = [&](const std::string& why) {
+        Log::Error("Audio: cannot open the sound device (" + why + "); playing without sound");
+        if (_mixInit) Mix_Quit();
+        if (_sdlAudioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _mixInit = _sdlAudioInit = false;
+        return false;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
+    _sdlAudioInit = true;
+    // MP3 support is required; the other decoders are welcome where present.
+    if ((Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG) & MIX_INIT_MP3) == 0) return fail(Mix_GetError());
+    _mixInit = true;
+    // Samples stay 16-bit: clips are decoded into this format once, and resampled in it.
+    if (Mix_OpenAudioDevice(desc.Frequency, AUDIO_S16SYS, desc.OutputChannels, desc.BufferFrames, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0)
+        return fail(Mix_GetError());
+    Uint16 format = 0;
+    Mix_QuerySpec(&_sampleRate, &format, &_outputChannels);
+    const int channels = std::max(1, desc.MixChannels);
+    Mix_AllocateChannels(channels);
+    _channels.assign(static_cast<size_t>(channels), ChannelSlot{});
+    _open = true;
+    ++_generation;
+    return true;
+}
+
+void AudioSystem::BeginFrame() {
+    if (_worker) _worker->Deliver();
+    if (!_open) return;
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        ChannelSlot& slot = _channels[i];
+        if (slot.Use == EChannelUse::Transient && !Mix_Playing(static_cast<int>(i))) slot = ChannelSlot{};
+    }
+}
+
+void AudioSystem::Shutdown() {
+    // The worker may be decoding with the mixer's format: it stops before the device closes.
+    if (_worker) _worker->Stop();
+    _worker.reset();
+    if (_open) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        _open = false;
+    }
+    _channels.clear();
+    if (_mixInit) Mix_Quit();
+    if (_sdlAudioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _mixInit = _sdlAudioInit = false;
+}
+
+void AudioSystem::Submit(std::shared_ptr<AudioClipRequest> request, std::string path) {
+    std::string error;
+    auto file = AudioClip::ResolveFile(path, error);
+    if (!file) {
+        Worker().Fail(std::move(request), std::move(error));
+        return;
+    }
+    Worker().Submit(std::move(request), std::move(*file), _open);
+}
+
+int AudioSystem::PendingLoads() const { return _worker ? _worker->Pending() : 0; }
+
+AudioLoadWorker& AudioSystem::Worker() {
+    // Started on first use, so a system that never loads anything runs no thread.
+    if (!_worker) _worker = std::make_unique<AudioLoadWorker>();
+    return *_worker;
+}
+
+int AudioSystem::FindFreeChannel() {
+    for (size_t i = 0; i < _channels.size(); ++i)
+        if (_channels[i].Use == EChannelUse::Free) return static_cast<int>(i);
+    // All taken: grow by half. The mixer keeps the channels that are playing.
+    const size_t old = _channels.size();
+    const size_t grown = std::max<size_t>(old + 8, old + old / 2);
+    if (Mix_AllocateChannels(static_cast<int>(grown)) != static_cast<int>(grown)) return -1;
+    _channels.resize(grown);
+    return static_cast<int>(old);
+}
+
+bool AudioSystem::ValidChannel(int channel) const {
+    return _open && channel >= 0 && static_cast<size_t>(channel) < _channels.size();
+}
+
+int AudioSystem::AcquireChannel() {
+    if (!_open) return -1;
+    const int channel = FindFreeChannel();
+    if (channel < 0) return -1;
+    _channels[static_cast<size_t>(channel)] = ChannelSlot{EChannelUse::Owned, nullptr, 1.0f};
+    // A fresh owner starts from a clean channel: no panning or volume left by the last one.
+    Mix_UnregisterAllEffects(channel);
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    return channel;
+}
+
+void AudioSystem::ReleaseChannel(int channel) {
+    if (!ValidChannel(channel)) return;
+    Mix_HaltChannel(channel);
+    _channels[static_cast<size_t>(channel)] = ChannelSlot{};
+}
+
+bool AudioSystem::PlayOn(int channel, const AudioClip& clip, int loops, float volume) {
+    if (!ValidChannel(channel) || !clip.HasData()) return false;
+    Mix_Volume(channel, ToMixVolume(volume));
+    return Mix_PlayChannel(channel, clip.Data()->Chunk, loops < 0 ? -1 : loops) == channel;
+}
+
+void AudioSystem::StopChannel(int channel) {
+    if (ValidChannel(channel)) Mix_HaltChannel(channel);
+}
+
+bool AudioSystem::IsChannelPlaying(int channel) const {
+    return ValidChannel(channel) && Mix_Playing(channel) != 0;
+}
+
+void AudioSystem::SetChannelVolume(int channel, float volume) {
+    if (ValidChannel(channel)) Mix_Volume(channel, ToMixVolume(volume));
+}
+
+float AudioSystem::ChannelVolume(int channel) const {
+    if (!ValidChannel(channel)) return 0.0f;
+    return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+}
+
+void AudioSystem::SetChannelPanning(int channel, float left, float right) {
+    if (!ValidChannel(channel)) return;
+    auto level = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    Mix_SetPanning(channel, level(left), level(right));
+}
+
+bool AudioSystem::PlayTransient(const AudioClip& clip, float baseVolume, float scale, const void* owner) {
+    if (!_open || !clip.HasData()) return false;
+    const int channel = FindFreeChannel();
+    if (channel < 0) return false;
+    Mix_UnregisterAllEffects(channel);
+    Mix_Volume(channel, ToMixVolume(baseVolume * scale));
+    if (Mix_PlayChannel(channel, clip.Data()->Chunk, 0) != channel) return false;
+    _channels[static_cast<size_t>(channel)] = ChannelSlot{EChannelUse::Transient, owner, scale};
+    return true;
+}
+
+void AudioSystem::SetTransientVolume(const void* owner, float baseVolume) {
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        const ChannelSlot& slot = _channels[i];
+        if (slot.Use == EChannelUse::Transient && slot.Owner == owner)
+            Mix_Volume(static_cast<int>(i), ToMixVolume(baseVolume * slot.Scale));
+    }
+}
+
+void AudioSystem::StopTransients(const void* owner) {
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        ChannelSlot& slot = _channels[i];
+        if (slot.Use == EChannelUse::Transient && slot.Owner == owner) {
+            Mix_HaltChannel(static_cast<int>(i));
+            slot = ChannelSlot{};
+        }
+    }
+}
+
+int AudioSystem::TransientCount(const void* owner) const {
+    int count = 0;
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        const ChannelSlot& slot = _channels[i];
+        if (slot.Use == EChannelUse::Transient && slot.Owner == owner && Mix_Playing(static_cast<int>(i)))
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace Engine

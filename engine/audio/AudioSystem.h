@@ -1,0 +1,111 @@
+#pragma once
+// The audio subsystem: opens the sound device and the mixer, hands mixer channels to audio
+// sources and sound pools, decodes clips on a worker thread and delivers finished loads on the
+// main thread in its frame work (BeginFrame).
+//
+// When the device cannot be opened one error is logged and the game plays on silently: every
+// play call does nothing, clips still load (without samples) so code that waits for them runs.
+// Headless runs use the dummy driver, which consumes samples in real time without hardware.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+
+namespace Engine {
+
+class AudioClip;
+class AudioClipRequest;
+class AudioLoadWorker;
+
+struct AudioDesc {
+    bool Headless = false;  // use the dummy driver: no hardware, same behaviour
+    std::string Driver;     // overrides the driver by name (empty: the platform's default)
+    int Frequency = 44100;
+    int OutputChannels = 2;
+    int BufferFrames = 1024;
+    int MixChannels = 16;  // mixer channels allocated up front; more are added on demand
+};
+
+class AudioSystem final : public ISubsystem {
+public:
+    AudioSystem();
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // The running audio system, or nullptr. There is at most one at a time.
+    static AudioSystem* Instance() { return _instance; }
+
+    // Creates the program's audio system, opens it and adds it to the frame loop. Once.
+    static AudioSystem& Install(const AudioDesc& desc);
+    // Closes and removes the installed system (tests, or a clean exit).
+    static void Uninstall();
+
+    // Opens the device; false (one error logged) when it cannot, leaving the system silent.
+    bool Open(const AudioDesc& desc);
+    bool IsOpen() const { return _open; }
+    // Advanced each time the device opens, so holders of channel numbers notice a reopen.
+    uint32_t DeviceGeneration() const { return _generation; }
+    int SampleRate() const { return _sampleRate; }
+    int OutputChannels() const { return _outputChannels; }
+
+    // Delivers finished loads (their callbacks run here) and frees finished one-shot channels.
+    void BeginFrame() override;
+    // Stops the worker, every sound and the device. Safe to call twice.
+    void Shutdown() override;
+
+    // ---- asynchronous loads ----
+    // Resolves `path` now; a refused or missing file fails in the next frame work.
+    void Submit(std::shared_ptr<AudioClipRequest> request, std::string path);
+    int PendingLoads() const;
+
+    // ---- channels, for audio sources and sound pools ----
+    // A channel owned by the caller until ReleaseChannel; -1 when the device is closed.
+    int AcquireChannel();
+    void ReleaseChannel(int channel);
+    // Plays `clip` on an owned channel; loops: 0 once, n repeats n more times, -1 forever.
+    bool PlayOn(int channel, const AudioClip& clip, int loops, float volume);
+    void StopChannel(int channel);
+    bool IsChannelPlaying(int channel) const;
+    void SetChannelVolume(int channel, float volume);  // 0..1
+    float ChannelVolume(int channel) const;
+    void SetChannelPanning(int channel, float left, float right);  // 0..1 each
+    // Plays once on a channel the system takes back by itself when the sound ends. `owner` tags
+    // it for the calls below; its volume is `baseVolume * scale`, `scale` kept per sound.
+    bool PlayTransient(const AudioClip& clip, float baseVolume, float scale, const void* owner);
+    void SetTransientVolume(const void* owner, float baseVolume);
+    void StopTransients(const void* owner);
+    int TransientCount(const void* owner) const;
+    // Mixer channels in use or free; grows when every one is taken.
+    int ChannelCount() const { return static_cast<int>(_channels.size()); }
+
+private:
+    enum class EChannelUse : uint8_t { Free, Owned, Transient };
+    struct ChannelSlot {
+        EChannelUse Use = EChannelUse::Free;
+        const void* Owner = nullptr;
+        float Scale = 1.0f;
+    };
+    AudioLoadWorker& Worker();
+    int FindFreeChannel();
+    bool ValidChannel(int channel) const;
+
+    static inline AudioSystem* _instance = nullptr;
+
+    std::unique_ptr<AudioLoadWorker> _worker;
+    std::vector<ChannelSlot> _channels;
+    bool _open = false;
+    bool _sdlAudioInit = false;
+    bool _mixInit = false;
+    uint32_t _generation = 0;
+    int _sampleRate = 0;
+    int _outputChannels = 0;
+};
+
+// Registers the AudioClip loader and the audio component classes.
+void RegisterAudioTypes();
+
+}  // namespace Engine
