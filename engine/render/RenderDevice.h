@@ -92,7 +92,8 @@ public:
     // ---- drawing ----
     void BeginFrame(Color clear);
     // Triangles: every three indices (relative to `vertices`) make one. A null texture draws in
-    // the vertex colours alone.
+    // the vertex colours alone. The texture must stay alive until the next Flush. Geometry with an
+    // index out of range is skipped (one error line per device).
     void Submit(const Texture* texture, std::span<const Vertex> vertices, std::span<const int32_t> indices,
                 int64_t sortKey = 0);
     // One axis-aligned quad; `uv` is normalised and y-up like Vertex::UV.
@@ -128,11 +129,12 @@ public:
     // Runs the drawers in order, flushing after each; the render system calls it.
     void DrawOverlays();
 
+    // Engine-side: Impl is defined in RenderDevice.cpp only, so only Create can make one.
     struct Impl;
     Impl& GetImpl() const { return *_impl; }
+    explicit RenderDevice(std::unique_ptr<Impl> impl);
 
 private:
-    explicit RenderDevice(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;
 };
 

@@ -14,7 +14,7 @@ public:
     // Straight (not premultiplied) RGBA, 8 bits per channel, rows from the top; `rgba` holds
     // width * height * 4 bytes. Returns nullptr for an empty or too short buffer.
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::span<const uint8_t> rgba);
-    // A 1x1 opaque white texture, shared: untextured geometry draws with it so it batches.
+    // A 1x1 opaque white texture, shared (for code that needs a texture for a plain fill).
     static const std::shared_ptr<Texture>& White();
 
     ~Texture();

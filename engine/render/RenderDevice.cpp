@@ -1,0 +1,463 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/detail/TextureImpl.h"
+
+namespace Engine {
+
+namespace {
+
+RenderDevice* gCurrent = nullptr;
+uint64_t gNextSerial = 1;
+
+struct OverlayEntry {
+    int Id = 0;
+    int Order = 0;
+    RenderDevice::OverlayDrawer Drawer;
+};
+
+struct OverlayRegistry {
+    std::vector<OverlayEntry> Entries;  // sorted by order, ties in the order added
+    std::vector<OverlayEntry> Pending;  // added while drawing
+    int NextId = 1;
+    bool Drawing = false;
+
+    void Insert(OverlayEntry entry) {
+        auto at = std::upper_bound(Entries.begin(), Entries.end(), entry.Order,
+                                   [](int order, const OverlayEntry& e) { return order < e.Order; });
+        Entries.insert(at, std::move(entry));
+    }
+};
+
+OverlayRegistry& Overlays() {
+    static OverlayRegistry registry;
+    return registry;
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+struct RenderDevice::Impl {
+    struct Item {
+        int64_t Key = 0;
+        uint32_t Seq = 0;
+        Texture::Impl* Tex = nullptr;  // acquired at flush, so an in-place update is never stale
+        int32_t Clip = -1;
+        uint32_t FirstIndex = 0;
+        uint32_t IndexCount = 0;
+    };
+
+    uint64_t Serial = 0;
+    bool Headless = false;
+    bool VideoInited = false;
+    bool Fullscreen = false;
+    SDL_Window* Window = nullptr;
+    SDL_Renderer* Renderer = nullptr;
+    SDL_Surface* Surface = nullptr;  // the headless target
+    int ScreenW = 0, ScreenH = 0;    // drawable size, refreshed each BeginFrame
+
+    std::vector<SDL_Vertex> Vertices;
+    std::vector<int> Indices;
+    std::vector<Item> Items;
+    std::vector<int> BatchIndices;
+    std::vector<SDL_Rect> Clips;  // clip table of this frame (y-down), referenced by Item::Clip
+    std::vector<Rect> ClipStack;  // y-up, as pushed (already intersected)
+    std::vector<int32_t> ClipStackIds;
+    uint32_t NextSeq = 0;
+    int DrawCalls = 0;
+    bool WarnedBadIndices = false;
+    bool WarnedDrawFailure = false;
+
+    ~Impl() {
+        Texture::Impl::ReleaseAllFor(Serial);
+        if (Renderer) SDL_DestroyRenderer(Renderer);
+        if (Surface) SDL_FreeSurface(Surface);
+        if (Window) SDL_DestroyWindow(Window);
+        if (VideoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void RefreshSize() {
+        int w = 0, h = 0;
+        if (Renderer && SDL_GetRendererOutputSize(Renderer, &w, &h) == 0) {
+            ScreenW = w;
+            ScreenH = h;
+        } else if (Surface) {
+            ScreenW = Surface->w;
+            ScreenH = Surface->h;
+        }
+    }
+
+    // Untextured geometry goes to the backend without a texture: the software rasteriser draws
+    // nothing for textured triangles whose texture coordinates are all the same.
+    static Texture::Impl* Resolve(const Texture* texture) { return texture ? &texture->GetImpl() : nullptr; }
+};
+
+// ---- Image ----
+
+Color32 Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width || y >= Height) return {};
+    const size_t row = static_cast<size_t>(Height - 1 - y);
+    const size_t at = (row * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4u;
+    if (at + 3 >= Rgba.size()) return {};
+    return {Rgba[at], Rgba[at + 1], Rgba[at + 2], Rgba[at + 3]};
+}
+
+bool Image::SavePng(const std::string& file) const {
+    if (Empty() || Rgba.size() < static_cast<size_t>(Width) * Height * 4u) {
+        Log::Error("Screenshot: no frame to write to '" + file + "'");
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(Rgba.data()), Width, Height, 32,
+                                                        Width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(std::string("Screenshot: cannot write '") + file + "': " + SDL_GetError());
+        return false;
+    }
+    const int rc = IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        Log::Error(std::string("Screenshot: cannot write '") + file + "': " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+// ---- creation ----
+
+RenderDevice::RenderDevice(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+RenderDevice::~RenderDevice() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+RenderDevice* RenderDevice::Current() { return gCurrent; }
+
+std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc) {
+    auto impl = std::make_unique<Impl>();
+    impl->Serial = gNextSerial++;
+    impl->Headless = desc.Headless;
+    const int w = std::max(1, desc.Width), h = std::max(1, desc.Height);
+    if (desc.Headless) {
+        impl->Surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (impl->Surface) impl->Renderer = SDL_CreateSoftwareRenderer(impl->Surface);
+        if (!impl->Renderer) {
+            Log::Error(std::string("RenderDevice: cannot create the offscreen renderer: ") + SDL_GetError());
+            return nullptr;
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error(std::string("RenderDevice: no display: ") + SDL_GetError());
+            return nullptr;
+        }
+        impl->VideoInited = true;
+        Uint32 flags = SDL_WINDOW_SHOWN;
+        if (desc.Resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (desc.HighDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+        impl->Window =
+            SDL_CreateWindow(desc.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!impl->Window) {
+            Log::Error(std::string("RenderDevice: cannot open a window: ") + SDL_GetError());
+            return nullptr;
+        }
+        Uint32 rflags = SDL_RENDERER_ACCELERATED;
+        if (desc.VSync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        impl->Renderer = SDL_CreateRenderer(impl->Window, -1, rflags);
+        if (!impl->Renderer) {
+            Log::Warning(std::string("RenderDevice: no accelerated renderer (") + SDL_GetError() +
+                         "), using the software one");
+            impl->Renderer = SDL_CreateRenderer(impl->Window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!impl->Renderer) {
+            Log::Error(std::string("RenderDevice: cannot create a renderer: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(impl->Renderer, SDL_BLENDMODE_BLEND);
+    impl->RefreshSize();
+    impl->Vertices.reserve(4096);
+    impl->Indices.reserve(8192);
+    impl->Items.reserve(1024);
+    impl->BatchIndices.reserve(8192);
+    impl->Clips.reserve(64);
+    auto device = std::make_unique<RenderDevice>(std::move(impl));
+    gCurrent = device.get();
+    return device;
+}
+
+bool RenderDevice::IsHeadless() const { return _impl->Headless; }
+
+glm::ivec2 RenderDevice::ScreenSize() const {
+    _impl->RefreshSize();
+    return {_impl->ScreenW, _impl->ScreenH};
+}
+
+float RenderDevice::PixelDensity() const {
+    if (!_impl->Window) return 1.0f;
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetWindowSize(_impl->Window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(_impl->Renderer, &pw, &ph) != 0 || ww <= 0) return 1.0f;
+    return static_cast<float>(pw) / static_cast<float>(ww);
+}
+
+float RenderDevice::RasterScale() const {
+    const glm::ivec2 size = ScreenSize();
+    return std::max(1.0f, static_cast<float>(size.y) / 720.0f);
+}
+
+void RenderDevice::SetFullscreen(bool fullscreen) {
+    if (!_impl->Window) return;
+    if (SDL_SetWindowFullscreen(_impl->Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        _impl->Fullscreen = fullscreen;
+    else
+        Log::Error(std::string("RenderDevice: cannot switch fullscreen: ") + SDL_GetError());
+}
+
+bool RenderDevice::IsFullscreen() const { return _impl->Fullscreen; }
+
+void RenderDevice::ResizeOffscreen(int width, int height) {
+    Impl& d = *_impl;
+    if (!d.Headless) return;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (d.Surface && d.Surface->w == width && d.Surface->h == height) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        if (surface) SDL_FreeSurface(surface);
+        Log::Error(std::string("RenderDevice: cannot resize the offscreen surface: ") + SDL_GetError());
+        return;
+    }
+    // Textures belong to a renderer; they re-upload to the new one on next use.
+    Texture::Impl::ReleaseAllFor(d.Serial);
+    SDL_DestroyRenderer(d.Renderer);
+    SDL_FreeSurface(d.Surface);
+    d.Surface = surface;
+    d.Renderer = renderer;
+    SDL_SetRenderDrawBlendMode(d.Renderer, SDL_BLENDMODE_BLEND);
+    d.RefreshSize();
+}
+
+// ---- drawing ----
+
+void RenderDevice::BeginFrame(Color clear) {
+    Impl& d = *_impl;
+    d.RefreshSize();
+    d.Vertices.clear();
+    d.Indices.clear();
+    d.Items.clear();
+    d.Clips.clear();
+    d.ClipStack.clear();
+    d.ClipStackIds.clear();
+    d.NextSeq = 0;
+    d.DrawCalls = 0;
+    SDL_RenderSetClipRect(d.Renderer, nullptr);
+    SDL_SetRenderDrawColor(d.Renderer, ToByte(clear.R), ToByte(clear.G), ToByte(clear.B), ToByte(clear.A));
+    SDL_RenderClear(d.Renderer);
+}
+
+void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertices,
+                          std::span<const int32_t> indices, int64_t sortKey) {
+    Impl& d = *_impl;
+    const size_t triangles = indices.size() / 3;
+    if (triangles == 0 || vertices.empty()) return;
+    const int32_t clip = d.ClipStackIds.empty() ? -1 : d.ClipStackIds.back();
+    if (clip >= 0 && (d.Clips[static_cast<size_t>(clip)].w <= 0 || d.Clips[static_cast<size_t>(clip)].h <= 0))
+        return;
+    const auto count = static_cast<int32_t>(vertices.size());
+    for (size_t i = 0; i < triangles * 3; ++i) {
+        if (indices[i] < 0 || indices[i] >= count) {
+            if (!d.WarnedBadIndices)
+                Log::Error("RenderDevice: geometry with an index out of range was skipped");
+            d.WarnedBadIndices = true;
+            return;
+        }
+    }
+    Texture::Impl* tex = Impl::Resolve(texture);
+
+    const auto base = static_cast<int>(d.Vertices.size());
+    const auto h = static_cast<float>(d.ScreenH);
+    for (const Vertex& v : vertices) {
+        SDL_Vertex s;
+        s.position = {v.Position.x, h - v.Position.y};
+        // The backend refuses coordinates outside [0, 1], which rounding alone can produce.
+        s.tex_coord = {std::clamp(v.UV.x, 0.0f, 1.0f), std::clamp(1.0f - v.UV.y, 0.0f, 1.0f)};
+        s.color = {ToByte(v.Tint.R), ToByte(v.Tint.G), ToByte(v.Tint.B), ToByte(v.Tint.A)};
+        d.Vertices.push_back(s);
+    }
+    Impl::Item item;
+    item.Key = sortKey;
+    item.Seq = d.NextSeq++;
+    item.Tex = tex;
+    item.Clip = clip;
+    item.FirstIndex = static_cast<uint32_t>(d.Indices.size());
+    item.IndexCount = static_cast<uint32_t>(triangles * 3);
+    for (size_t i = 0; i < triangles * 3; ++i) d.Indices.push_back(base + indices[i]);
+    d.Items.push_back(item);
+}
+
+void RenderDevice::SubmitQuad(const Texture* texture, const Rect& pixels, const Rect& uv, Color tint,
+                              int64_t sortKey) {
+    const Vertex v[4] = {
+        {{pixels.XMin(), pixels.YMin()}, {uv.XMin(), uv.YMin()}, tint},
+        {{pixels.XMax(), pixels.YMin()}, {uv.XMax(), uv.YMin()}, tint},
+        {{pixels.XMax(), pixels.YMax()}, {uv.XMax(), uv.YMax()}, tint},
+        {{pixels.XMin(), pixels.YMax()}, {uv.XMin(), uv.YMax()}, tint},
+    };
+    static constexpr int32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+    Submit(texture, v, kQuad, sortKey);
+}
+
+void RenderDevice::FillRect(const Rect& pixels, Color color, int64_t sortKey) {
+    SubmitQuad(nullptr, pixels, Rect(0, 0, 1, 1), color, sortKey);
+}
+
+void RenderDevice::PushClipRect(const Rect& pixels) {
+    Impl& d = *_impl;
+    Rect r = pixels;
+    if (!d.ClipStack.empty()) {
+        const Rect& top = d.ClipStack.back();
+        const float x0 = std::max(r.XMin(), top.XMin()), y0 = std::max(r.YMin(), top.YMin());
+        const float x1 = std::min(r.XMax(), top.XMax()), y1 = std::min(r.YMax(), top.YMax());
+        r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    d.ClipStack.push_back(r);
+    // Whole pixels, rounded outward only where the edge is fractional, flipped to y-down.
+    const int x0 = static_cast<int>(std::floor(r.XMin() + 0.5f)),
+              x1 = static_cast<int>(std::floor(r.XMax() + 0.5f));
+    const int y0 = static_cast<int>(std::floor(r.YMin() + 0.5f)),
+              y1 = static_cast<int>(std::floor(r.YMax() + 0.5f));
+    SDL_Rect s{x0, d.ScreenH - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    d.Clips.push_back(s);
+    d.ClipStackIds.push_back(static_cast<int32_t>(d.Clips.size() - 1));
+}
+
+void RenderDevice::PopClipRect() {
+    Impl& d = *_impl;
+    if (d.ClipStack.empty()) return;
+    d.ClipStack.pop_back();
+    d.ClipStackIds.pop_back();
+}
+
+std::optional<Rect> RenderDevice::CurrentClipRect() const {
+    if (_impl->ClipStack.empty()) return std::nullopt;
+    return _impl->ClipStack.back();
+}
+
+void RenderDevice::Flush() {
+    Impl& d = *_impl;
+    if (d.Items.empty()) return;
+    // (key, submission) is a total order, so a plain sort keeps ties in submission order without
+    // the scratch buffer a stable sort would allocate.
+    std::sort(d.Items.begin(), d.Items.end(), [](const Impl::Item& a, const Impl::Item& b) {
+        return a.Key != b.Key ? a.Key < b.Key : a.Seq < b.Seq;
+    });
+    int32_t activeClip = -2;
+    size_t i = 0;
+    while (i < d.Items.size()) {
+        const Impl::Item& first = d.Items[i];
+        d.BatchIndices.clear();
+        size_t j = i;
+        for (; j < d.Items.size() && d.Items[j].Tex == first.Tex && d.Items[j].Clip == first.Clip; ++j) {
+            const Impl::Item& it = d.Items[j];
+            d.BatchIndices.insert(d.BatchIndices.end(), d.Indices.begin() + it.FirstIndex,
+                                  d.Indices.begin() + it.FirstIndex + it.IndexCount);
+        }
+        if (first.Clip != activeClip) {
+            SDL_RenderSetClipRect(d.Renderer,
+                                  first.Clip < 0 ? nullptr : &d.Clips[static_cast<size_t>(first.Clip)]);
+            activeClip = first.Clip;
+        }
+        SDL_Texture* tex = first.Tex ? first.Tex->Acquire(d.Renderer, d.Serial) : nullptr;
+        if ((tex || !first.Tex) &&
+            SDL_RenderGeometry(d.Renderer, tex, d.Vertices.data(), static_cast<int>(d.Vertices.size()),
+                               d.BatchIndices.data(), static_cast<int>(d.BatchIndices.size())) != 0 &&
+            !d.WarnedDrawFailure) {
+            Log::Error(std::string("RenderDevice: drawing failed: ") + SDL_GetError());
+            d.WarnedDrawFailure = true;
+        }
+        ++d.DrawCalls;
+        i = j;
+    }
+    SDL_RenderSetClipRect(d.Renderer, nullptr);
+    d.Vertices.clear();
+    d.Indices.clear();
+    d.Items.clear();
+    d.NextSeq = 0;
+}
+
+void RenderDevice::EndFrame() {
+    Flush();
+    SDL_RenderPresent(_impl->Renderer);
+}
+
+int RenderDevice::DrawCallsThisFrame() const { return _impl->DrawCalls; }
+
+Image RenderDevice::ReadPixels() const {
+    Impl& d = *_impl;
+    d.RefreshSize();
+    Image image;
+    if (d.ScreenW <= 0 || d.ScreenH <= 0) return image;
+    image.Width = d.ScreenW;
+    image.Height = d.ScreenH;
+    image.Rgba.resize(static_cast<size_t>(d.ScreenW) * d.ScreenH * 4u);
+    SDL_RenderSetClipRect(d.Renderer, nullptr);
+    if (SDL_RenderReadPixels(d.Renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Rgba.data(), d.ScreenW * 4) !=
+        0) {
+        Log::Error(std::string("RenderDevice: cannot read the frame back: ") + SDL_GetError());
+        return {};
+    }
+    return image;
+}
+
+// ---- overlays ----
+
+int RenderDevice::AddOverlayDrawer(int order, OverlayDrawer drawer) {
+    OverlayRegistry& r = Overlays();
+    OverlayEntry entry{r.NextId++, order, std::move(drawer)};
+    const int id = entry.Id;
+    if (r.Drawing)
+        r.Pending.push_back(std::move(entry));
+    else
+        r.Insert(std::move(entry));
+    return id;
+}
+
+void RenderDevice::RemoveOverlayDrawer(int id) {
+    OverlayRegistry& r = Overlays();
+    std::erase_if(r.Pending, [id](const OverlayEntry& e) { return e.Id == id; });
+    for (OverlayEntry& e : r.Entries)
+        if (e.Id == id) {
+            // While drawing, leave a gap so the loop's indices stay valid; swept afterwards.
+            if (r.Drawing) {
+                e.Drawer = nullptr;
+                e.Id = 0;
+            }
+        }
+    if (!r.Drawing) std::erase_if(r.Entries, [id](const OverlayEntry& e) { return e.Id == id; });
+}
+
+void RenderDevice::DrawOverlays() {
+    OverlayRegistry& r = Overlays();
+    r.Drawing = true;
+    for (size_t i = 0; i < r.Entries.size(); ++i) {
+        if (!r.Entries[i].Drawer) continue;
+        r.Entries[i].Drawer(*this);
+        Flush();
+        // A drawer that leaves clip rectangles pushed must not clip the next one.
+        _impl->ClipStack.clear();
+        _impl->ClipStackIds.clear();
+    }
+    r.Drawing = false;
+    std::erase_if(r.Entries, [](const OverlayEntry& e) { return e.Id == 0; });
+    for (OverlayEntry& e : r.Pending) r.Insert(std::move(e));
+    r.Pending.clear();
+}
+
+}  // namespace Engine

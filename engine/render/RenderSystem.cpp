@@ -1,0 +1,127 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+#include "engine/core/LaunchOptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+struct RenderSystem::Impl {
+    std::unique_ptr<RenderDevice> Device;
+    // Window events arrive through an SDL event watch while input polls; they may come from
+    // another thread on some platforms, so the watch only records and BeginFrame acts.
+    std::atomic<int> PauseRequest{-1};  // -1 none, 0 resume, 1 pause
+    std::atomic<bool> QuitRequest{false};
+    std::atomic<int> FullscreenToggles{0};
+    bool WatchAdded = false;
+    bool CaptureLast = false;
+    bool CaptureNext = false;
+    Image Captured;
+
+    static int SDLCALL Watch(void* user, SDL_Event* e) {
+        auto* self = static_cast<Impl*>(user);
+        switch (e->type) {
+            case SDL_QUIT:
+                self->QuitRequest = true;
+                break;
+            case SDL_KEYDOWN:
+                if (e->key.keysym.scancode == SDL_SCANCODE_F11 && e->key.repeat == 0)
+                    ++self->FullscreenToggles;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e->window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        self->PauseRequest = 1;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        self->PauseRequest = 0;
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        self->QuitRequest = true;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+        return 1;
+    }
+};
+
+RenderSystem::RenderSystem(const RenderDeviceDesc& desc) : _impl(std::make_unique<Impl>()) {
+    _impl->Device = RenderDevice::Create(desc);
+    if (!_impl->Device && !desc.Headless) {
+        Log::Error("RenderSystem: no window could be opened; drawing offscreen instead");
+        RenderDeviceDesc offscreen = desc;
+        offscreen.Headless = true;
+        _impl->Device = RenderDevice::Create(offscreen);
+    }
+    if (!_impl->Device->IsHeadless()) {
+        SDL_AddEventWatch(&Impl::Watch, _impl.get());
+        _impl->WatchAdded = true;
+    }
+}
+
+RenderSystem::~RenderSystem() { Shutdown(); }
+
+RenderDevice* RenderSystem::Device() const { return _impl->Device.get(); }
+
+void RenderSystem::BeginFrame() {
+    Impl& s = *_impl;
+    const int pause = s.PauseRequest.exchange(-1);
+    if (pause >= 0) Application::SetPaused(pause == 1);
+    if (s.QuitRequest.exchange(false)) Application::Quit();
+    int toggles = s.FullscreenToggles.exchange(0);
+    if (s.Device && (toggles & 1)) s.Device->ToggleFullscreen();
+}
+
+void RenderSystem::Render() { RenderFrame(); }
+
+void RenderSystem::RenderFrame() {
+    Impl& s = *_impl;
+    RenderDevice* d = s.Device.get();
+    if (!d) return;
+    Camera* camera = Camera::Main();
+    d->BeginFrame(camera ? camera->BackgroundColor : Color::Black());
+    if (camera) DrawWorld(*d, *camera);
+    d->DrawOverlays();
+    d->Flush();
+    const int64_t frames = LaunchOptions::Current().Frames;
+    const bool last =
+        Application::QuitRequested() || (frames > 0 && static_cast<int64_t>(Time::FrameCount()) >= frames);
+    if (s.CaptureNext || (s.CaptureLast && last)) {
+        s.Captured = d->ReadPixels();
+        s.CaptureNext = false;
+    }
+    d->EndFrame();
+}
+
+void RenderSystem::Shutdown() {
+    if (_impl->WatchAdded) {
+        SDL_DelEventWatch(&Impl::Watch, _impl.get());
+        _impl->WatchAdded = false;
+    }
+}
+
+void RenderSystem::SetCaptureLastFrame(bool on) { _impl->CaptureLast = on; }
+void RenderSystem::CaptureNextFrame() { _impl->CaptureNext = true; }
+const Image& RenderSystem::CapturedFrame() const { return _impl->Captured; }
+
+bool RenderSystem::WriteScreenshot(const std::string& file) {
+    if (_impl->Captured.Empty() && _impl->Device) _impl->Captured = _impl->Device->ReadPixels();
+    if (!_impl->Captured.SavePng(file)) return false;
+    Log::Info("Screenshot: wrote '" + file + "'");
+    return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+// The rendering subsystem: owns the device (window, or offscreen when headless), answers window
+// events (focus lost or minimised pauses the application, focus back resumes it, closing quits,
+// F11 toggles fullscreen) and draws each frame: the world through the main camera, then the
+// overlay drawers (UI canvases), then presents. Installed last, so it draws what the frame made.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/render/RenderDevice.h"
+
+namespace Engine {
+
+class RenderSystem : public ISubsystem {
+public:
+    // Opens the device described; a windowed device that cannot open (no display) falls back to an
+    // offscreen one, with an error line, so the run goes on.
+    explicit RenderSystem(const RenderDeviceDesc& desc);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    RenderDevice* Device() const;
+
+    void BeginFrame() override;
+    void Render() override;
+    void Shutdown() override;
+
+    // Draws and presents one frame now.
+    void RenderFrame();
+
+    // With capture on, the frame is kept as an image before it is presented when it is the run's
+    // last one (the frame limit of the launch options is reached, or a quit was asked for).
+    void SetCaptureLastFrame(bool on);
+    // Keeps the next frame drawn, whatever frame it is.
+    void CaptureNextFrame();
+    const Image& CapturedFrame() const;
+    // Writes the captured frame, or the device's current pixels when none was captured.
+    bool WriteScreenshot(const std::string& file);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine

@@ -1,0 +1,115 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <new>
+
+#include "engine/core/Log.h"
+#include "engine/render/detail/TextureImpl.h"
+
+namespace Engine {
+
+namespace {
+
+// Every live texture, so a device can drop the backend textures it made before it goes away.
+// Main thread only, like all rendering. Never destroyed: cached sprites may be released during
+// static destruction, after any ordinary static list would be gone.
+std::vector<Texture::Impl*>& LiveTextures() {
+    using List = std::vector<Texture::Impl*>;
+    alignas(List) static unsigned char storage[sizeof(List)];
+    static List* live = ::new (storage) List();
+    return *live;
+}
+
+bool ValidBuffer(int width, int height, std::span<const uint8_t> rgba) {
+    if (width <= 0 || height <= 0) return false;
+    const uint64_t need = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
+    return rgba.size() >= need;
+}
+
+}  // namespace
+
+Texture::Impl::Impl() { LiveTextures().push_back(this); }
+
+Texture::Impl::~Impl() {
+    ReleaseGpu();
+    std::erase(LiveTextures(), this);
+}
+
+SDL_Texture* Texture::Impl::Acquire(SDL_Renderer* renderer, uint64_t serial) {
+    if (Gpu && GpuDevice == serial && !Dirty) return Gpu;
+    if (Gpu && (GpuDevice != serial || GpuWidth != Width || GpuHeight != Height)) ReleaseGpu();
+    if (!Gpu) {
+        Gpu = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, Width, Height);
+        if (!Gpu) {
+            Log::Error(std::string("Texture: cannot create a ") + std::to_string(Width) + "x" +
+                       std::to_string(Height) + " texture: " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(Gpu, SDL_BLENDMODE_BLEND);
+        GpuDevice = serial;
+        GpuWidth = Width;
+        GpuHeight = Height;
+    }
+    SDL_SetTextureScaleMode(Gpu, Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_UpdateTexture(Gpu, nullptr, Pixels.data(), Width * 4);
+    Dirty = false;
+    return Gpu;
+}
+
+void Texture::Impl::ReleaseGpu() {
+    if (Gpu) SDL_DestroyTexture(Gpu);
+    Gpu = nullptr;
+    GpuDevice = 0;
+    Dirty = true;
+}
+
+void Texture::Impl::ReleaseAllFor(uint64_t serial) {
+    for (Impl* t : LiveTextures())
+        if (t->Gpu && t->GpuDevice == serial) t->ReleaseGpu();
+}
+
+Texture::Texture(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+Texture::~Texture() = default;
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::span<const uint8_t> rgba) {
+    if (!ValidBuffer(width, height, rgba)) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->Width = width;
+    impl->Height = height;
+    impl->Pixels.assign(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4);
+    return std::make_shared<Texture>(std::move(impl));
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const uint8_t white[4] = {255, 255, 255, 255};
+    static const std::shared_ptr<Texture> texture = [] {
+        auto t = FromPixels(1, 1, white);
+        t->SetSmooth(false);
+        return t;
+    }();
+    return texture;
+}
+
+int Texture::Width() const { return _impl->Width; }
+int Texture::Height() const { return _impl->Height; }
+
+bool Texture::Update(int width, int height, std::span<const uint8_t> rgba) {
+    if (!ValidBuffer(width, height, rgba)) return false;
+    _impl->Width = width;
+    _impl->Height = height;
+    _impl->Pixels.assign(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4);
+    _impl->Dirty = true;
+    return true;
+}
+
+void Texture::SetSmooth(bool smooth) {
+    if (_impl->Smooth == smooth) return;
+    _impl->Smooth = smooth;
+    _impl->Dirty = true;
+}
+
+bool Texture::Smooth() const { return _impl->Smooth; }
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+// Engine-side insides of a Texture, shared by Texture.cpp and RenderDevice.cpp only. Not an API:
+// it names SDL types, which stay out of every public header.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace Engine {
+
+struct Texture::Impl {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Pixels;  // straight RGBA, rows from the top
+    bool Smooth = true;
+    bool Dirty = true;           // pixels changed since the last upload
+    SDL_Texture* Gpu = nullptr;  // owned; belongs to the device with serial GpuDevice
+    uint64_t GpuDevice = 0;
+    int GpuWidth = 0;
+    int GpuHeight = 0;
+
+    Impl();
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // The backend texture for `renderer` (device `serial`), uploading first when needed;
+    // nullptr when the upload fails.
+    SDL_Texture* Acquire(SDL_Renderer* renderer, uint64_t serial);
+    // Destroys the backend texture (a device going away calls this on everything it uploaded).
+    void ReleaseGpu();
+    // Called by a device before it is destroyed: drops every texture uploaded to it.
+    static void ReleaseAllFor(uint64_t serial);
+};
+
+}  // namespace Engine

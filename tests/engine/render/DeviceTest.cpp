@@ -1,0 +1,196 @@
+// The drawing device on its own: the sorted draw list, clip rectangles, overlay drawers, bad
+// geometry, textures that outlive a device, and screenshots.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "tests/support/TempDir.h"
+
+namespace Engine::Test {
+namespace {
+
+const Color32 kBlack = Rgb(0, 0, 0);
+const Color32 kRed = Rgb(255, 0, 0);
+const Color32 kGreen = Rgb(0, 255, 0);
+const Color32 kBlue = Rgb(0, 0, 255);
+
+class DeviceTest : public RenderFixture {
+protected:
+    Image Frame(const std::function<void(RenderDevice&)>& draw) {
+        device->BeginFrame(Color::Black());
+        draw(*device);
+        device->Flush();
+        Image img = device->ReadPixels();
+        device->EndFrame();
+        return img;
+    }
+};
+
+TEST_F(DeviceTest, DrawListSortsByKeyAndTiesKeepSubmissionOrder) {
+    const Image img = Frame([](RenderDevice& d) {
+        d.FillRect({0, 0, 50, 50}, Color(0, 0, 1, 1), 5);   // blue, drawn last by key
+        d.FillRect({0, 0, 50, 50}, Color(1, 0, 0, 1), 1);   // red
+        d.FillRect({60, 0, 50, 50}, Color(1, 0, 0, 1), 2);  // tie at 2: red, then green over it
+        d.FillRect({60, 0, 50, 50}, Color(0, 1, 0, 1), 2);
+        d.FillRect({120, 0, 50, 50}, Color(0, 1, 0, 1), -3);
+    });
+    EXPECT_EQ(img.At(25, 25), kBlue);
+    EXPECT_EQ(img.At(85, 25), kGreen);
+    EXPECT_EQ(img.At(145, 25), kGreen);
+}
+
+TEST_F(DeviceTest, PositionsAreBottomLeftPixels) {
+    const Image img = Frame([](RenderDevice& d) { d.FillRect({10, 20, 5, 5}, Color(1, 0, 0, 1)); });
+    EXPECT_EQ(img.At(10, 20), kRed);
+    EXPECT_EQ(img.At(14, 24), kRed);
+    EXPECT_EQ(img.At(15, 24), kBlack);
+    EXPECT_EQ(img.At(10, 25), kBlack);
+    // In the image's own rows (top first) the rectangle sits near the bottom.
+    const size_t row = static_cast<size_t>(kH - 1 - 20);
+    EXPECT_EQ(img.Rgba[(row * kW + 10) * 4], 255);
+}
+
+TEST_F(DeviceTest, ClipRectanglesNestByIntersectionAndPopRestores) {
+    const Image img = Frame([](RenderDevice& d) {
+        d.PushClipRect({0, 0, 100, 100});
+        d.PushClipRect({50, 0, 100, 50});  // leaves 50..100 x 0..50
+        d.FillRect({0, 0, 200, 100}, Color(1, 0, 0, 1));
+        d.PopClipRect();
+        d.FillRect({0, 60, 200, 10}, Color(0, 1, 0, 1));  // clipped to x < 100 only
+        d.PopClipRect();
+        d.PopClipRect();  // one too many: ignored
+        d.FillRect({0, 90, 200, 10}, Color(0, 0, 1, 1));
+        d.PushClipRect({300, 300, 10, 10});  // off-screen: nothing drawn through it
+        d.FillRect({0, 0, 200, 100}, Color(1, 1, 1, 1));
+    });
+    EXPECT_EQ(img.At(75, 25), kRed);
+    EXPECT_EQ(img.At(40, 25), kBlack);
+    EXPECT_EQ(img.At(120, 25), kBlack);
+    EXPECT_EQ(img.At(75, 55), kBlack);
+    EXPECT_EQ(img.At(50, 65), kGreen);
+    EXPECT_EQ(img.At(150, 65), kBlack);
+    EXPECT_EQ(img.At(150, 95), kBlue);
+}
+
+TEST_F(DeviceTest, SameTextureAndClipBatchIntoOneCall) {
+    auto tex = MakeTexture(2, 2, [](int, int) { return kRed; });
+    device->BeginFrame(Color::Black());
+    for (int i = 0; i < 50; ++i)
+        device->SubmitQuad(tex.get(), {float(i), 0, 1, 1}, {0, 0, 1, 1}, Color::White());
+    device->Flush();
+    EXPECT_EQ(device->DrawCallsThisFrame(), 1);
+    // Interleaving two textures at alternating keys costs one call per change.
+    for (int i = 0; i < 4; ++i)
+        device->SubmitQuad(i % 2 ? tex.get() : nullptr, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White(), i);
+    device->Flush();
+    EXPECT_EQ(device->DrawCallsThisFrame(), 5);
+    device->EndFrame();
+}
+
+TEST_F(DeviceTest, GeometryWithBadIndicesIsSkippedWithOneError) {
+    LogCapture log;
+    const Vertex v[3] = {{{0, 0}, {0, 0}, Color(1, 0, 0, 1)},
+                         {{50, 0}, {0, 0}, Color(1, 0, 0, 1)},
+                         {{0, 50}, {0, 0}, Color(1, 0, 0, 1)}};
+    const int32_t bad[3] = {0, 1, 3};
+    const int32_t negative[3] = {0, -1, 2};
+    const int32_t partial[4] = {0, 1, 2, 0};  // the leftover index is ignored
+    const Image img = Frame([&](RenderDevice& d) {
+        d.Submit(nullptr, v, bad);
+        d.Submit(nullptr, v, negative);
+    });
+    EXPECT_EQ(img.At(5, 5), kBlack);
+    EXPECT_EQ(log.Count("RenderDevice: geometry with an index out of range was skipped"), 1u);
+    EXPECT_EQ(Frame([&](RenderDevice& d) { d.Submit(nullptr, v, partial); }).At(5, 5), kRed);
+}
+
+TEST_F(DeviceTest, OverlaysDrawAfterTheWorldInOrderAndMayRemoveThemselves) {
+    std::vector<int> calls;
+    int selfRemoving = 0;
+    const int top = RenderDevice::AddOverlayDrawer(10, [&](RenderDevice& d) {
+        calls.push_back(10);
+        d.FillRect({0, 0, 20, 20}, Color(0, 0, 1, 1), -100);  // a low key still covers lower overlays
+    });
+    const int bottom = RenderDevice::AddOverlayDrawer(0, [&](RenderDevice& d) {
+        calls.push_back(0);
+        d.FillRect({0, 0, 20, 20}, Color(1, 0, 0, 1), 100);
+        d.PushClipRect({0, 0, 1, 1});  // left pushed: must not clip the next drawer
+    });
+    selfRemoving = RenderDevice::AddOverlayDrawer(0, [&](RenderDevice&) {
+        calls.push_back(1);
+        RenderDevice::RemoveOverlayDrawer(selfRemoving);
+    });
+    MakeCamera(0.5f, {0, 0}, Color(0, 1, 0, 1));
+    MakeSprite(SolidSprite(200, 200, kGreen), {0, 0}, 1000);
+    EXPECT_EQ(Draw().At(10, 10), kBlue);
+    Draw();
+    RenderDevice::RemoveOverlayDrawer(top);
+    RenderDevice::RemoveOverlayDrawer(bottom);
+    EXPECT_EQ(calls, (std::vector<int>{0, 1, 10, 0, 10}));
+    EXPECT_EQ(Draw().At(10, 10), kGreen);
+}
+
+TEST_F(DeviceTest, TexturesOutliveTheirDeviceAndUploadToTheNextOne) {
+    auto tex = MakeTexture(4, 4, [](int, int) { return kRed; });
+    auto draw = [&](RenderDevice& d) {
+        d.SubmitQuad(tex.get(), {0, 0, 10, 10}, {0, 0, 1, 1}, Color::White());
+    };
+    EXPECT_EQ(Frame(draw).At(5, 5), kRed);
+    device.reset();  // the backend texture goes with it
+    RenderDeviceDesc desc;
+    desc.Headless = true;
+    desc.Width = kW;
+    desc.Height = kH;
+    device = RenderDevice::Create(desc);
+    EXPECT_EQ(Frame(draw).At(5, 5), kRed);
+    // An in-place update shows on the next draw, even at another size.
+    const uint8_t blue[4 * 4 * 4 / 2] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
+                                         0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(tex->Update(4, 2, blue));
+    EXPECT_EQ(Frame(draw).At(5, 5), kBlue);
+    EXPECT_FALSE(tex->Update(4, 4, blue));  // too short: kept as it was
+    EXPECT_EQ(tex->Height(), 2);
+}
+
+TEST_F(DeviceTest, HeadlessSurfaceResizes) {
+    device->ResizeOffscreen(64, 32);
+    EXPECT_EQ(device->ScreenSize(), glm::ivec2(64, 32));
+    const Image img = Frame([](RenderDevice& d) { d.FillRect({60, 28, 4, 4}, Color(1, 0, 0, 1)); });
+    EXPECT_EQ(img.Width, 64);
+    EXPECT_EQ(img.At(62, 30), kRed);
+}
+
+TEST_F(DeviceTest, ScreenshotWritesTheLastFrameAsPng) {
+    device.reset();
+    Gobble::Test::TempDir dir;
+    RenderDeviceDesc desc;
+    desc.Headless = true;
+    desc.Width = 64;
+    desc.Height = 32;
+    RenderSystem system(desc);
+    system.SetCaptureLastFrame(true);
+    MakeCamera(0.5f, {0, 0}, Color(1, 0, 0, 1));
+    system.RenderFrame();
+    const std::string file = (dir.Path() / "shot.png").string();
+    ASSERT_TRUE(system.WriteScreenshot(file));
+    SDL_Surface* s = IMG_Load(file.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 64);
+    EXPECT_EQ(s->h, 32);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* px = static_cast<const uint8_t*>(rgba->pixels);
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+
+    LogCapture log;
+    EXPECT_FALSE(system.WriteScreenshot((dir.Path() / "no" / "such" / "dir.png").string()));
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Engine::Test
