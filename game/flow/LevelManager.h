@@ -1,8 +1,76 @@
 #pragma once
+// Owns what lasts across levels: the game camera and the player (start-scene objects that survive
+// level loads), the level control of the current mode, the loading of level scenes and the start and
+// completion sequences of a level.
+//
+// A load is finished when the new scene's LevelContainer starts and calls SetContainer, which sets
+// the level up and then calls the load-complete callback given to LoadLevel. While a load runs,
+// "UI_LOAD_PROGRESS" goes out once per frame with the load's progress.
 
+#include <memory>
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "game/config/LevelData.h"
+#include "game/core/Callback.h"
+#include "game/core/Enums.h"
+#include "game/core/GameEvent.h"
 #include "game/core/MonoSingleton.h"
+#include "game/flow/LevelControl_Nor.h"
+
+namespace GameLogic {
+class LevelContainer;
+class CameraControl;
+namespace Units {
+class Player;
+}
+}  // namespace GameLogic
 
 class LevelManager : public MonoSingleton<LevelManager> {
 public:
+    Engine::Handle<GameLogic::CameraControl> GameCamera;  // from "/GameCamera"
+    Engine::Handle<GameLogic::Units::Player> Player;      // from "/Player"
+    // The container of the loaded level. Never cleared: between a new load's start and the new
+    // container's start it still names the old one, which the scene replacement destroys.
+    Engine::Handle<GameLogic::LevelContainer> LevelContainer;
+    std::unique_ptr<GameLogic::LevelControl_Nor> LevelCtrl_Nor;
+    GameLogic::LevelControlBase* CurLevelCtrl = nullptr;
+    Extend::Event::GameEvent<> OnLevelStart;
+    Extend::Event::GameEvent<> OnLevelComplete;
+
+    // The current level's table row; nullptr before a mode is set or when no row is current.
+    const Assets::Config::LevelData* CurLevelData() const {
+        return CurLevelCtrl ? CurLevelCtrl->CurLevelData() : nullptr;
+    }
+
+    // Finds the camera and the player, creates the normal-mode level control and loads its progress.
     void Initialize() override;
+    void SetLevelMode(GameLogic::ELevelMode mode);
+    void ChooseLevel(GameLogic::ELevelMode mode, uint32_t lvid);
+    // Starts loading the current level's scene; `loadComplete` runs once its container is set up.
+    void LoadLevel(const Extend::Event::Callback<>& loadComplete);
+    // Called by a level container when it starts: sets the level up and reports the load complete.
+    void SetContainer(GameLogic::LevelContainer* container);
+    // Play begins: analytics, container start, OnLevelStart, input on.
+    void StartLevel();
+    void AddLevelID();
+
+    // Sends the load progress while a load runs.
+    void OnFrame() override;
+
+    bool IsLoading() const { return _loadOp != nullptr; }
+
+private:
+    // The level goal's completion: analytics, input off, win view, progress, OnLevelComplete, teardown.
+    void LevelComplete();
+    // One step of the loading routine; false once the load is done.
+    bool LoadStep();
+
+    Extend::Event::Callback<> _lvLoadComplete;
+    std::shared_ptr<Engine::AsyncOperation> _loadOp;
+    uint64_t _lastLoadStepFrame = 0;
+    // Loads asked for and level containers started since; a container that starts while a newer
+    // load is still queued belongs to a scene about to be replaced.
+    uint32_t _loadsRequested = 0;
+    uint32_t _containersStarted = 0;
 };
