@@ -61,6 +61,8 @@ public:
     void RemoveLevelObserver(ILevelObserver* ob);
 
     size_t LevelObserverCount() const { return _levelObservers.size(); }
+    // Between Init() and UnInit(): teardown runs once per init.
+    bool IsInited() const { return _inited; }
 
 private:
     struct ObserverEntry {
@@ -74,6 +76,7 @@ private:
     bool ReportMissing(const void* part, const char* name) const;
 
     std::vector<ObserverEntry> _levelObservers;
+    bool _inited = false;
     std::map<std::string, std::unique_ptr<Extend::Pool::GameObjPool>> _levelObjPool;
 };
 
