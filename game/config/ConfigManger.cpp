@@ -7,10 +7,6 @@ namespace {
 
 using LocalizationTool::LocalizeManager;
 
-// Before Initialize (or if the localization object was destroyed) every lookup fails the way an
-// unknown id does.
-const LocalizeManager* Localization(const Engine::Handle<LocalizeManager>& handle) { return handle.Get(); }
-
 const std::string kEmpty;
 
 }  // namespace
@@ -27,20 +23,21 @@ void ConfigManger::LoadConfig() {
                                                            Assets::Config::LevelData>();
 }
 
+// Before Initialize every lookup fails the way an unknown id does.
 const std::string& ConfigManger::GetTextContent(int32_t id) const {
-    if (const LocalizeManager* l = Localization(localizeManager)) return l->GetTextContent(id);
+    if (const LocalizeManager* l = localizeManager.Get()) return l->GetTextContent(id);
     LocalizationTool::LocalizeLog::LogError("GetTextContent Error:No Such Item " + std::to_string(id));
     return kEmpty;
 }
 
 std::shared_ptr<Engine::Asset> ConfigManger::GetSpriteContent(int32_t id) const {
-    if (const LocalizeManager* l = Localization(localizeManager)) return l->GetSpriteContent(id);
+    if (const LocalizeManager* l = localizeManager.Get()) return l->GetSpriteContent(id);
     LocalizationTool::LocalizeLog::LogError("GetSpriteContent Error:No Such Item " + std::to_string(id));
     return nullptr;
 }
 
 const std::string& ConfigManger::GetSpritePath(int32_t id) const {
-    if (const LocalizeManager* l = Localization(localizeManager)) return l->GetSpritePath(id);
+    if (const LocalizeManager* l = localizeManager.Get()) return l->GetSpritePath(id);
     LocalizationTool::LocalizeLog::LogError("GetSpriteContent Error:No Such Item " + std::to_string(id));
     return kEmpty;
 }
