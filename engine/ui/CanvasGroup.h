@@ -1,0 +1,28 @@
+#pragma once
+// Settings for a whole subtree: its opacity (multiplied into every graphic below), whether its
+// selectables are interactable and whether its graphics catch the pointer. Nested groups multiply
+// and combine unless a group ignores its parents.
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+class SceneObject;
+
+class CanvasGroup : public Component {
+public:
+    float Alpha = 1.0f;
+    bool Interactable = true;
+    bool BlocksRaycasts = true;
+    bool IgnoreParentGroups = false;
+
+    float GetAlpha() const { return Alpha; }
+    void SetAlpha(float a) { Alpha = a; }
+
+    // The combined settings of every enabled group on `object` and its ancestors.
+    static float AlphaFor(const SceneObject& object);
+    static bool InteractableFor(const SceneObject& object);
+    static bool BlocksRaycastsFor(const SceneObject& object);
+};
+
+}  // namespace Engine

@@ -1,0 +1,158 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+namespace {
+
+int Column(ETextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+int Row(ETextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+
+// Splits into lines: at "\n" always, and between words when wider than `wrap` (wrap < 0: never).
+void Layout(const Font& font, int px, int wrap, const std::string& text, std::vector<std::string>& lines) {
+    lines.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view para(text.data() + start, end - start);
+        if (wrap < 0 || font.MeasureWidth(px, para) <= wrap) {
+            lines.emplace_back(para);
+        } else {
+            std::string line;
+            size_t i = 0;
+            while (i < para.size()) {
+                size_t j = para.find(' ', i);
+                if (j == std::string_view::npos) j = para.size();
+                std::string_view word = para.substr(i, j - i);
+                std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+                if (!line.empty() && font.MeasureWidth(px, candidate) > wrap) {
+                    lines.push_back(line);
+                    line = std::string(word);
+                } else {
+                    line = std::move(candidate);
+                }
+                i = j + 1;
+            }
+            lines.push_back(line);
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+const Font* Text::ResolveFont() {
+    if (FontAsset) return FontAsset.get();
+    if (!_defaultFont) _defaultFont = Font::Default();
+    return _defaultFont.get();
+}
+
+const Texture* Text::MainTexture() const { return _texture ? _texture.get() : Graphic::MainTexture(); }
+
+void Text::Rebuild(const Font& font, int px, int wrap) {
+    Layout(font, px, wrap, _text, _lines);
+    const int lineHeight = font.LineHeight(px);
+    const int step = std::max(1, static_cast<int>(std::lround(lineHeight * LineSpacing)));
+    int width = 0;
+    for (const auto& l : _lines) width = std::max(width, font.MeasureWidth(px, l));
+    const int n = static_cast<int>(_lines.size());
+    const int height = n > 0 ? step * (n - 1) + lineHeight : 0;
+    _lineCount = n;
+    _blockPixels = {width, height};
+    if (width <= 0 || height <= 0) {
+        _texture.reset();
+        return;
+    }
+    std::vector<uint8_t> block(static_cast<size_t>(width) * height * 4, 0);
+    for (int i = 0; i < n; ++i) {
+        const TextPixels* line = font.RenderLine(px, _lines[static_cast<size_t>(i)]);
+        if (!line) continue;
+        const int col = Column(Alignment);
+        const int x0 = col == 0 ? 0 : col == 1 ? (width - line->Width) / 2 : width - line->Width;
+        const int y0 = i * step;
+        for (int y = 0; y < line->Height && y0 + y < height; ++y) {
+            const int w = std::min(line->Width, width - std::max(x0, 0));
+            if (w <= 0) continue;
+            std::memcpy(block.data() + (static_cast<size_t>(y0 + y) * width + std::max(x0, 0)) * 4,
+                        line->Rgba.data() + static_cast<size_t>(y) * line->Width * 4,
+                        static_cast<size_t>(w) * 4);
+        }
+    }
+    if (_texture)
+        _texture->Update(width, height, block);
+    else
+        _texture = Texture::FromPixels(width, height, block);
+}
+
+void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {
+    if (_text.empty()) return;
+    const Font* font = ResolveFont();
+    if (!font) return;
+    const float scale = std::max(1e-3f, std::abs(GetTransform().LossyScale().y));
+    const int px = std::max(1, static_cast<int>(std::lround(FontSize * scale)));
+    const int wrap = Wrap ? static_cast<int>(std::floor(rect.Width * scale)) : -1;
+    if (_builtText != _text || _builtFont != font || _builtSize != px || _builtWrap != wrap ||
+        _builtAlign != Alignment || _builtSpacing != LineSpacing) {
+        Rebuild(*font, px, wrap);
+        _builtText = _text, _builtFont = font, _builtSize = px, _builtWrap = wrap;
+        _builtAlign = Alignment, _builtSpacing = LineSpacing;
+    }
+    if (!_texture) return;
+    const glm::vec2 size = glm::vec2(_blockPixels) / scale;
+    const int col = Column(Alignment), row = Row(Alignment);
+    const float x = col == 0   ? rect.X
+                    : col == 1 ? rect.X + (rect.Width - size.x) * 0.5f
+                               : rect.XMax() - size.x;
+    const float y = row == 0   ? rect.YMax() - size.y
+                    : row == 1 ? rect.Y + (rect.Height - size.y) * 0.5f
+                               : rect.Y;
+    // Whole screen pixels keep glyphs sharp.
+    const glm::vec3 origin = GetTransform().TransformPoint({x, y, 0.0f});
+    const glm::vec2 snap = (glm::round(glm::vec2(origin)) - glm::vec2(origin)) / scale;
+    mesh.AddQuad(Rect(x + snap.x, y + snap.y, size.x, size.y), Rect(0, 0, 1, 1), DrawColor());
+}
+
+glm::vec2 Text::PreferredSize() {
+    const Font* font = ResolveFont();
+    if (!font || _text.empty()) return glm::vec2(0.0f);
+    std::vector<std::string> lines;
+    Layout(*font, FontSize, -1, _text, lines);
+    int width = 0;
+    for (const auto& l : lines) width = std::max(width, font->MeasureWidth(FontSize, l));
+    const int lh = font->LineHeight(FontSize);
+    const int n = static_cast<int>(lines.size());
+    return {static_cast<float>(width),
+            n > 0 ? static_cast<float>(std::lround(lh * LineSpacing) * (n - 1) + lh) : 0.0f};
+}
+
+void Text::RegisterFields() {
+    TypeRegistry::RegisterEnum<ETextAnchor>("Engine.ETextAnchor", {{"UpperLeft", 0},
+                                                                   {"UpperCenter", 1},
+                                                                   {"UpperRight", 2},
+                                                                   {"MiddleLeft", 3},
+                                                                   {"MiddleCenter", 4},
+                                                                   {"MiddleRight", 5},
+                                                                   {"LowerLeft", 6},
+                                                                   {"LowerCenter", 7},
+                                                                   {"LowerRight", 8}});
+    TypeRegistry::Register<Text, Graphic>("Engine.Text")
+        .Field("Font", &Text::FontAsset)
+        .Field("FontSize", &Text::FontSize)
+        .Field("Alignment", &Text::Alignment)
+        .Field("Wrap", &Text::Wrap)
+        .Field("LineSpacing", &Text::LineSpacing)
+        .Property<const std::string&>("Text", &Text::GetText, &Text::SetText);
+}
+
+}  // namespace Engine

@@ -1,0 +1,72 @@
+#pragma once
+// A text label drawn with a Font at FontSize reference pixels, in its colour, aligned inside its
+// rectangle. With Wrap set, lines break between words to fit the rectangle's width (a word wider
+// than the width keeps a line of its own); "\n" always breaks. Lines are LineSpacing × the font's
+// line height apart; text taller than the rectangle overflows it, placed by the alignment.
+//
+// The text is rendered at the size it appears on screen (FontSize × the canvas scale) into one
+// texture, rebuilt only when the text, font, size, width or alignment change. Mesh effects
+// (Outline, Shadow) work on it like on any graphic.
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+class Font;
+
+enum class ETextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Text : public Graphic {
+public:
+    std::shared_ptr<Font> FontAsset;  // field "Font"; none: Font::Default()
+    int FontSize = 32;
+    ETextAnchor Alignment = ETextAnchor::UpperLeft;
+    bool Wrap = true;
+    float LineSpacing = 1.0f;
+
+    const std::string& GetText() const { return _text; }
+    void SetText(const std::string& text) { _text = text; }
+    // The size the text takes without wrapping, in reference pixels.
+    glm::vec2 PreferredSize();
+    // Lines of the last layout (after wrapping).
+    int LineCount() const { return _lineCount; }
+
+    const Texture* MainTexture() const override;
+    static void RegisterFields();
+
+protected:
+    void PopulateMesh(UIMesh& mesh, const Rect& rect) override;
+
+private:
+    const Font* ResolveFont();
+    void Rebuild(const Font& font, int pixelSize, int wrapPixels);
+
+    std::string _text;
+    std::shared_ptr<Font> _defaultFont;
+    std::shared_ptr<Texture> _texture;
+    // What the texture was made from.
+    std::string _builtText;
+    const Font* _builtFont = nullptr;
+    int _builtSize = 0;
+    int _builtWrap = -2;
+    ETextAnchor _builtAlign = ETextAnchor::UpperLeft;
+    float _builtSpacing = 0.0f;
+    glm::ivec2 _blockPixels{0};
+    int _lineCount = 0;
+    std::vector<std::string> _lines;  // scratch
+};
+
+}  // namespace Engine
