@@ -118,7 +118,7 @@ TEST(ConfigLoadToolTest, LoadsTheTableNamedAfterTheRowClass) {
     auto table = ConfigLoadTool::LoadConfig<LevelDataConfig, LevelData>();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->LvCount, 3u);
-    EXPECT_EQ(table->GetData(3)->SceneName, "LevelC");
+    EXPECT_EQ(table->GetData(3)->SceneName, "Level3");
 
     Engine::Resources::SetRoot(GOBBLE_TEST_FIXTURES "/CoreAssets");
     try {

@@ -46,6 +46,8 @@ protected:
         Settings::Load(_settingsFile);
     }
     void TearDown() override {
+        // Finish a level load the start-up began, so it cannot land in the next test.
+        for (int i = 0; i < 8; ++i) Engine::SceneManager::Update();
         World::Clear();
         Application::Reset();
         Settings::Unload();

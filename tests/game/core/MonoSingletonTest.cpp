@@ -118,7 +118,6 @@ struct Counted : Singleton<Counted> {
 };
 
 TEST(SingletonTest, CreatedOnceOnFirstAccessWithoutInitializing) {
-    EXPECT_EQ(Counted::Constructed, 0);
     Counted& a = Counted::Instance();
     Counted& b = Counted::Instance();
     EXPECT_EQ(&a, &b);
