@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
 #include "game/audio/AudioTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/core/Main.h"
@@ -24,6 +25,8 @@ Boot::~Boot() = default;
 
 bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     Engine::RegisterCoreTypes();
+    Engine::Physics2D::RegisterTypes();
+    Engine::Physics2D::Install();
     Engine::RegisterAudioTypes();
     Engine::AudioSystem::Install(Engine::AudioDesc{.Headless = Engine::LaunchOptions::Current().Headless});
     GameLogic::RegisterGameCoreTypes();

@@ -1,0 +1,542 @@
+#include "engine/physics/detail/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace Engine::PhysicsDetail {
+
+namespace {
+
+// Constant-initialised, so it is torn down after every function-local static of the scene world:
+// components destroyed at exit still find the simulation alive.
+std::unique_ptr<PhysicsWorld> gOwner;
+PhysicsWorld* gWorld = nullptr;
+
+b2BodyType ToB2(EBodyType2D t) {
+    switch (t) {
+        case EBodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case EBodyType2D::Static:
+            return b2_staticBody;
+        case EBodyType2D::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+b2Vec2 ToB2(glm::vec2 v) { return {v.x, v.y}; }
+
+void PoseOf(const Transform& t, b2Vec2& position, float& angle) {
+    const glm::vec3 p = t.Position();
+    position.Set(p.x, p.y);
+    angle = glm::radians(t.Angle());
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : _settings(PhysicsSettings::Defaults()) {
+    _world = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+    _world->SetContactListener(&_contacts);
+    _world->SetContactFilter(this);
+    _bodies.reserve(256);
+    _colliders.reserve(256);
+    _reattach.reserve(32);
+    _reattachWork.reserve(32);
+    _rayHits.reserve(64);
+    _overlapHits.reserve(64);
+    gWorld = this;
+    // The scene world outlives nothing of ours at exit, so the listener is never removed; it
+    // checks that the simulation is still there instead.
+    _layerListener = World::AddLayerListener([](SceneObject& o) {
+        if (gWorld) gWorld->OnLayerChanged(o);
+    });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Only at exit, after every scene object is gone. The b2World frees all bodies and fixtures.
+    gWorld = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Get() { return gWorld; }
+
+PhysicsWorld& PhysicsWorld::Instance() {
+    if (!gWorld) gOwner = std::make_unique<PhysicsWorld>();
+    return *gWorld;
+}
+
+void PhysicsWorld::ApplySettings() {
+    _world->SetGravity(ToB2(_settings.Gravity));
+    for (Collider2D* c : _colliders)
+        for (b2Fixture* f : c->_state->Fixtures) f->Refilter();
+    for (RigidBody2D* rb : _bodies)
+        if (rb->_state->Body) rb->_state->Body->SetAwake(true);
+    _findNewPairs = true;
+}
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
+    return _settings.Collide(FixtureLayer(fixtureA), FixtureLayer(fixtureB));
+}
+
+// ---- bodies ----
+
+BodyState& PhysicsWorld::StateOf(RigidBody2D& rb) { return *rb._state; }
+
+void PhysicsWorld::EnsureBody(RigidBody2D& rb) {
+    BodyState& s = *rb._state;
+    if (s.Body) return;
+    const Transform& t = rb.GetTransform();
+    b2BodyDef def;
+    def.type = ToB2(rb._bodyType);
+    PoseOf(t, def.position, def.angle);
+    def.linearVelocity = ToB2(s.PendingVelocity);
+    def.angularVelocity = rb._freezeRotation ? 0.0f : s.PendingAngular;
+    def.linearDamping = rb._drag;
+    def.angularDamping = rb._angularDrag;
+    def.gravityScale = rb._gravityScale;
+    def.fixedRotation = rb._freezeRotation;
+    def.awake = !s.PendingSleep;
+    def.enabled = s.Active && rb._simulated;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    s.Body = _world->CreateBody(&def);
+    if (s.PendingForce != glm::vec2(0.0f)) s.Body->ApplyForceToCenter(ToB2(s.PendingForce), true);
+    s.PendingForce = glm::vec2(0.0f);
+    s.SyncedChange = t.ChangeCount();
+    s.ListIndex = _bodies.size();
+    _bodies.push_back(&rb);
+    ApplyMass(rb);
+    ReattachSubtree(rb.GetTransform(), rb);
+}
+
+void PhysicsWorld::ReattachSubtree(Transform& root, RigidBody2D& rb) {
+    // Colliders below a new body that sit on static bodies or on a body further up move onto it.
+    _walk.clear();
+    _walk.push_back(&root);
+    while (!_walk.empty()) {
+        Transform* t = _walk.back();
+        _walk.pop_back();
+        SceneObject& o = t->GetSceneObject();
+        bool ownBody = false;
+        for (const auto& comp : o.Components()) {
+            auto* other = dynamic_cast<RigidBody2D*>(comp.get());
+            if (other && other != &rb) ownBody = true;
+        }
+        if (ownBody) continue;  // that subtree belongs to the nearer body
+        for (const auto& comp : o.Components())
+            if (auto* c = dynamic_cast<Collider2D*>(comp.get());
+                c && c->_state->Registered && c->_state->Attached != &rb)
+                QueueReattach(*c);
+        for (Transform* child : t->Children()) _walk.push_back(child);
+    }
+}
+
+void PhysicsWorld::DestroyBody(RigidBody2D& rb) {
+    BodyState& s = *rb._state;
+    if (!s.Body) return;
+    for (Collider2D* c : s.Colliders) {
+        // b2World::DestroyBody takes the fixtures with it (reporting touching contacts as ended).
+        ColliderState& cs = *c->_state;
+        cs.Fixtures.clear();
+        cs.Attached = nullptr;
+        cs.Body = nullptr;
+        QueueReattach(*c);
+    }
+    s.Colliders.clear();
+    _world->DestroyBody(s.Body);
+    s.Body = nullptr;
+    const size_t i = s.ListIndex;
+    if (i < _bodies.size() && _bodies[i] == &rb) {
+        _bodies[i] = _bodies.back();
+        _bodies[i]->_state->ListIndex = i;
+        _bodies.pop_back();
+    }
+}
+
+void PhysicsWorld::UpdateBodyEnabled(RigidBody2D& rb) {
+    BodyState& s = *rb._state;
+    if (!s.Body) return;
+    const bool want = s.Active && rb._simulated;
+    if (want == s.Body->IsEnabled()) return;
+    if (want) {
+        // Back where the transform is now; it may have moved while the body was away.
+        b2Vec2 p;
+        float a = 0.0f;
+        PoseOf(rb.GetTransform(), p, a);
+        s.Body->SetTransform(p, a);
+        s.SyncedChange = rb.GetTransform().ChangeCount();
+        s.Body->SetEnabled(true);
+        s.Body->SetAwake(true);
+    } else {
+        s.Body->SetEnabled(false);
+    }
+}
+
+void PhysicsWorld::ApplyMass(RigidBody2D& rb) {
+    b2Body* b = rb._state->Body;
+    if (!b || b->GetType() != b2_dynamicBody) return;
+    // Shapes decide how the mass is spread; the component decides how much there is.
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    const float mass = std::max(rb._mass, 1.0e-4f);
+    if (md.mass > 0.0f) {
+        md.I *= mass / md.mass;
+        md.mass = mass;
+    } else {
+        md.mass = mass;
+        md.center.SetZero();
+        md.I = mass * 0.125f;  // a disc of radius 0.5
+    }
+    b->SetMassData(&md);
+}
+
+// ---- colliders ----
+
+RigidBody2D* PhysicsWorld::FindAttachTarget(const Collider2D& c) const {
+    for (Transform* t = &c.GetTransform(); t; t = t->Parent())
+        for (const auto& comp : t->GetSceneObject().Components())
+            if (auto* rb = dynamic_cast<RigidBody2D*>(comp.get())) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::AddCollider(Collider2D& c) {
+    ColliderState& s = *c._state;
+    if (!s.Registered) {
+        s.Registered = true;
+        s.ListIndex = _colliders.size();
+        _colliders.push_back(&c);
+    }
+    AttachCollider(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D& c) {
+    ColliderState& s = *c._state;
+    DetachCollider(c, false);
+    if (!s.Registered) return;
+    s.Registered = false;
+    const size_t i = s.ListIndex;
+    if (i < _colliders.size() && _colliders[i] == &c) {
+        _colliders[i] = _colliders.back();
+        _colliders[i]->_state->ListIndex = i;
+        _colliders.pop_back();
+    }
+}
+
+void PhysicsWorld::AttachCollider(Collider2D& c) {
+    ColliderState& s = *c._state;
+    RigidBody2D* target = FindAttachTarget(c);
+    DetachCollider(c, target == nullptr);
+    if (target) {
+        s.Attached = target;  // first, so the new body's subtree walk sees this one settled
+        EnsureBody(*target);
+        BodyState& bs = *target->_state;
+        bs.Colliders.push_back(&c);
+        s.Body = bs.Body;
+    } else {
+        b2Vec2 p;
+        float a = 0.0f;
+        PoseOf(c.GetTransform(), p, a);
+        if (!s.OwnStatic) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = p;
+            def.angle = a;
+            s.OwnStatic = _world->CreateBody(&def);
+        } else {
+            s.OwnStatic->SetTransform(p, a);
+        }
+        s.Body = s.OwnStatic;
+    }
+    _builder.Build(c);
+    s.SyncedChange = c.GetTransform().ChangeCount();
+    if (target) ApplyMass(*target);
+    WakeAround(c);
+}
+
+void PhysicsWorld::DetachCollider(Collider2D& c, bool keepOwnStatic) {
+    ColliderState& s = *c._state;
+    ShapeBuilder::Destroy(c);
+    if (RigidBody2D* rb = s.Attached) {
+        std::erase(rb->_state->Colliders, &c);
+        s.Attached = nullptr;
+        ApplyMass(*rb);
+    }
+    s.Body = nullptr;
+    if (!keepOwnStatic && s.OwnStatic) {
+        _world->DestroyBody(s.OwnStatic);
+        s.OwnStatic = nullptr;
+    }
+}
+
+void PhysicsWorld::RebuildCollider(Collider2D& c) {
+    ColliderState& s = *c._state;
+    if (!s.Registered) return;
+    ShapeBuilder::Destroy(c);
+    _builder.Build(c);
+    if (s.Attached) ApplyMass(*s.Attached);
+    WakeAround(c);
+}
+
+void PhysicsWorld::WakeAround(Collider2D& c) {
+    ColliderState& s = *c._state;
+    if (s.Body) s.Body->SetAwake(true);
+    struct Callback final : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } cb;
+    for (b2Fixture* f : s.Fixtures) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+        _world->QueryAABB(&cb, box);
+    }
+}
+
+void PhysicsWorld::ApplyMaterial(Collider2D& c) {
+    for (b2Fixture* f : c._state->Fixtures) {
+        f->SetFriction(c._friction);
+        f->SetRestitution(c._bounciness);
+    }
+}
+
+void PhysicsWorld::QueueReattach(Collider2D& c) { _reattach.emplace_back(&c); }
+
+void PhysicsWorld::Flush() {
+    while (!_reattach.empty()) {
+        _reattachWork.clear();
+        _reattachWork.swap(_reattach);
+        for (const Handle<Collider2D>& h : _reattachWork) {
+            Collider2D* c = h.Get();
+            if (c && c->_state->Registered && FindAttachTarget(*c) != c->_state->Attached)
+                AttachCollider(*c);
+            else if (c && c->_state->Registered && !c->_state->Body)
+                AttachCollider(*c);
+        }
+    }
+}
+
+void PhysicsWorld::OnLayerChanged(SceneObject& object) {
+    const auto layer = static_cast<uint16>(object.Layer());
+    for (const auto& comp : object.Components()) {
+        auto* c = dynamic_cast<Collider2D*>(comp.get());
+        if (!c || !c->_state->Registered) continue;
+        for (b2Fixture* f : c->_state->Fixtures) {
+            b2Filter filter = f->GetFilterData();
+            filter.categoryBits = layer;
+            f->SetFilterData(filter);  // refilters the fixture's contacts at the next step
+        }
+        WakeAround(*c);
+        _findNewPairs = true;
+    }
+}
+
+// ---- the step ----
+
+void PhysicsWorld::PushTransforms(float dt) {
+    for (RigidBody2D* rb : _bodies) {
+        BodyState& s = *rb->_state;
+        b2Body* b = s.Body;
+        const Transform& t = rb->GetTransform();
+        if (t.ChangeCount() != s.SyncedChange) {
+            b2Vec2 p;
+            float a = 0.0f;
+            PoseOf(t, p, a);
+            b->SetTransform(p, a);
+            b->SetAwake(true);
+            s.SyncedChange = t.ChangeCount();
+        }
+        if (s.HasMovePosition) {
+            s.HasMovePosition = false;
+            if (b->GetType() != b2_staticBody && b->IsEnabled()) {
+                s.SavedLinear = b->GetLinearVelocity();
+                s.RestoreLinear = true;
+                const b2Vec2 d = ToB2(s.MovePosition) - b->GetPosition();
+                b->SetLinearVelocity({d.x / dt, d.y / dt});
+                b->SetAwake(true);
+            }
+        }
+        if (s.HasMoveRotation) {
+            s.HasMoveRotation = false;
+            if (b->GetType() != b2_staticBody && b->IsEnabled()) {
+                s.SavedAngular = b->GetAngularVelocity();
+                s.RestoreAngular = true;
+                b->SetAngularVelocity((s.MoveRotation - b->GetAngle()) / dt);
+                b->SetAwake(true);
+            }
+        }
+    }
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        Collider2D& c = *_colliders[i];
+        ColliderState& s = *c._state;
+        const Transform& t = c.GetTransform();
+        if (t.ChangeCount() == s.SyncedChange) continue;
+        s.SyncedChange = t.ChangeCount();
+        if (FindAttachTarget(c) != s.Attached || !s.Body) {
+            AttachCollider(c);  // re-parented under another body, or out from under one
+            continue;
+        }
+        if (!s.Attached && s.OwnStatic) {
+            b2Vec2 p;
+            float a = 0.0f;
+            PoseOf(t, p, a);
+            s.OwnStatic->SetTransform(p, a);
+            WakeAround(c);
+        }
+        if (!ShapeBuilder::FrameOf(c).Near(s.Frame)) RebuildCollider(c);
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (RigidBody2D* rb : _bodies) {
+        BodyState& s = *rb->_state;
+        b2Body* b = s.Body;
+        if (s.RestoreLinear) {
+            b->SetLinearVelocity(s.SavedLinear);
+            s.RestoreLinear = false;
+        }
+        if (s.RestoreAngular) {
+            b->SetAngularVelocity(s.SavedAngular);
+            s.RestoreAngular = false;
+        }
+        if (!b->IsEnabled() || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+        Transform& t = rb->GetTransform();
+        const b2Vec2 p = b->GetPosition();
+        const glm::vec3 wp = t.Position();
+        if (wp.x != p.x || wp.y != p.y) t.SetPosition({p.x, p.y, wp.z});
+        const float a = b->GetAngle();
+        const float d = std::remainder(a - glm::radians(t.Angle()), 2.0f * glm::pi<float>());
+        if (std::abs(d) > 1.0e-6f) t.SetRotation(glm::angleAxis(a, glm::vec3(0.0f, 0.0f, 1.0f)));
+    }
+    // Only now: a parent body's write moves its child bodies' transforms too.
+    for (RigidBody2D* rb : _bodies) {
+        BodyState& s = *rb->_state;
+        s.SyncedChange = rb->GetTransform().ChangeCount();
+        for (Collider2D* c : s.Colliders) c->_state->SyncedChange = c->GetTransform().ChangeCount();
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (_stepping) {
+        Log::Error("Physics2D: a step was asked for from inside a contact callback; ignored");
+        return;
+    }
+    if (!(dt > 0.0f)) return;
+    _stepping = true;
+    Flush();
+    PushTransforms(dt);
+    if (_findNewPairs) {
+        // Box2D looks for pairs made by a refilter only after its next solve, a step too late for
+        // "a layer change counts from the next step". Finding them now is what Step itself does
+        // after adding fixtures.
+        _findNewPairs = false;
+        const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+    }
+    _world->Step(dt, _settings.VelocityIterations, _settings.PositionIterations);
+    WriteBack();
+    _contacts.Process();
+    Flush();
+    _stepping = false;
+}
+
+// ---- queries ----
+
+bool PhysicsWorld::Accepts(const Collider2D& c, int layerMask) const {
+    if (c.IsDestroyed()) return false;
+    if (c.IsTrigger() && !_settings.QueriesHitTriggers) return false;
+    const int layer = c.GetSceneObject().Layer();
+    return layer >= 0 && layer < Layers::Count && ((static_cast<uint32_t>(layerMask) >> layer) & 1u);
+}
+
+int PhysicsWorld::Raycast(glm::vec2 origin, glm::vec2 direction, float distance, int layerMask,
+                          RaycastHit2D* buffer, int capacity) {
+    if (!buffer || capacity <= 0) return 0;
+    const float len = glm::length(direction);
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(len) || len < 1.0e-8f)
+        return 0;
+    if (std::isnan(distance) || distance <= 0.0f) return 0;
+    distance = std::min(distance, Physics2D::MaxDistance);
+    Flush();
+    const glm::vec2 dir = direction / len;
+    const b2Vec2 p1 = ToB2(origin);
+    const b2Vec2 p2 = ToB2(origin + dir * distance);
+
+    struct Callback final : b2RayCastCallback {
+        PhysicsWorld* Self;
+        int Mask;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
+            Collider2D* c = FixtureCollider(f);
+            if (!c || !Self->Accepts(*c, Mask)) return -1.0f;  // skip it, keep going
+            Self->_rayHits.push_back({f, {point.x, point.y}, {normal.x, normal.y}, fraction});
+            return 1.0f;  // every hit, not only the nearest
+        }
+    } cb;
+    cb.Self = this;
+    cb.Mask = layerMask;
+    _rayHits.clear();
+    _world->RayCast(&cb, p1, p2);
+    std::sort(_rayHits.begin(), _rayHits.end(),
+              [](const RayHit& a, const RayHit& b) { return a.Fraction < b.Fraction; });
+
+    int n = 0;
+    for (const RayHit& h : _rayHits) {
+        Collider2D* c = FixtureCollider(h.Fixture);
+        bool seen = false;  // one hit per collider: a split polygon reports only its nearest piece
+        for (int k = 0; k < n && !seen; ++k) seen = buffer[k].Collider == c;
+        if (seen) continue;
+        RaycastHit2D& out = buffer[n++];
+        out.Collider = c;
+        out.Rigidbody = c->AttachedRigidbody();
+        out.Fraction = h.Fraction;
+        out.Distance = h.Fraction * distance;
+        out.Point = h.Point;
+        out.Normal = h.Normal;
+        if (n == capacity) break;
+    }
+    return n;
+}
+
+int PhysicsWorld::OverlapCircle(glm::vec2 center, float radius, int layerMask, Collider2D** buffer,
+                                int capacity) {
+    if (!buffer || capacity <= 0) return 0;
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius) || radius < 0.0f)
+        return 0;
+    Flush();
+    struct Callback final : b2QueryCallback {
+        std::vector<b2Fixture*>* Hits;
+        bool ReportFixture(b2Fixture* f) override {
+            Hits->push_back(f);
+            return true;
+        }
+    } cb;
+    cb.Hits = &_overlapHits;
+    _overlapHits.clear();
+    b2AABB box;
+    box.lowerBound.Set(center.x - radius, center.y - radius);
+    box.upperBound.Set(center.x + radius, center.y + radius);
+    _world->QueryAABB(&cb, box);
+
+    b2CircleShape disc;
+    disc.m_radius = radius;
+    b2Transform at;
+    at.Set(ToB2(center), 0.0f);
+    int n = 0;
+    for (b2Fixture* f : _overlapHits) {
+        Collider2D* c = FixtureCollider(f);
+        if (!c || !Accepts(*c, layerMask)) continue;
+        bool seen = false;
+        for (int k = 0; k < n && !seen; ++k) seen = buffer[k] == c;
+        if (seen) continue;
+        if (!b2TestOverlap(&disc, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) continue;
+        buffer[n++] = c;
+        if (n == capacity) break;
+    }
+    return n;
+}
+
+}  // namespace Engine::PhysicsDetail

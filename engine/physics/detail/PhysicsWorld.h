@@ -1,0 +1,162 @@
+#pragma once
+// Internal to engine/physics: the Box2D world behind the components, and the per-step sync
+// between transforms and bodies. Nothing outside engine/physics includes this header.
+//
+// Invariants:
+// - A b2Fixture exists only while its collider lives; its user data points at the collider.
+// - A collider is in _colliders exactly while it is enabled and active; its shape is then on its
+//   attached body's b2Body, or on a static b2Body of its own when no RigidBody2D is above it.
+// - A body is in _bodies from the creation of its b2Body until the component dies.
+// - Box2D callbacks only append contact events; components hear about them after the step.
+
+#include <box2d/box2d.h>
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/physics/detail/ContactDispatcher.h"
+#include "engine/physics/detail/ShapeBuilder.h"
+
+namespace Engine {
+class SceneObject;
+class Transform;
+}  // namespace Engine
+
+namespace Engine::PhysicsDetail {
+
+struct BodyState {
+    b2Body* Body = nullptr;
+    std::vector<Collider2D*> Colliders;  // attached, in attach order
+    size_t ListIndex = 0;
+    uint32_t SyncedChange = 0;  // the transform's ChangeCount when body and transform last agreed
+    bool Active = false;        // between the component's OnEnabled and OnDisabled
+    // Values set before the b2Body exists.
+    glm::vec2 PendingVelocity{0.0f};
+    float PendingAngular = 0.0f;  // radians per second
+    glm::vec2 PendingForce{0.0f};
+    bool PendingSleep = false;
+    // MovePosition / MoveRotation targets for the next step, and the velocities they borrow.
+    bool HasMovePosition = false;
+    bool HasMoveRotation = false;
+    glm::vec2 MovePosition{0.0f};
+    float MoveRotation = 0.0f;  // radians
+    bool RestoreLinear = false;
+    bool RestoreAngular = false;
+    b2Vec2 SavedLinear{0.0f, 0.0f};
+    float SavedAngular = 0.0f;
+};
+
+// The 2D linear part and translation of a collider's frame relative to its body's frame.
+struct ShapeFrame {
+    float A = 1, B = 0, C = 0, D = 1, Tx = 0, Ty = 0;  // x' = A x + C y + Tx, y' = B x + D y + Ty
+    glm::vec2 Apply(glm::vec2 p) const { return {A * p.x + C * p.y + Tx, B * p.x + D * p.y + Ty}; }
+    bool Near(const ShapeFrame& o) const;
+};
+
+struct ColliderState {
+    RigidBody2D* Attached = nullptr;  // cleared by the body when it dies
+    b2Body* Body = nullptr;           // where the fixtures are: Attached's body or OwnStatic
+    b2Body* OwnStatic = nullptr;
+    std::vector<b2Fixture*> Fixtures;
+    ShapeFrame Frame;  // the frame the fixtures were built with
+    bool Registered = false;
+    bool ReportedBadShape = false;  // the outline's error was logged; quiet until it changes
+    size_t ListIndex = 0;
+    uint32_t SyncedChange = 0;
+};
+
+class PhysicsWorld final : public b2ContactFilter {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // nullptr once the world was torn down at exit; components then have nothing to clean up.
+    static PhysicsWorld* Get();
+    // Creates the world on first use.
+    static PhysicsWorld& Instance();
+
+    b2World& World() { return *_world; }
+    PhysicsSettings& Settings() { return _settings; }
+    void ApplySettings();  // gravity and refiltering after a settings change
+
+    // Bodies.
+    BodyState& StateOf(RigidBody2D& rb);
+    void EnsureBody(RigidBody2D& rb);
+    void DestroyBody(RigidBody2D& rb);
+    void UpdateBodyEnabled(RigidBody2D& rb);
+    void ApplyMass(RigidBody2D& rb);
+
+    // Colliders.
+    void AddCollider(Collider2D& c);     // on enable: register and build
+    void RemoveCollider(Collider2D& c);  // on disable or death: destroy the shape
+    void RebuildCollider(Collider2D& c);
+    void ApplyMaterial(Collider2D& c);
+    void QueueReattach(Collider2D& c);
+    // Wakes the collider's body and every body near its shape: a shape that appears, grows or
+    // changes layer must be seen by sleeping neighbours (Box2D skips contacts of sleeping pairs).
+    void WakeAround(Collider2D& c);
+    // Work that waits for a safe point: colliders whose body went away.
+    void Flush();
+
+    // One fixed step: push moved transforms, simulate, write poses back, deliver contacts.
+    void Step(float dt);
+
+    int Raycast(glm::vec2 origin, glm::vec2 direction, float distance, int layerMask, RaycastHit2D* buffer,
+                int capacity);
+    int OverlapCircle(glm::vec2 center, float radius, int layerMask, Collider2D** buffer, int capacity);
+    bool Accepts(const Collider2D& c, int layerMask) const;
+
+    ColliderShape2D& ScratchShape() { return _scratchShape; }
+    int BodyCount() const { return static_cast<int>(_bodies.size()); }
+    int ColliderCount() const { return static_cast<int>(_colliders.size()); }
+
+    // b2ContactFilter: the collision matrix. Each fixture's category bits hold its object's layer.
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+
+private:
+    RigidBody2D* FindAttachTarget(const Collider2D& c) const;
+    void AttachCollider(Collider2D& c);
+    void DetachCollider(Collider2D& c, bool keepOwnStatic);
+    void ReattachSubtree(Transform& root, RigidBody2D& rb);
+    void PushTransforms(float dt);
+    void WriteBack();
+    void OnLayerChanged(SceneObject& object);
+
+    std::unique_ptr<b2World> _world;
+    PhysicsSettings _settings;
+    ContactDispatcher _contacts;
+    ShapeBuilder _builder;
+    bool _stepping = false;
+    bool _findNewPairs = false;  // a refilter may have made pairs that Box2D would only find a step late
+    std::vector<RigidBody2D*> _bodies;
+    std::vector<Collider2D*> _colliders;
+    std::vector<Handle<Collider2D>> _reattach;
+    std::vector<Handle<Collider2D>> _reattachWork;
+    std::vector<Transform*> _walk;
+    ColliderShape2D _scratchShape;
+    struct RayHit {
+        b2Fixture* Fixture;
+        glm::vec2 Point;
+        glm::vec2 Normal;
+        float Fraction;
+    };
+    std::vector<RayHit> _rayHits;
+    std::vector<b2Fixture*> _overlapHits;
+    int _layerListener = 0;
+};
+
+// Layer of the fixture as stored in its filter.
+inline int FixtureLayer(const b2Fixture* f) { return f->GetFilterData().categoryBits; }
+inline Collider2D* FixtureCollider(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+}
+
+}  // namespace Engine::PhysicsDetail

@@ -1,0 +1,56 @@
+// Steady play allocates nothing per step: contact buffers and scratch space are reused.
+
+#include "engine/core/Application.h"
+#include "tests/engine/physics/PhysicsTestFixture.h"
+#include "tests/support/AllocCounter.h"
+
+namespace Gobble::Test {
+namespace {
+
+using Engine::Physics2D;
+using Engine::SceneObject;
+
+struct Counter : Engine::Component {
+    int Begins = 0, Stays = 0, Hits = 0;
+    void OnTriggerBegin(Engine::Collider2D&) override { ++Begins; }
+    void OnTriggerStay(Engine::Collider2D&) override { ++Stays; }
+    void OnCollisionBegin(const Engine::Collision2D&) override { ++Hits; }
+};
+
+using AllocTest = PhysicsTest;
+
+TEST_F(AllocTest, SteadyStepsWithContactsAllocateNothing) {
+    // Fish bouncing inside a walled pen, all inside one large trigger.
+    MakeBox("Bottom", {0, -6}, {14, 1});
+    MakeBox("Top", {0, 6}, {14, 1});
+    MakeBox("Left", {-6, 0}, {1, 14});
+    MakeBox("Right", {6, 0}, {1, 14});
+    auto* zone = MakeBox("Zone", {0, 0}, {11, 11}, true)->AddComponent<Counter>();
+    Counter* fish = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        SceneObject* o = MakeDisc("Fish", {-4.5f + (i % 8) * 1.2f, -4.0f + (i / 8) * 1.6f}, 0.4f);
+        auto* rb = o->GetComponent<Engine::RigidBody2D>();
+        rb->SetVelocity({(i % 3) - 1.0f + 0.5f, (i % 5) - 2.0f + 0.25f});
+        o->GetComponent<Engine::Collider2D>()->SetBounciness(1.0f);
+        o->GetComponent<Engine::Collider2D>()->SetFriction(0.0f);
+        fish = o->AddComponent<Counter>();
+    }
+    Steps(300);  // warm-up: buffers reach their size
+    const int hitsBefore = fish->Hits + zone->Stays;
+    AllocScope scope;
+    Steps(200);
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_GT(fish->Hits + zone->Stays, hitsBefore);  // contacts kept happening
+}
+
+TEST_F(AllocTest, EmptySceneFrameAllocatesNothing) {
+    Engine::Application::Reset();
+    Physics2D::Install();
+    for (int i = 0; i < 10; ++i) Engine::Application::RunFrame(0.02f);
+    AllocScope scope;
+    for (int i = 0; i < 100; ++i) Engine::Application::RunFrame(0.02f);
+    EXPECT_EQ(scope.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace Gobble::Test

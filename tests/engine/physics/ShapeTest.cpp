@@ -1,0 +1,202 @@
+// Collider shapes: polygons, bounds, registration and shapes that follow scale and pose.
+
+#include <gmock/gmock.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Serialization.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/detail/ShapeBuilder.h"
+#include "tests/engine/physics/PhysicsTestFixture.h"
+
+namespace Gobble::Test {
+namespace {
+
+using Engine::Physics2D;
+using Engine::PolygonCollider2D;
+using Engine::RaycastHit2D;
+using Engine::SceneObject;
+
+using ShapeTest = PhysicsTest;
+
+PolygonCollider2D* MakePolygon(const std::string& name, std::vector<glm::vec2> points) {
+    SceneObject* o = SceneObject::Create(name);
+    auto* p = o->AddComponent<PolygonCollider2D>();
+    p->SetPoints(std::move(points));
+    return p;
+}
+
+int HitsAt(glm::vec2 origin, glm::vec2 dir) {
+    RaycastHit2D hits[4];
+    return Physics2D::Raycast(origin, dir, 20, Physics2D::AllLayers, hits, 4);
+}
+
+TEST_F(ShapeTest, ConcavePolygonIsSplitAndKeepsItsNotch) {
+    // An L: the square (0,0)-(2,2) without its top-right quarter.
+    PolygonCollider2D* l = MakePolygon("L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+    EXPECT_GT(l->ShapeCount(), 1);
+    EXPECT_EQ(HitsAt({1.5f, 5}, {0, -1}), 1);  // down through the notch onto the lower arm
+    RaycastHit2D hit;
+    ASSERT_EQ(Physics2D::Raycast({1.5f, 5}, {0, -1}, 20, Physics2D::AllLayers, &hit, 1), 1);
+    EXPECT_NEAR(hit.Point.y, 1.0f, 1e-3f);
+    EXPECT_EQ(HitsAt({-1, 0.5f}, {1, 0}), 1);  // one hit per collider, across several pieces
+    EXPECT_EQ(Physics2D::OverlapCircle({1.5f, 1.5f}, 0.2f, Physics2D::AllLayers, nullptr, 0), 0);
+    Engine::Collider2D* found[2];
+    EXPECT_EQ(Physics2D::OverlapCircle({1.5f, 1.5f}, 0.2f, Physics2D::AllLayers, found, 2), 0);
+    const Engine::Rect b = l->Bounds();
+    EXPECT_EQ(b, Engine::Rect(0, 0, 2, 2));
+}
+
+TEST_F(ShapeTest, PolygonsWithoutAnAreaGiveNoShapeAndOneError) {
+    struct Case {
+        const char* Name;
+        std::vector<glm::vec2> Points;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {"Two",
+         {{0, 0}, {1, 0}},
+         "Physics2D: the collider on '/Two' has fewer than three distinct points; it has no shape"},
+        {"Line",
+         {{0, 0}, {1, 0}, {2, 0}},
+         "Physics2D: the collider on '/Line' has fewer than three distinct points; it has no shape"},
+        {"Repeated",
+         {{0, 0}, {0, 0}, {1, 1}, {1, 1}},
+         "Physics2D: the collider on '/Repeated' has fewer than three distinct points; it has no shape"},
+        {"Bowtie",
+         {{0, 0}, {2, 2}, {2, 0}, {0, 2}, {-1, 1}},
+         "Physics2D: the collider on '/Bowtie' has an outline that crosses itself; it has no shape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine::LogCapture log;
+        PolygonCollider2D* p = MakePolygon(c.Name, c.Points);
+        EXPECT_EQ(p->ShapeCount(), 0);
+        p->GetTransform().SetLocalScale({2, 2, 1});
+        Steps(1);  // rebuilt at the new scale: still bad, not reported again
+        EXPECT_THAT(log.Errors(), ::testing::ElementsAre(c.Error));
+    }
+}
+
+TEST_F(ShapeTest, ShapesShrunkToNothingLeaveTheSimulationQuietly) {
+    Engine::LogCapture log;
+    SceneObject* box = MakeBox("Box", {0, 0}, {1, 1});
+    SceneObject* disc = MakeDisc("Disc", {3, 0}, 0.5f);
+    for (SceneObject* o : {box, disc}) o->GetTransform().SetLocalScale({0, 0, 1});
+    Steps(1);
+    EXPECT_EQ(box->GetComponent<Engine::Collider2D>()->ShapeCount(), 0);
+    EXPECT_EQ(disc->GetComponent<Engine::Collider2D>()->ShapeCount(), 0);
+    EXPECT_EQ(HitsAt({-5, 0}, {1, 0}), 0);
+    for (SceneObject* o : {box, disc}) o->GetTransform().SetLocalScale({1, 1, 1});
+    Steps(1);
+    EXPECT_EQ(HitsAt({-5, 0}, {1, 0}), 2);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(ShapeTest, ChildColliderFollowsItsPoseAndScaleInsideTheBody) {
+    SceneObject* body = MakeDisc("Body", {0, 0}, 0.25f, Engine::EBodyType2D::Kinematic);
+    SceneObject* fin = SceneObject::Create("Fin", &body->GetTransform());
+    fin->GetTransform().SetLocalPosition({2, 0, 0});
+    auto* box = fin->AddComponent<Engine::BoxCollider2D>();
+    box->SetSize({1, 1});
+    RaycastHit2D hit;
+    ASSERT_EQ(Physics2D::Raycast({2, 5}, {0, -1}, 10, Physics2D::AllLayers, &hit, 1), 1);
+    EXPECT_NEAR(hit.Point.y, 0.5f, 1e-3f);
+
+    // The body turns a quarter: the fin swings round to +y.
+    body->GetComponent<Engine::RigidBody2D>()->SetRotation(90);
+    Steps(1);
+    ASSERT_EQ(Physics2D::Raycast({0, 5}, {0, -1}, 10, Physics2D::AllLayers, &hit, 1), 1);
+    EXPECT_NEAR(hit.Point.y, 2.5f, 1e-3f);
+    // The fin itself moves and grows inside the body.
+    fin->GetTransform().SetLocalPosition({3, 0, 0});
+    fin->GetTransform().SetLocalScale({2, 2, 1});
+    Steps(1);
+    ASSERT_EQ(Physics2D::Raycast({0, 5}, {0, -1}, 10, Physics2D::AllLayers, &hit, 1), 1);
+    EXPECT_NEAR(hit.Point.y, 4.0f, 1e-3f);
+    EXPECT_EQ(Physics2D::BodyCount(), 1);
+}
+
+TEST_F(ShapeTest, BoundsFollowOffsetScaleAndRotation) {
+    SceneObject* o = MakeBox("Box", {1, 1}, {2, 1});
+    auto* box = o->GetComponent<Engine::BoxCollider2D>();
+    box->SetOffset({1, 0});
+    EXPECT_EQ(box->Bounds(), Engine::Rect(1, 0.5f, 2, 1));
+    o->GetTransform().SetLocalScale({2, 2, 1});
+    EXPECT_EQ(box->Bounds(), Engine::Rect(1, 0, 4, 2));
+    o->GetTransform().SetLocalScale({1, 1, 1});
+    o->GetTransform().SetLocalAngle(90);
+    const Engine::Rect r = box->Bounds();
+    EXPECT_NEAR(r.X, 0.5f, 1e-5f);
+    EXPECT_NEAR(r.Y, 1.0f, 1e-5f);
+    EXPECT_NEAR(r.Width, 1.0f, 1e-5f);
+    EXPECT_NEAR(r.Height, 2.0f, 1e-5f);
+    // A circle under non-uniform scale takes the larger axis.
+    SceneObject* d = MakeDisc("Disc", {0, 0}, 0.5f, Engine::EBodyType2D::Dynamic, false);
+    d->GetTransform().SetLocalScale({1, 3, 1});
+    EXPECT_EQ(d->GetComponent<Engine::Collider2D>()->Bounds(), Engine::Rect(-1.5f, -1.5f, 3, 3));
+}
+
+TEST_F(ShapeTest, TriangulationCoversTheOutline) {
+    using Engine::PhysicsDetail::ShapeBuilder;
+    struct Case {
+        const char* Name;
+        std::vector<glm::vec2> Points;
+        bool Ok;
+        size_t Triangles;
+    };
+    const Case cases[] = {
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true, 2},
+        {"L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, true, 4},
+        {"clockwise L", {{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}}, true, 4},
+        {"with a collinear point", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, true, 2},
+        {"bowtie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<glm::vec2> p = c.Points;
+        std::vector<int> scratch, tris;
+        const bool ok = ShapeBuilder::Clean(p) && ShapeBuilder::Triangulate(p, scratch, tris);
+        EXPECT_EQ(ok, c.Ok);
+        if (!ok) continue;
+        EXPECT_EQ(tris.size(), c.Triangles * 3);
+        float area = 0, outline = 0;
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            const glm::vec2 a = p[tris[i]], b = p[tris[i + 1]], q = p[tris[i + 2]];
+            const float t = 0.5f * ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x));
+            EXPECT_GT(t, 0.0f);  // every piece counter-clockwise
+            area += t;
+        }
+        for (size_t i = 0; i < p.size(); ++i)
+            outline += 0.5f * (p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y);
+        EXPECT_NEAR(area, outline, 1e-4f);
+    }
+}
+
+TEST_F(ShapeTest, RegisteredTypesCreateCollidersFromFields) {
+    Engine::RegisterCoreTypes();
+    Physics2D::RegisterTypes();
+    const Engine::TypeInfo* circle = Engine::TypeRegistry::Find("Engine.CircleCollider2D");
+    ASSERT_NE(circle, nullptr);
+    const Engine::TypeInfo* base = Engine::TypeRegistry::Find("Engine.Collider2D");
+    ASSERT_NE(base, nullptr);
+    EXPECT_TRUE(base->IsAbstract());
+    SceneObject* o = SceneObject::Create("Fish");
+    auto* c = static_cast<Engine::CircleCollider2D*>(o->AddComponent(*circle));
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(circle->FindField("Radius")->Set(*c, Engine::Value(2.0)));
+    EXPECT_TRUE(circle->FindField("IsTrigger")->Set(*c, Engine::Value(true)));
+    EXPECT_FLOAT_EQ(c->Radius(), 2.0f);
+    EXPECT_TRUE(c->IsTrigger());
+    const Engine::TypeInfo* body = Engine::TypeRegistry::Find("Engine.RigidBody2D");
+    ASSERT_NE(body, nullptr);
+    auto* rb = static_cast<Engine::RigidBody2D*>(o->AddComponent(*body));
+    EXPECT_TRUE(body->FindField("BodyType")->Set(*rb, Engine::Value(int64_t{1})));
+    EXPECT_EQ(rb->BodyType(), Engine::EBodyType2D::Kinematic);
+    EXPECT_FLOAT_EQ(rb->GravityScale(), 0.0f);
+    for (const char* name : {"Engine.BoxCollider2D", "Engine.PolygonCollider2D"})
+        EXPECT_NE(Engine::TypeRegistry::Find(name), nullptr) << name;
+}
+
+}  // namespace
+}  // namespace Gobble::Test
