@@ -29,6 +29,8 @@ std::unique_ptr<BTTree> BTTreeManager::CreateTree(TreeInfo& treeAsset) {
         return nullptr;
     }
     tree->Root->Activate(tree->blackboard);
+    BTDEBUG_LOG("[BTTree] " + treeAsset.Where() + ": created " + std::to_string(tree->Nodes().size()) +
+                " nodes");
     return tree;
 }
 

@@ -121,7 +121,7 @@ std::unique_ptr<BTNode> DeserializeTool::DeserializeTreeNodeInfo(const TreeNodeI
         return nullptr;
     }
     std::unique_ptr<BTNode> result(raw);
-    object.release();
+    (void)object.release();  // ownership moved to `result`
     for (const VariableInfo& v : node.NodeFields) {
         if (!v.HasValue()) continue;  // keeps the node's own default
         const Engine::FieldInfo* field = type->FindField(v.mName);

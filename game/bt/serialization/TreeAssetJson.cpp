@@ -31,7 +31,11 @@ public:
         for (const auto& [key, _] : obj.items()) {
             bool known = false;
             for (const char* a : allowed) known = known || key == a;
-            if (!known) Error(where + "." + key, "unknown key");
+            if (known) continue;
+            std::string field = where;
+            field += '.';
+            field += key;
+            Error(field, "unknown key");
         }
         return true;
     }

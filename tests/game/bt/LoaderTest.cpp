@@ -54,6 +54,7 @@ const BT::BTType& Type(const char* name) {
 
 std::vector<std::string> Names(const std::vector<BT::VariableInfo>& records) {
     std::vector<std::string> out;
+    out.reserve(records.size());
     for (const auto& r : records) out.push_back(r.mName + "=" + r.mValueStr);
     return out;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Random.h"
+#include "game/bt/BTDebug.h"
 #include "game/bt/blackboard/Blackboard.h"
 #include "game/bt/conditions/CheckCD.h"
 #include "game/bt/conditions/CheckChance.h"
@@ -197,4 +198,18 @@ TEST(CheckChance, AsBuiltNeverPasses) {
     node.AddChild(&child);
     node.Activate(bb);
     for (int i = 0; i < 200; ++i) ASSERT_FALSE(node.Evaluate());
+}
+
+TEST(BTDebug, InformationLinesExistOnlyWithTheSwitch) {
+    int built = 0;
+    [[maybe_unused]] auto message = [&] {
+        ++built;
+        return std::string("visited");
+    };
+    Engine::LogCapture capture;
+    BTDEBUG_LOG(message());
+    BT::BTDebug::LogError("always");
+    EXPECT_EQ(built, BT::BTDebug::Enabled ? 1 : 0) << "without the switch the argument is not even built";
+    EXPECT_EQ(capture.Contains("visited"), BT::BTDebug::Enabled);
+    EXPECT_EQ(capture.Errors(), std::vector<std::string>{"always"});
 }

@@ -15,7 +15,6 @@
 #include "tests/game/bt/TestNodes.h"
 #include "tests/support/AllocCounter.h"
 
-using BT::BTResult;
 using BTTest::RecordingAction;
 
 namespace {
