@@ -9,6 +9,30 @@
 
 namespace BT {
 
+namespace {
+
+// A node that is its own ancestor would make activation, evaluation and ticking recurse forever.
+bool HasParentLoop(const std::vector<TreeNodeInfo>& nodelist, LoadReport& report) {
+    std::unordered_map<uint32_t, uint32_t> parentOf;
+    parentOf.reserve(nodelist.size());
+    for (const TreeNodeInfo& record : nodelist) parentOf.emplace(record.mID, record.mParentID);
+    for (const TreeNodeInfo& record : nodelist) {
+        uint32_t id = record.mParentID;
+        for (size_t steps = 0; id != 0; ++steps) {
+            if (id == record.mID || steps > nodelist.size()) {
+                report.Error("node " + std::to_string(record.mID) +
+                             ": its parent chain loops back to itself");
+                return true;
+            }
+            auto it = parentOf.find(id);
+            id = it == parentOf.end() ? 0 : it->second;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 BTTreeManager& BTTreeManager::Instance() {
     static BTTreeManager instance;
     return instance;
@@ -66,7 +90,7 @@ bool BTTreeManager::SetupBTTree(BTTree& tree, const std::vector<TreeNodeInfo>& n
         _tmpSetupDic[record.mID] = node.get();
         tree._nodes.push_back(std::move(node));
     }
-    if (report.Errors() == 0) {
+    if (report.Errors() == 0 && !HasParentLoop(nodelist, report)) {
         for (const TreeNodeInfo& record : nodelist) {
             if (record.mParentID == 0) continue;
             auto parent = _tmpSetupDic.find(record.mParentID);

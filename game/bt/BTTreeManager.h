@@ -6,8 +6,8 @@
 // once and keep it.
 //
 // A content error (a class that is not registered or not a node, no root record, a repeated id,
-// a missing parent, a value text the type rejects, a variable name that is not a decimal key) is
-// logged naming the asset and gives no tree.
+// a missing parent, a parent chain that loops, a value text the type rejects, a variable name
+// that is not a decimal key) is logged naming the asset and gives no tree.
 
 #include <memory>
 #include <string_view>

@@ -9,6 +9,7 @@
 #include "game/bt/BTAgent.h"
 #include "game/bt/BTTreeManager.h"
 #include "game/bt/ObjectPool.h"
+#include "game/bt/blackboard/GlobalBlackboard.h"
 #include "game/bt/composites/PrioritySelector.h"
 #include "game/bt/composites/Sequence.h"
 #include "tests/game/bt/RepresentativeTree.h"
@@ -194,6 +195,11 @@ TEST_F(TreeManagerTest, ContentErrorsLeaveTheAgentWithoutATree) {
     add("value of the wrong type", {Record(1, 0, "BT.CheckCD", {{"Interval", "(1.0, 2.0)", "glm.vec2"}})},
         "[BTLoader] Trees/Broken: node 1 (BT.CheckCD) field 'Interval': a glm.vec2 value does not fit a "
         "float field");
+    add("own parent", {Record(1, 0, "BT.Sequence"), Record(2, 2, "BT.Sequence")},
+        "[BTLoader] Trees/Broken: node 2: its parent chain loops back to itself");
+    add("loop through the root",
+        {Record(1, 3, "BT.Sequence"), Record(2, 1, "BT.Sequence"), Record(3, 2, "BT.Sequence")},
+        "[BTLoader] Trees/Broken: node 1: its parent chain loops back to itself");
     add("variable name", {Record(1, 0, "BT.Sequence")},
         "[BTLoader] Trees/Broken: variable name 'Speed' is not a decimal integer key",
         {{"Speed", "1", "float"}});
@@ -314,4 +320,27 @@ TEST(BTObjectPool, SpawnReusesRecycledObjects) {
     BT::ObjectPool::Recycle(std::move(again));
     BT::ObjectPool::Clear();
     EXPECT_NE(BT::ObjectPool::Spawn<Scratch>().get(), nullptr);
+}
+
+TEST_F(TreeManagerTest, GlobalBlackboardLoadsOnceFromItsAsset) {
+    Engine::Resources::SetRoot(std::string(GOBBLE_TEST_FIXTURES) + "/Trees");
+    BT::GlobalBlackboard::Shutdown();
+    Engine::LogCapture capture;
+    BT::BTTreeManager::Instance().Initialize();
+    EXPECT_EQ(capture.Errors(),
+              (std::vector<std::string>{"[BTLoader] GlobalBlackboard: variable name 'speed' is "
+                                        "not a decimal integer key"}));
+    EXPECT_EQ(*BT::GlobalBlackboard::GetReferenceData<float>(2001), 0.75f);
+    EXPECT_EQ(*BT::GlobalBlackboard::GetReferenceData<glm::vec3>(2002), glm::vec3(0, 1, 0));
+    BT::GlobalBlackboard::SetData(2003, 5);
+    BT::GlobalBlackboard::Initialize();  // already there: kept as it is
+    EXPECT_TRUE(BT::GlobalBlackboard::ContainData(2003));
+
+    BT::BTAgent agent;
+    BT::TreeInfo asset = SequenceAsset();
+    agent.Init(&asset);
+    EXPECT_FALSE(agent.tree->blackboard.ContainData(2001))
+        << "trees never fall back to the global blackboard";
+    BT::GlobalBlackboard::Shutdown();
+    Engine::Resources::SetRoot({});
 }
