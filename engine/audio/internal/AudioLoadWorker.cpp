@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-AudioLoadWorker::AudioLoadWorker() : _thread([this] { Run(); }) {}
+AudioLoadWorker::AudioLoadWorker() { _thread = std::thread([this] { Run(); }); }
 
 AudioLoadWorker::~AudioLoadWorker() { Stop(); }
 

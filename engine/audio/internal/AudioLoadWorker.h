@@ -46,7 +46,6 @@ private:
     };
     void Run();
 
-    std::thread _thread;
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<Job> _queue;
@@ -55,6 +54,7 @@ private:
     std::atomic<int> _doneCount{0};
     std::atomic<int> _pending{0};
     bool _stop = false;
+    std::thread _thread;  // last: it starts only once every member above exists
 };
 
 }  // namespace Engine
