@@ -1,14 +1,33 @@
 #include "engine/anim/AnimSystem.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/Ease.h"
 #include "engine/anim/Tween.h"
+#include "engine/anim/TweenAnimation.h"
 
 namespace Engine {
 
-void AnimSystem::Animate(float dt) { TweenService::Instance().Update(dt); }
+void AnimSystem::Animate(float dt) {
+    TweenService::Instance().Update(dt);
+    const auto& animators = Animator::All();
+    // By index: an animator's behaviours may enable or disable others.
+    for (size_t i = 0; i < animators.size(); ++i) {
+        Animator* a = animators[i];
+        if (!a->IsDestroyed() && a->IsActiveAndEnabled()) a->Update(dt);
+    }
+}
 
 void AnimSystem::Shutdown() { TweenService::Instance().KillAll(); }
 
-void RegisterAnimTypes() { RegisterEaseEnum(); }
+void RegisterAnimTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterEaseEnum();
+    TweenAnimation::RegisterFields();
+    Animator::RegisterFields();
+    AnimatorController::RegisterLoader();
+}
 
 }  // namespace Engine

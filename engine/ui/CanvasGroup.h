@@ -3,21 +3,23 @@
 // selectables are interactable and whether its graphics catch the pointer. Nested groups multiply
 // and combine unless a group ignores its parents.
 
+#include "engine/anim/TweenTargets.h"
 #include "engine/core/Component.h"
 
 namespace Engine {
 
 class SceneObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public IAlphaTarget {
 public:
     float Alpha = 1.0f;
     bool Interactable = true;
     bool BlocksRaycasts = true;
     bool IgnoreParentGroups = false;
 
-    float GetAlpha() const { return Alpha; }
-    void SetAlpha(float a) { Alpha = a; }
+    float GetAlpha() const override { return Alpha; }
+    void SetAlpha(float a) override { Alpha = a; }
+    bool CoversChildren() const override { return true; }
 
     // The combined settings of every enabled group on `object` and its ancestors.
     static float AlphaFor(const SceneObject& object);

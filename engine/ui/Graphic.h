@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/TweenTargets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -54,10 +55,12 @@ public:
     virtual void ModifyMesh(UIMesh& mesh) = 0;
 };
 
-class Graphic : public Component {
+class Graphic : public Component, public IColorTarget, public IAlphaTarget {
 public:
-    Color GetColor() const { return _color; }
-    virtual void SetColor(Color c) { _color = c; }
+    Color GetColor() const override { return _color; }
+    void SetColor(Color c) override { _color = c; }
+    float GetAlpha() const override { return _color.A; }
+    void SetAlpha(float a) override { SetColor(_color.WithAlpha(a)); }
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool on) { _raycastTarget = on; }
 
