@@ -1,0 +1,26 @@
+#include "game/enemy/EnemyTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/bt/serialization/TreeInfo.h"
+#include "game/enemy/Enemy.h"
+#include "game/enemy/StaticEnemyDriver.h"
+#include "game/world/LevelObserver.h"
+#include "game/world/UnitTypes.h"
+
+namespace GameLogic {
+
+void RegisterEnemyTypes() {
+    using Engine::TypeRegistry;
+    using namespace GameLogic::Units;
+    RegisterUnitTypes();  // the bases first
+    TypeRegistry::Register<LevelObserver, Engine::Component>("GameLogic.LevelObserver");
+    TypeRegistry::Register<Enemy, Unit>("GameLogic.Units.Enemy")
+        .Field("Attack", &Enemy::Attack)
+        .FieldAttribute("label", "attack power");
+    TypeRegistry::Register<StaticEnemyDriver, LevelObserver>("GameLogic.Units.StaticEnemyDriver")
+        .Field("BehaviorAsset", &StaticEnemyDriver::BehaviorAsset)
+        .FieldAttribute("label", "behaviour tree")
+        .Field("Enemy", &StaticEnemyDriver::Enemy);
+}
+
+}  // namespace GameLogic

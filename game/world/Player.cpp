@@ -1,0 +1,144 @@
+#include "game/world/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "game/core/Const.h"
+#include "game/enemy/Enemy.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/world/GameLayerControl.h"
+#include "game/world/LevelContainer.h"
+#include "game/world/PlayerEatPerformance.h"
+#include "game/world/PlayerLayer.h"
+#include "game/world/ShowPlayerBlood.h"
+#include "game/world/UnitModel.h"
+
+namespace GameLogic::Units {
+
+namespace {
+constexpr float kRadToDeg = 57.29578f;
+constexpr float kMinDirLength = 0.00001f;
+}  // namespace
+
+void Player::OnCreated() {
+    Unit_CanEat::OnCreated();
+    _playerEat = GetComponent<PlayerEatPerformance>();
+    _playerLayer = GetComponent<PlayerLayer>();
+    SpeedMultipler = 1.0f;
+}
+
+PlayerLayer* Player::GetPlayerLayer() const { return _playerLayer.Get(); }
+
+GameLayerControl* Player::GetGameLayerControl() const { return _gameLayerControl.Get(); }
+
+void Player::Init() {
+    LevelManager* lm = LevelManager::Instance();
+    if (const Assets::Config::LevelData* data = lm ? lm->CurLevelData() : nullptr)
+        Weight = data->PlayerInitWeight;
+    CurWeight = Weight;
+
+    Renderer = GetSceneObject().GetComponentInChildren<UnitModel>();
+    if (UnitModel* model = Renderer.Get()) model->ResetAnimState();
+
+    LevelContainer* container = lm ? lm->LevelContainer.Get() : nullptr;
+    _gameLayerControl = container ? container->GameLayerCtrl.Get() : nullptr;
+    if (PlayerLayer* layer = _playerLayer.Get()) layer->Init(this, _gameLayerControl.Get());
+
+    JoinInput();
+}
+
+void Player::UnInit() {
+    if (PlayerLayer* layer = _playerLayer.Get()) layer->UnInit();
+    LeaveInput();
+}
+
+void Player::OnPhysicsStep() {
+    if (GameManager::Instance().IsPlaying()) {
+        Move();
+    } else if (Engine::RigidBody2D* body = Rigid2D.Get()) {
+        body->Sleep();
+    }
+}
+
+void Player::Move() {
+    Engine::RigidBody2D* body = Rigid2D.Get();
+    if (!body) return;
+    body->SetVelocity(_moveDir * MoveSpeed * SpeedMultipler);
+    GameLayerControl* ctrl = _gameLayerControl.Get();
+    if (!ctrl) return;
+    const Engine::Rect& r = ctrl->CurLayerInfo().MapRect;
+    const glm::vec2 p = body->Position();
+    if (p.x >= r.XMin() && p.x < r.XMax() && p.y >= r.YMin() && p.y < r.YMax()) return;
+    // max-then-min rather than std::clamp: a degenerate rectangle must not be undefined behaviour.
+    body->SetPosition(
+        {std::min(std::max(p.x, r.XMin()), r.XMax()), std::min(std::max(p.y, r.YMin()), r.YMax())});
+}
+
+void Player::LerpRotation(glm::vec2 dir) {
+    if (glm::dot(dir, dir) == 0.0f) return;
+    const float degrees = std::atan2(dir.y, dir.x) * kRadToDeg - 90.0f;
+    const glm::quat target = glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+    const float factor = std::clamp(RotSpeed * SpeedMultipler * Engine::Time::DeltaTime(), 0.0f, 1.0f);
+    Engine::Transform& t = Trans();
+    t.SetLocalRotation(glm::slerp(t.LocalRotation(), target, factor));
+}
+
+void Player::OnPointerMove(glm::vec2 dir) {
+    const float len = glm::length(dir);
+    _moveDir = len < kMinDirLength ? glm::vec2(0.0f) : dir / len;
+    LerpRotation(dir);
+}
+
+void Player::OnTriggerBegin(Engine::Collider2D& other) { TryEat(other); }
+
+void Player::OnTriggerStay(Engine::Collider2D& other) {
+    PlayerLayer* layer = _playerLayer.Get();
+    if (layer && layer->IsDoingLvUpAnim) TryEat(other);
+}
+
+void Player::TryEat(Engine::Collider2D& other) {
+    if (!GameManager::Instance().IsLvStart()) return;
+    Enemy* enemy = other.GetSceneObject().GetComponentInParent<Enemy>();
+    if (!enemy || !enemy->CanBeEat()) return;
+    if (CurWeight < enemy->Weight) return;
+    Eat(enemy);
+}
+
+void Player::Eat(Unit* unit) {
+    if (!unit) return;
+    PlayerLayer* layer = _playerLayer.Get();
+    if (!(layer && layer->IsDoingLvUpAnim))
+        if (UnitModel* model = Renderer.Get()) model->SetAnimTrigger(Const::AnimParams::Eat);
+    PlayEatSound();
+    CurWeight += unit->EatWeight;
+    unit->BeEat(this);
+    if (PlayerEatPerformance* eat = _playerEat.Get())
+        if (auto* enemy = dynamic_cast<Enemy*>(unit)) eat->PerformanceEat(MouthPos.Get(), enemy);
+    OnWeightChange.Invoke(CurWeight);
+}
+
+void Player::Hurt(int32_t damage) {
+    const float now = Engine::Time::GameTime();
+    if (now - _lastHurtTime < Const::HurtPlayerCD) return;
+    _lastHurtTime = now;
+    GameLayerControl* ctrl = _gameLayerControl.Get();
+    const int32_t floor = ctrl ? ctrl->CurLayerInfo().PlayerWeight : 0;
+    CurWeight = std::max(CurWeight - damage, floor);
+    OnWeightChange.Invoke(CurWeight);
+    ShowPlayerBlood::ShowBloodAnim();
+}
+
+// INPUT-PENDING / SOUND-PENDING: the input control and the sound manager's effect call land with
+// the input and audio work.
+void Player::JoinInput() { _inputJoined = true; }
+
+void Player::LeaveInput() { _inputJoined = false; }
+
+void Player::PlayEatSound() {}
+
+}  // namespace GameLogic::Units

@@ -1,0 +1,53 @@
+#include "game/world/UnitModel.h"
+
+#include "engine/anim/Tween.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace GameLogic::Units {
+
+namespace {
+
+void ReadAlpha(const Engine::Object& target, float* out) {
+    *out = static_cast<const Engine::SpriteRenderer&>(target).Color.A;
+}
+
+void WriteAlpha(Engine::Object& target, const float* value) {
+    static_cast<Engine::SpriteRenderer&>(target).Color.A = *value;
+}
+
+}  // namespace
+
+void UnitModel::OnStart() { _hasAnimator = false; }  // ANIMATOR-PENDING
+
+void UnitModel::SetSortingOrder(int order) {
+    for (const auto& h : SpriteArr)
+        if (Engine::SpriteRenderer* s = h.Get()) s->SortingOrder = order;
+}
+
+void UnitModel::SetColor(Engine::Color color) {
+    for (const auto& h : SpriteArr)
+        if (Engine::SpriteRenderer* s = h.Get()) s->Color = color;
+}
+
+void UnitModel::DoFade(float endValue, float duration, std::function<void()> onComplete) {
+    auto& tweens = Engine::TweenService::Instance();
+    for (const auto& h : SpriteArr) {
+        Engine::SpriteRenderer* s = h.Get();
+        if (!s) continue;
+        tweens.KillTweensOf(s);
+        Engine::Tween t = tweens.Create(*s, 1, &ReadAlpha, &WriteAlpha, &endValue, duration);
+        t.SetEase(Engine::EEase::Linear);
+        if (onComplete) t.OnComplete(onComplete);
+    }
+}
+
+}  // namespace GameLogic::Units
+
+// ANIMATOR-PENDING: the engine's animator has not landed yet; these become real calls then.
+namespace GameLogic::Units {
+void UnitModel::ResetAnimState() {}
+void UnitModel::SetAnimInt(int /*iValue*/) {}
+void UnitModel::SetAnimTrigger(std::string_view /*trigger*/) {}
+void UnitModel::PlayAnim(std::string_view /*animName*/) {}
+}  // namespace GameLogic::Units
