@@ -58,6 +58,36 @@ struct RenderSystem::Impl {
     }
 };
 
+namespace {
+std::unique_ptr<RenderSystem>& InstalledSystem() {
+    static std::unique_ptr<RenderSystem> system;
+    return system;
+}
+}  // namespace
+
+RenderSystem* RenderSystem::Install(const LaunchOptions& options) {
+    auto& system = InstalledSystem();
+    if (system) return system.get();
+    RenderDeviceDesc desc;
+    desc.Headless = options.Headless;
+    system = std::make_unique<RenderSystem>(desc);
+    system->SetCaptureLastFrame(!options.Screenshot.empty());
+    Application::AddSubsystem(system.get());
+    return system.get();
+}
+
+RenderSystem* RenderSystem::Installed() { return InstalledSystem().get(); }
+
+bool RenderSystem::FinishRun(const LaunchOptions& options) {
+    if (options.Screenshot.empty()) return true;
+    RenderSystem* system = Installed();
+    if (!system) {
+        Log::Error("Screenshot: nothing was drawn, so '" + options.Screenshot + "' was not written");
+        return false;
+    }
+    return system->WriteScreenshot(options.Screenshot);
+}
+
 RenderSystem::RenderSystem(const RenderDeviceDesc& desc) : _impl(std::make_unique<Impl>()) {
     _impl->Device = RenderDevice::Create(desc);
     if (!_impl->Device && !desc.Headless) {

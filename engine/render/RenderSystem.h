@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/LaunchOptions.h"
 #include "engine/render/RenderDevice.h"
 
 namespace Engine {
@@ -22,6 +23,15 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     RenderDevice* Device() const;
+
+    // For the program: opens the device the launch options ask for (a 1280x720 window, or
+    // offscreen when headless), keeps the last frame when a screenshot is wanted, and adds the
+    // subsystem to the frame loop. Install it after every other subsystem so it draws last.
+    static RenderSystem* Install(const LaunchOptions& options);
+    static RenderSystem* Installed();
+    // After the loop: writes the screenshot the options ask for. False when one was asked for and
+    // could not be written.
+    static bool FinishRun(const LaunchOptions& options);
 
     void BeginFrame() override;
     void Render() override;

@@ -1,0 +1,40 @@
+#pragma once
+// The input subsystem, installed first: each frame it polls the platform's events (mouse, keys,
+// touch screens, gamepads), plays the input script if one is loaded, and advances Input's state.
+// Headless runs read no devices; scripted and queued input still works.
+
+#include <memory>
+
+#include "engine/core/Application.h"
+#include "engine/core/LaunchOptions.h"
+
+namespace Engine {
+
+class InputScript;
+
+class InputSystem : public ISubsystem {
+public:
+    explicit InputSystem(bool headless);
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    // For the program: polls devices unless headless, loads the --input-script file (a script that
+    // cannot be read is logged and the run goes on without it) and adds the subsystem to the frame
+    // loop. Install it before every other subsystem so the frame sees this frame's input.
+    static InputSystem* Install(const LaunchOptions& options);
+    static InputSystem* Installed();
+
+    // Plays `script` from now on (replacing any other); nullptr stops scripted input.
+    void SetScript(std::unique_ptr<InputScript> script);
+    InputScript* Script() const;
+
+    void BeginFrame() override;
+    void Shutdown() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine
