@@ -82,7 +82,9 @@ std::shared_ptr<AudioClip> AudioClip::Resampled(float rate) const {
     const size_t bytes = static_cast<size_t>(outFrames) * channels * _data->BytesPerSample;
 
     // Allocated the way the mixer frees chunks it made itself, so Mix_FreeChunk releases both.
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
     auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
     auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes));
     if (!chunk || !buffer) {
         SDL_free(chunk);
@@ -204,7 +206,7 @@ std::shared_ptr<AudioClipRequest> AudioClip::LoadAsync(std::string_view path,
         request->Complete(nullptr, "the audio system is not running");
         return request;
     }
-    system->Submit(request, std::string(path));
+    system->Submit(request, path);
     return request;
 }
 

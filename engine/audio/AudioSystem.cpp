@@ -108,7 +108,7 @@ void AudioSystem::Shutdown() {
     _mixInit = _sdlAudioInit = false;
 }
 
-void AudioSystem::Submit(std::shared_ptr<AudioClipRequest> request, std::string path) {
+void AudioSystem::Submit(std::shared_ptr<AudioClipRequest> request, std::string_view path) {
     std::string error;
     auto file = AudioClip::ResolveFile(path, error);
     if (!file) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -59,7 +60,7 @@ public:
 
     // ---- asynchronous loads ----
     // Resolves `path` now; a refused or missing file fails in the next frame work.
-    void Submit(std::shared_ptr<AudioClipRequest> request, std::string path);
+    void Submit(std::shared_ptr<AudioClipRequest> request, std::string_view path);
     int PendingLoads() const;
 
     // ---- channels, for audio sources and sound pools ----

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
@@ -132,6 +133,7 @@ TEST_F(AudioClipTest, DroppedRequestStillCompletesAndCallsBack) {
 TEST_F(AudioClipTest, ShutdownWithLoadsPendingFailsThemQuietly) {
     int calls = 0;
     std::vector<std::shared_ptr<AudioClipRequest>> requests;
+    requests.reserve(8);
     for (int i = 0; i < 8; ++i)
         requests.push_back(AudioClip::LoadAsync("Sound/Bgm", [&](AudioClipRequest&) { ++calls; }));
     audio.Shutdown();
@@ -149,8 +151,8 @@ TEST_F(AudioClipTest, ResampledRateChangesLengthAndKeepsName) {
     auto slower = clip->Resampled(0.5f);
     auto clamped = clip->Resampled(10.0f);
     ASSERT_TRUE(faster && slower && clamped);
-    EXPECT_NEAR(faster->SampleFrames(), clip->SampleFrames() / 2, 1);
-    EXPECT_NEAR(slower->SampleFrames(), clip->SampleFrames() * 2, 2);
+    EXPECT_LE(std::abs(faster->SampleFrames() - clip->SampleFrames() / 2), 1);
+    EXPECT_LE(std::abs(slower->SampleFrames() - clip->SampleFrames() * 2), 2);
     EXPECT_EQ(clamped->SampleFrames(), faster->SampleFrames());
     EXPECT_EQ(faster->Name(), "Bgm");
 }
