@@ -7,6 +7,7 @@
 #include "game/bt/BTTreeManager.h"
 #include "game/bt/blackboard/ConditionUseBlackboard.h"
 #include "game/bt/conditions/CheckCD.h"
+#include "game/bt/serialization/Attributes.h"
 #include "game/bt/serialization/BTUtility.h"
 #include "game/bt/serialization/DeserializeTool.h"
 #include "game/bt/serialization/SerializeTool.h"
@@ -348,4 +349,32 @@ TEST_F(LoaderTest, SerializeToolUsesTheLoadersTypeNames) {
                            R"({"mName":"Weights","mValueType":"list<float>","mValue":null}])");
     EXPECT_TRUE(BT::SerializeTool::SerializeVariable(nullptr).is_null());
     EXPECT_EQ(BT::SerializeTool::SerializeVariableList(nullptr).dump(), "[]");
+}
+
+TEST_F(LoaderTest, SubclassesAndDesignerAttributes) {
+    using Engine::TypeRegistry;
+    const Engine::TypeInfo* parallel = TypeRegistry::Find("BT.ParallelBase");
+    std::vector<std::string> names;
+    for (const Engine::TypeInfo* t : BT::BTUtility::GetSubClass(parallel)) names.push_back(t->FullName);
+    EXPECT_EQ(names, (std::vector<std::string>{"BT.Parallel_Endless", "BT.Parallel_UntilOneFailed",
+                                               "BT.Parallel_UntilOneFinish", "BT.Parallel_UntilOneSuccess"}));
+
+    const auto title =
+        BT::BTUtility::GetTypeAttribute<BT::MenuTitleAttribute>(TypeRegistry::Find("BT.ActionBase"));
+    ASSERT_TRUE(title.has_value());
+    EXPECT_EQ(title->Title, "行为");
+    EXPECT_FALSE(BT::BTUtility::GetTypeAttribute<BT::MenuTitleAttribute>(TypeRegistry::Find("BT.CheckCD")))
+        << "attributes of base classes are not inherited";
+    const auto desc =
+        BT::BTUtility::GetTypeAttribute<BT::DescriptionAttribute>(TypeRegistry::Find("BT.CheckCD"));
+    ASSERT_TRUE(desc.has_value());
+    EXPECT_EQ(desc->Description, "给节点增加判断CD");
+
+    // Public fields of the class and its bases, the class's own first.
+    std::vector<std::string> fields;
+    for (const Engine::FieldInfo* f :
+         BT::BTUtility::GetAllFields(TypeRegistry::Find("BTTest.RecordingAction")))
+        fields.push_back(f->Name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"Name", "Default", "Precondition"}));
+    EXPECT_TRUE(BT::BTUtility::GetAllFields(TypeRegistry::Find("BT.BBCheckNull")).empty());
 }
