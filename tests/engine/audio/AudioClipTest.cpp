@@ -185,3 +185,32 @@ TEST_F(AudioClipTest, ResourcesLoadsClipsThroughTheRegisteredLoader) {
 
 }  // namespace
 }  // namespace Engine::Test
+
+namespace Engine::Test {
+namespace {
+
+// The program's own system: installed once, found by everyone, fed by the frame loop.
+TEST(AudioInstallTest, InstalledSystemRunsInTheFrameLoop) {
+    Gobble::Test::TempDir root;
+    std::filesystem::create_directories(root.Path() / "Sound");
+    std::filesystem::copy_file(std::filesystem::path(GOBBLE_TEST_FIXTURES) / "Sound" / "eat.mp3",
+                               root.Path() / "Sound" / "eat.mp3");
+    Resources::SetRoot(root.Path());
+    Application::Reset();
+    AudioSystem& installed = AudioSystem::Install(AudioDesc{.Headless = true});
+    EXPECT_EQ(&AudioSystem::Install(AudioDesc{.Headless = true}), &installed);
+    EXPECT_EQ(AudioSystem::Instance(), &installed);
+    EXPECT_TRUE(installed.IsOpen());
+    auto request = AudioClip::LoadAsync("Sound/eat");
+    for (int i = 0; i < 2000 && !request->IsDone(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Application::RunFrame(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(request->Succeeded());
+    AudioSystem::Uninstall();
+    EXPECT_EQ(AudioSystem::Instance(), nullptr);
+    Resources::ReleaseAll();
+}
+
+}  // namespace
+}  // namespace Engine::Test

@@ -2,9 +2,13 @@
 
 #include <set>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundPool.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "tests/engine/audio/AudioFixture.h"
+#include "tests/support/AllocCounter.h"
 
 namespace Engine::Test {
 namespace {
@@ -127,6 +131,32 @@ TEST_F(SoundPoolTest, PoolOutlivesAReopenedDevice) {
     // The clip was decoded for the old device; the pool takes fresh channels and plays on.
     EXPECT_GT(pool.Play(bgm, 1.0f, 1, kForever, 1.0f), 0);
     EXPECT_EQ(pool.ActiveStreams(), 1);
+}
+
+TEST_F(SoundPoolTest, SteadyPlayAllocatesNothing) {
+    SoundPool pool(4);
+    const int eat = pool.Load("Sound/eat");
+    const int fast = pool.Load("Sound/btn1");
+    auto clip = AudioClip::Load("Sound/eat");
+    AudioSource* source = SceneObject::Create("Sfx")->AddComponent<AudioSource>();
+    source->SetClip(clip);
+    // Warm up: channels are taken and the rate variant is made on first use.
+    pool.Play(fast, 1.0f, 1, 0, 1.5f);
+    source->Play();
+    source->PlayOneShot(clip);
+    audio.BeginFrame();
+
+    Gobble::Test::AllocScope scope;
+    for (int i = 0; i < 50; ++i) {
+        pool.Stop(pool.Play(eat, 0.8f, 1, 0, 1.0f));
+        pool.Play(fast, 1.0f, 0.5f, 2, 0, 1.5f);
+        source->Play();
+        source->SetVolume(0.5f);
+        source->PlayOneShot(clip, 0.5f);
+        audio.BeginFrame();
+        source->Stop();  // else 50 overlapping one-shots would grow the mixer, which may allocate
+    }
+    EXPECT_EQ(scope.Count(), 0u);
 }
 
 }  // namespace
