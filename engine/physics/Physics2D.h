@@ -2,7 +2,11 @@
 // The 2D physics entry points: installing the simulation into the frame loop, the layer settings,
 // and queries. Each fixed step runs, in order: bodies take transforms that code moved, the
 // simulation advances, bodies write their poses back to their transforms, then contact callbacks
-// (trigger and collision begins, then trigger stays) go to the components of both objects.
+// (trigger and collision begins, then trigger stays) go to the components of both objects. A
+// trigger pair hears OnTriggerBegin on the step it starts touching and OnTriggerStay on every
+// later step while it still touches; a pair stays one contact while its shapes are rebuilt.
+// Box2D makes contacts only where at least one side is a dynamic body: a kinematic or static
+// trigger notices dynamic bodies, not other kinematic or static colliders.
 //
 // Queries (Raycast, OverlapCircle) see bodies where the last step or a body call left them; a
 // transform moved by code reaches the simulation at the next step. Ray casts and overlaps skip

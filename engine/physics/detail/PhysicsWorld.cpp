@@ -31,10 +31,15 @@ b2BodyType ToB2(EBodyType2D t) {
 
 b2Vec2 ToB2(glm::vec2 v) { return {v.x, v.y}; }
 
-void PoseOf(const Transform& t, b2Vec2& position, float& angle) {
+// False when the transform has no usable pose (a parent scaled to zero gives NaN); the body then
+// stays where it was rather than carrying NaN into Box2D's broad-phase.
+bool PoseOf(const Transform& t, b2Vec2& position, float& angle) {
     const glm::vec3 p = t.Position();
+    const float a = glm::radians(t.Angle());
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(a)) return false;
     position.Set(p.x, p.y);
-    angle = glm::radians(t.Angle());
+    angle = a;
+    return true;
 }
 
 }  // namespace
@@ -165,8 +170,7 @@ void PhysicsWorld::UpdateBodyEnabled(RigidBody2D& rb) {
         // Back where the transform is now; it may have moved while the body was away.
         b2Vec2 p;
         float a = 0.0f;
-        PoseOf(rb.GetTransform(), p, a);
-        s.Body->SetTransform(p, a);
+        if (PoseOf(rb.GetTransform(), p, a)) s.Body->SetTransform(p, a);
         s.SyncedChange = rb.GetTransform().ChangeCount();
         s.Body->SetEnabled(true);
         s.Body->SetAwake(true);
@@ -237,7 +241,7 @@ void PhysicsWorld::AttachCollider(Collider2D& c) {
         bs.Colliders.push_back(&c);
         s.Body = bs.Body;
     } else {
-        b2Vec2 p;
+        b2Vec2 p(0.0f, 0.0f);
         float a = 0.0f;
         PoseOf(c.GetTransform(), p, a);
         if (!s.OwnStatic) {
@@ -312,10 +316,9 @@ void PhysicsWorld::Flush() {
         _reattachWork.swap(_reattach);
         for (const Handle<Collider2D>& h : _reattachWork) {
             Collider2D* c = h.Get();
-            if (c && c->_state->Registered && FindAttachTarget(*c) != c->_state->Attached)
-                AttachCollider(*c);
-            else if (c && c->_state->Registered && !c->_state->Body)
-                AttachCollider(*c);
+            if (!c || !c->_state->Registered) continue;
+            // Its body went away (no shape now), or a nearer body appeared above it.
+            if (!c->_state->Body || FindAttachTarget(*c) != c->_state->Attached) AttachCollider(*c);
         }
     }
 }
@@ -345,9 +348,10 @@ void PhysicsWorld::PushTransforms(float dt) {
         if (t.ChangeCount() != s.SyncedChange) {
             b2Vec2 p;
             float a = 0.0f;
-            PoseOf(t, p, a);
-            b->SetTransform(p, a);
-            b->SetAwake(true);
+            if (PoseOf(t, p, a)) {
+                b->SetTransform(p, a);
+                b->SetAwake(true);
+            }
             s.SyncedChange = t.ChangeCount();
         }
         if (s.HasMovePosition) {
@@ -383,8 +387,7 @@ void PhysicsWorld::PushTransforms(float dt) {
         if (!s.Attached && s.OwnStatic) {
             b2Vec2 p;
             float a = 0.0f;
-            PoseOf(t, p, a);
-            s.OwnStatic->SetTransform(p, a);
+            if (PoseOf(t, p, a)) s.OwnStatic->SetTransform(p, a);
             WakeAround(c);
         }
         if (!ShapeBuilder::FrameOf(c).Near(s.Frame)) RebuildCollider(c);
@@ -407,7 +410,8 @@ void PhysicsWorld::WriteBack() {
         Transform& t = rb->GetTransform();
         const b2Vec2 p = b->GetPosition();
         const glm::vec3 wp = t.Position();
-        if (wp.x != p.x || wp.y != p.y) t.SetPosition({p.x, p.y, wp.z});
+        // A NaN left by an unsolvable parent is overwritten too, depth included, once it can be.
+        if (wp.x != p.x || wp.y != p.y) t.SetPosition({p.x, p.y, std::isfinite(wp.z) ? wp.z : 0.0f});
         const float a = b->GetAngle();
         const float d = std::remainder(a - glm::radians(t.Angle()), 2.0f * glm::pi<float>());
         if (std::abs(d) > 1.0e-6f) t.SetRotation(glm::angleAxis(a, glm::vec3(0.0f, 0.0f, 1.0f)));
@@ -416,7 +420,8 @@ void PhysicsWorld::WriteBack() {
     for (RigidBody2D* rb : _bodies) {
         BodyState& s = *rb->_state;
         s.SyncedChange = rb->GetTransform().ChangeCount();
-        for (Collider2D* c : s.Colliders) c->_state->SyncedChange = c->GetTransform().ChangeCount();
+        for (Collider2D* c : s.Colliders)
+            if (!c->_state->FrameInvalid) c->_state->SyncedChange = c->GetTransform().ChangeCount();
     }
 }
 

@@ -67,6 +67,7 @@ struct ColliderState {
     ShapeFrame Frame;  // the frame the fixtures were built with
     bool Registered = false;
     bool ReportedBadShape = false;  // the outline's error was logged; quiet until it changes
+    bool FrameInvalid = false;      // built while its transform had no usable pose: rebuild when it has
     size_t ListIndex = 0;
     uint32_t SyncedChange = 0;
 };

@@ -171,6 +171,9 @@ void ShapeBuilder::Build(Collider2D& c) {
     if (!s.Body) return;
     s.Frame = FrameOf(c);
     const ShapeFrame& f = s.Frame;
+    s.FrameInvalid = !(std::isfinite(f.A) && std::isfinite(f.B) && std::isfinite(f.C) && std::isfinite(f.D) &&
+                       std::isfinite(f.Tx) && std::isfinite(f.Ty));
+    if (s.FrameInvalid) return;
     ColliderShape2D& shape = PhysicsWorld::Instance().ScratchShape();
     c.DescribeShape(shape);
 
@@ -200,7 +203,7 @@ void ShapeBuilder::Build(Collider2D& c) {
 
     _points.clear();
     for (const glm::vec2& p : shape.Points) _points.push_back(f.Apply(p));
-    const bool degenerateFrame = std::abs(f.A * f.D - f.B * f.C) < 1.0e-8f;
+    const bool degenerateFrame = !(std::abs(f.A * f.D - f.B * f.C) >= 1.0e-8f);  // NaN counts too
     if (!Clean(_points)) {
         // A collider scaled down to nothing simply has no shape; a bad outline is content's fault.
         if (!degenerateFrame && !s.ReportedBadShape) {

@@ -28,7 +28,8 @@ TEST_F(AllocTest, SteadyStepsWithContactsAllocateNothing) {
     auto* zone = MakeBox("Zone", {0, 0}, {11, 11}, true)->AddComponent<Counter>();
     Counter* fish = nullptr;
     for (int i = 0; i < 40; ++i) {
-        SceneObject* o = MakeDisc("Fish", {-4.5f + (i % 8) * 1.2f, -4.0f + (i / 8) * 1.6f}, 0.4f);
+        SceneObject* o =
+            MakeDisc("Fish", {-4.5f + (i % 8) * 1.2f, -4.0f + static_cast<float>(i / 8) * 1.6f}, 0.4f);
         auto* rb = o->GetComponent<Engine::RigidBody2D>();
         rb->SetVelocity({(i % 3) - 1.0f + 0.5f, (i % 5) - 2.0f + 0.25f});
         o->GetComponent<Engine::Collider2D>()->SetBounciness(1.0f);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "tests/engine/physics/PhysicsTestFixture.h"
 
 namespace Gobble::Test {
@@ -98,6 +99,25 @@ TEST_F(BodyTest, TransformMovedByCodeReachesTheBodyAtTheNextStep) {
     school->GetTransform().SetPosition({0, 10, 0});
     Steps(1);
     EXPECT_NEAR(BodyOf(member)->Position().y, 10.0f, 1e-4f);
+}
+
+TEST_F(BodyTest, ParentScaledToNothingNeverCarriesNaNIntoTheSimulation) {
+    Engine::LogCapture log;
+    SceneObject* group = SceneObject::Create("Group");
+    SceneObject* fish =
+        MakeDisc("Fish", {1, 0}, 0.5f, EBodyType2D::Dynamic, true, false, &group->GetTransform());
+    RigidBody2D* rb = BodyOf(fish);
+    rb->SetVelocity({1, 0});
+    group->GetTransform().SetLocalScale({0, 0, 1});  // the transform below cannot be solved for now
+    Steps(3);
+    EXPECT_TRUE(std::isfinite(rb->Position().x));
+    group->GetTransform().SetLocalScale({1, 1, 1});
+    Steps(2);
+    EXPECT_TRUE(std::isfinite(rb->Position().x));
+    EXPECT_NEAR(fish->GetTransform().Position().x, rb->Position().x, 1e-4f);
+    Engine::RaycastHit2D hit;
+    EXPECT_EQ(Physics2D::Raycast({-5, 0}, {1, 0}, 20, Physics2D::AllLayers, &hit, 1), 1);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(BodyTest, SetPositionTeleportsBodyAndTransformAtOnce) {

@@ -255,7 +255,7 @@ struct Eater : Engine::Component {
 TEST_F(ContactTest, ObjectDestroyedInACallbackHearsNothingMore) {
     SceneObject* mouth = MakeBox("Mouth", {0, 0}, {4, 4}, true);
     auto* eater = mouth->AddComponent<Eater>();
-    for (int i = 0; i < 3; ++i) Listen(MakeDisc("Prey" + std::to_string(i), {0.5f * i, 0}, 0.3f));
+    for (int i = 0; i < 3; ++i) Listen(MakeDisc("Prey" + std::to_string(i), {0.7f * i, 0}, 0.3f));
     Steps(1);
     EXPECT_EQ(eater->Eaten, 3);
     // A prey may hear its begin before the mouth's side runs; nothing reaches it afterwards.

@@ -117,6 +117,22 @@ TEST_F(ShapeTest, ChildColliderFollowsItsPoseAndScaleInsideTheBody) {
     EXPECT_EQ(Physics2D::BodyCount(), 1);
 }
 
+TEST_F(ShapeTest, MirroredObjectsKeepTheirShapes) {
+    SceneObject* box = MakeBox("Box", {0, 0}, {1, 1});
+    SceneObject* poly = SceneObject::Create("Poly");
+    poly->GetTransform().SetPosition({0, 3, 0});
+    poly->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+    for (SceneObject* o : {box, poly}) o->GetTransform().SetLocalScale({-1, 1, 1});  // a fish turned round
+    Steps(1);
+    EXPECT_GT(box->GetComponent<Engine::Collider2D>()->ShapeCount(), 0);
+    EXPECT_GT(poly->GetComponent<Engine::Collider2D>()->ShapeCount(), 1);
+    RaycastHit2D hit;
+    ASSERT_EQ(Physics2D::Raycast({-5, 3.5f}, {1, 0}, 10, Physics2D::AllLayers, &hit, 1), 1);
+    EXPECT_NEAR(hit.Point.x, -2.0f, 1e-3f);  // the L now reaches left from its origin
+    ASSERT_EQ(Physics2D::Raycast({-5, 0}, {1, 0}, 10, Physics2D::AllLayers, &hit, 1), 1);
+    EXPECT_NEAR(hit.Point.x, -0.5f, 1e-3f);
+}
+
 TEST_F(ShapeTest, BoundsFollowOffsetScaleAndRotation) {
     SceneObject* o = MakeBox("Box", {1, 1}, {2, 1});
     auto* box = o->GetComponent<Engine::BoxCollider2D>();
