@@ -8,6 +8,14 @@
 
 namespace Engine {
 
+void AnimSystem::Install() {
+    static AnimSystem system;
+    static bool added = false;
+    if (added) return;
+    added = true;
+    Application::AddSubsystem(&system);
+}
+
 void AnimSystem::Animate(float dt) {
     TweenService::Instance().Update(dt);
     const auto& animators = Animator::All();

@@ -8,6 +8,9 @@ namespace Engine {
 
 class AnimSystem : public ISubsystem {
 public:
+    // Adds the one animate phase of the run to the application.
+    static void Install();
+
     void Animate(float dt) override;
     void Shutdown() override;
 };

@@ -7,10 +7,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/Graphic.h"
 
 namespace Engine {
-
-class Graphic;
 
 enum class ESelectionState { Normal, Highlighted, Pressed, Disabled };
 enum class ETransition { None, ColorTint };

@@ -36,6 +36,13 @@ UISystem& UISystem::Instance() {
     return system;
 }
 
+void UISystem::Install() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    Application::AddSubsystem(&Instance());
+}
+
 glm::vec2 UISystem::ScreenSize() const {
     if (_screenOverride) return *_screenOverride;
     if (RenderDevice* d = RenderDevice::Current()) return glm::vec2(d->ScreenSize());

@@ -33,6 +33,8 @@ struct UIDrawItem {
 class UISystem : public ISubsystem {
 public:
     static UISystem& Instance();
+    // Adds the UI to the application's subsystems (after the input module's), once.
+    static void Install();
 
     void BeginFrame() override;
     void Shutdown() override;
