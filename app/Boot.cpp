@@ -8,7 +8,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "game/audio/AudioTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/core/Main.h"
@@ -25,6 +28,8 @@ Boot::~Boot() = default;
 
 bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     Engine::RegisterCoreTypes();
+    if (!Engine::LaunchOptions::Current().Validate) Engine::InputSystem::Install(Engine::LaunchOptions::Current());
+    Engine::RegisterRenderTypes();
     Engine::Physics2D::RegisterTypes();
     Engine::Physics2D::Install();
     Engine::RegisterAudioTypes();
@@ -36,6 +41,7 @@ bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     GameLogic::RegisterWorldTypes();
     GameLogic::RegisterFlowTypes();
     GameLogic::RegisterMainTypes();
+    if (!Engine::LaunchOptions::Current().Validate) Engine::RenderSystem::Install(Engine::LaunchOptions::Current());
     return true;
 }
 
@@ -61,6 +67,9 @@ int Boot::Validate() {
     return problems == 0 ? 0 : 1;
 }
 
-int Boot::Finish(const Engine::LaunchOptions& /*options*/) { return Main::StartupFailed() ? 1 : 0; }
+int Boot::Finish(const Engine::LaunchOptions& options) {
+    const bool shot = Engine::RenderSystem::FinishRun(options);
+    return Main::StartupFailed() ? 1 : (shot ? 0 : 1);
+}
 
 }  // namespace Gobble
