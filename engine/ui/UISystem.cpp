@@ -122,10 +122,14 @@ void UISystem::Refresh() {
             _order.push_back(c);
         }
     }
-    std::stable_sort(_order.begin(), _order.end(), [](const Canvas* a, const Canvas* b) {
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a handful of canvases).
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->SortingOrder != b->SortingOrder) return a->SortingOrder < b->SortingOrder;
         return a->EnableSerial() < b->EnableSerial();
-    });
+    };
+    for (size_t i = 1; i < _order.size(); ++i)
+        for (size_t j = i; j > 0 && before(_order[j], _order[j - 1]); --j)
+            std::swap(_order[j], _order[j - 1]);
     _items.clear();
     for (Canvas* c : _order) Collect(*c);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "tests/support/AllocCounter.h"
 
 namespace Engine::Test {
 namespace {
@@ -210,6 +211,31 @@ TEST_F(DrawTest, CanvasGroupAlphaAffectsChildren) {
     EXPECT_NEAR(half.R, 128, 2);
     group->Alpha = 1.0f;
     EXPECT_EQ(Draw().At(50, 50), (Pixel{255, 255, 255, 255}));
+}
+
+TEST_F(DrawTest, SteadyFramesDoNotAllocate) {
+    SceneObject* view = MakeNode("Scroll", canvas, {100, 50, 200, 150});
+    view->AddComponent<Image>();
+    auto* scroll = view->AddComponent<ScrollView>();
+    Image* content = MakeImage("Content", view, {0, -300, 200, 450}, Color(0, 1, 0, 1));
+    scroll->Content = content->GetRectTransform();
+    Image* fill = MakeImage("Fill", canvas, {0, 0, 100, 100}, Color(1, 0, 0, 1));
+    fill->Type = EImageType::Filled;
+    fill->SetFillAmount(0.3f);
+    auto* label = MakeNode("Label", canvas, {0, 200, 300, 60})->AddComponent<Text>();
+    label->SetText("Score 42");
+    label->GetSceneObject().AddComponent<Outline>();
+    for (int i = 0; i < 3; ++i) {
+        Move({150, 100});
+        probe->DrawOnly();
+    }
+    Gobble::Test::AllocScope scope;
+    for (int i = 0; i < 10; ++i) {
+        UISystem::Instance().Refresh();
+        EventSystem::Current().Process(true, false, false, {150.0f + static_cast<float>(i % 2), 100.0f});
+        probe->DrawOnly();
+    }
+    EXPECT_EQ(scope.Count(), 0u);
 }
 
 }  // namespace

@@ -39,6 +39,14 @@ PixelProbe::~PixelProbe() = default;
 
 bool PixelProbe::Ok() const { return _impl->Device != nullptr; }
 
+void PixelProbe::DrawOnly(Color clear) {
+    RenderDevice* d = _impl->Device.get();
+    if (!d) return;
+    d->BeginFrame(clear);
+    d->DrawOverlays();
+    d->EndFrame();
+}
+
 PixelFrame PixelProbe::Draw(Color clear) {
     PixelFrame f;
     RenderDevice* d = _impl->Device.get();

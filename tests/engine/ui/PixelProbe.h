@@ -32,6 +32,8 @@ public:
     bool Ok() const;
     // Clears to `clear`, draws the overlays (the UI) and reads the frame back.
     PixelFrame Draw(Color clear = Color::Black());
+    // The same frame without reading it back.
+    void DrawOnly(Color clear = Color::Black());
 
 private:
     struct Impl;
