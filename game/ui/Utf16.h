@@ -1,0 +1,13 @@
+#pragma once
+// UTF-8 ↔ UTF-16 for texts that pass through the game's 16-bit text formatter. Malformed input
+// becomes U+FFFD instead of failing.
+
+#include <string>
+#include <string_view>
+
+namespace GameLogic::Utf16 {
+
+std::u16string FromUtf8(std::string_view text);
+std::string ToUtf8(std::u16string_view text);
+
+}  // namespace GameLogic::Utf16

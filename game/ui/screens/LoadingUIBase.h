@@ -1,0 +1,16 @@
+#pragma once
+// Widgets of the loading screen.
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UIBase.h"
+
+class LoadingUIBase : public UIBase {
+public:
+    Engine::Handle<Engine::Transform> Tran_UIRoot;
+    Engine::Handle<Engine::Text> Utxt_UIText;  // "UIText"
+
+    EUICanvas GetUICanvas() const override { return EUICanvas::Top; }
+    void OnInitialize(Engine::Transform& uiRoot) override;
+};

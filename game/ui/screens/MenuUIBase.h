@@ -1,0 +1,17 @@
+#pragma once
+// Widgets of the main menu.
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "game/ui/UIBase.h"
+#include "game/ui/widgets/UIButton.h"
+
+class MenuUIBase : public UIBase {
+public:
+    Engine::Handle<Engine::Transform> Tran_UIRoot;
+    Engine::Handle<UIButton> Btn_StartGame;  // "StartGame"
+    Engine::Handle<UIButton> Btn_Level;      // "Level"
+
+    EUICanvas GetUICanvas() const override { return EUICanvas::Bottom; }
+    void OnInitialize(Engine::Transform& uiRoot) override;
+};
