@@ -67,6 +67,7 @@ struct Value {
 
     Value() = default;
     template <class V>
+        requires(!std::is_same_v<std::remove_cvref_t<V>, Value>)
     Value(V&& v) : Data(std::forward<V>(v)) {}  // NOLINT(google-explicit-constructor)
 
     template <class V>

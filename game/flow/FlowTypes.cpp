@@ -4,10 +4,13 @@
 #include "game/flow/GuideManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SkillManager.h"
+#include "game/world/LevelTypes.h"
 
 namespace GameLogic {
 
 void RegisterFlowTypes() {
+    // The level container, goal and observers are what the level manager drives; they come with it.
+    RegisterLevelTypes();
     Engine::TypeRegistry::Register<LevelManager, Engine::Component>("LevelManager");
     Engine::TypeRegistry::Register<SkillManager, Engine::Component>("SkillManager");
     Engine::TypeRegistry::Register<GuideManager, Engine::Component>("GuideManager");

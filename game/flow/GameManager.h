@@ -45,6 +45,8 @@ public:
     void BackToMenu();
 
 private:
+    // Tests of the game logic that reads these flags put the flow into a state directly.
+    friend struct GameManagerTestAccess;
     void LoadLevel();
     void LevelLoadComplete();
 

@@ -4,16 +4,39 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "game/core/Const.h"
 #include "game/core/MDebug.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
 #include "game/flow/AnalyticsManager.h"
 #include "game/flow/GameManager.h"
+#include "game/world/CameraControl.h"
+#include "game/world/GameLayerControl.h"
+#include "game/world/LevelContainer.h"
+#include "game/world/LevelGoal.h"
+#include "game/world/Player.h"
+#include "game/world/PlayerLayer.h"
 
 using GameLogic::MDebug;
 
+namespace {
+
+template <class T>
+T* FindOnObject(const char* path) {
+    Engine::SceneObject* object = Engine::SceneObject::Find(path);
+    T* found = object ? object->GetComponent<T>() : nullptr;
+    if (!found)
+        MDebug::LogError(std::string("LevelManager: no ") + Engine::TypeRegistry::Find<T>()->FullName +
+                         " on " + path);
+    return found;
+}
+
+}  // namespace
+
 void LevelManager::Initialize() {
+    GameCamera = FindOnObject<GameLogic::CameraControl>("/GameCamera");
+    Player = FindOnObject<GameLogic::Units::Player>("/Player");
     LevelCtrl_Nor = std::make_unique<GameLogic::LevelControl_Nor>(
         this, std::string(GameLogic::Const::SettingsKey::CurLv_Nor),
         std::string(GameLogic::Const::SettingsKey::PassLv_Nor));
@@ -58,12 +81,28 @@ void LevelManager::OnFrame() {
     if (_loadOp && _lastLoadStepFrame != Engine::Time::FrameCount()) LoadStep();
 }
 
-void LevelManager::SetContainer(GameLogic::LevelContainer* /*container*/) {
+void LevelManager::SetContainer(GameLogic::LevelContainer* container) {
+    if (!container) return;
+    LevelContainer = container;
+    ++_containersStarted;
+    // A container whose load was overtaken by a newer one is about to be replaced: leave it alone
+    // so that play does not start on it.
+    if (_containersStarted < _loadsRequested) return;
+    _containersStarted = _loadsRequested;
+    container->Init(GameCamera.Get(), Player.Get());
+    if (GameLogic::LevelGoal* goal = container->LevelGoalCtrl.Get())
+        goal->OnGoalComplete = Extend::Event::MakeCallback<&LevelManager::LevelComplete>(this);
     if (_lvLoadComplete) _lvLoadComplete();
 }
 
 void LevelManager::StartLevel() {
+    GameLogic::LevelContainer* container = LevelContainer.Get();
+    if (!container || !container->IsInited()) {
+        MDebug::LogError("LevelManager: StartLevel without a level set up");
+        return;
+    }
     AnalyticsManager::LevelStart(CurLevelCtrl ? CurLevelCtrl->CurLvID() : 0);
+    container->StartLevel();
     OnLevelStart.Invoke();
 }
 
@@ -76,4 +115,5 @@ void LevelManager::LevelComplete() {
     GameManager::Instance().CompleteGame(CurLevelData());
     if (CurLevelCtrl) CurLevelCtrl->LevelComplete();
     OnLevelComplete.Invoke();
+    if (GameLogic::LevelContainer* container = LevelContainer.Get()) container->UnInit();
 }

@@ -1,0 +1,28 @@
+#include "game/world/LevelTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/world/BGLayer.h"
+#include "game/world/GameLayerControl.h"
+#include "game/world/LevelContainer.h"
+#include "game/world/LevelGoal.h"
+#include "game/world/LevelObserver.h"
+#include "game/world/UnitModel.h"
+
+namespace GameLogic {
+
+void RegisterLevelTypes() {
+    using Engine::TypeRegistry;
+    // The camera and the player are handed over at level init, never set in a scene.
+    TypeRegistry::Register<LevelContainer, Engine::Component>("GameLogic.LevelContainer")
+        .Field("LevelGoalCtrl", &LevelContainer::LevelGoalCtrl)
+        .Field("GameLayerCtrl", &LevelContainer::GameLayerCtrl);
+    TypeRegistry::Register<LevelGoal, Engine::Component>("GameLogic.LevelGoal")
+        .Field("GoalWeight", &LevelGoal::GoalWeight);
+    TypeRegistry::Register<LevelObserver, Engine::Component>("GameLogic.LevelObserver");
+    TypeRegistry::Register<BGLayer, LevelObserver>("GameLogic.BGLayer")
+        .Property("ActiveLayer", &BGLayer::GetActiveLayer, &BGLayer::SetActiveLayer)
+        .Field("Renderer", &BGLayer::Renderer)
+        .Field("DefaultAlpha", &BGLayer::DefaultAlpha);
+}
+
+}  // namespace GameLogic
