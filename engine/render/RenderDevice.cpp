@@ -181,6 +181,12 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
     }
     SDL_SetRenderDrawBlendMode(impl->Renderer, SDL_BLENDMODE_BLEND);
     impl->RefreshSize();
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl->Renderer, &info) == 0)
+        Log::Info(std::string("RenderDevice: ") + (desc.Headless ? "offscreen " : "window ") +
+                  std::to_string(impl->ScreenW) + "x" + std::to_string(impl->ScreenH) + ", renderer '" +
+                  (info.name ? info.name : "?") + "'" +
+                  (!desc.Headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? " with vsync" : ""));
     impl->Vertices.reserve(4096);
     impl->Indices.reserve(8192);
     impl->Items.reserve(1024);

@@ -16,6 +16,7 @@ namespace {
 struct Scratch {
     std::vector<Vertex> Vertices;
     std::vector<int32_t> Indices;
+    bool AsRectangles = false;
     Scratch() {
         Vertices.reserve(64);
         Indices.reserve(96);
@@ -30,10 +31,22 @@ Scratch& GetScratch() {
 void AddQuad(Scratch& s, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
              const Color& c) {
     const auto base = static_cast<int32_t>(s.Vertices.size());
-    s.Vertices.push_back({{x0, y0}, {u0, v0}, c});
-    s.Vertices.push_back({{x1, y0}, {u1, v0}, c});
-    s.Vertices.push_back({{x1, y1}, {u1, v1}, c});
-    s.Vertices.push_back({{x0, y1}, {u0, v1}, c});
+    if (s.AsRectangles) {
+        // Top-left, top-right, bottom-right, bottom-left: the order in which the software backend
+        // recognises an upright quad and blits it as one rectangle (faster, and without the
+        // visible seam along the diagonal that its triangle path leaves in scaled art).
+        s.Vertices.push_back({{x0, y1}, {u0, v1}, c});
+        s.Vertices.push_back({{x1, y1}, {u1, v1}, c});
+        s.Vertices.push_back({{x1, y0}, {u1, v0}, c});
+        s.Vertices.push_back({{x0, y0}, {u0, v0}, c});
+    } else {
+        // Turned quads must stay triangles: the backend's rectangle shortcut ignores how a quarter
+        // turn combined with a mirror maps the texture.
+        s.Vertices.push_back({{x0, y0}, {u0, v0}, c});
+        s.Vertices.push_back({{x1, y0}, {u1, v0}, c});
+        s.Vertices.push_back({{x1, y1}, {u1, v1}, c});
+        s.Vertices.push_back({{x0, y1}, {u0, v1}, c});
+    }
     const int32_t q[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     s.Indices.insert(s.Indices.end(), q, q + 6);
 }
@@ -95,6 +108,7 @@ void SpriteRenderer::Draw(RenderDevice& device, const RenderView& view) {
     Scratch& s = GetScratch();
     s.Vertices.clear();
     s.Indices.clear();
+    s.AsRectangles = std::fabs(linear[0].y) < 1e-6f && std::fabs(linear[1].x) < 1e-6f;
     const Rect& uv = sp.UV();
     const Engine::Color c = Color;
 

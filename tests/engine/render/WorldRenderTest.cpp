@@ -94,6 +94,24 @@ TEST_F(WorldRenderTest, RotationIsCounterClockwiseAndScaleGrows) {
     EXPECT_EQ(img.At(93, 50), kGreen);
     EXPECT_EQ(img.At(107, 50), kBlue);
 
+    // A quarter turn the other way, mirrored: the art's top (+y) is flipped down, then turned to
+    // the left. Axis-aligned on screen, yet not an upright blit.
+    auto tall = MakeTexture(20, 40, [](int, int y) { return y >= 20 ? kGreen : kBlue; });
+    tall->SetSmooth(true);  // scaled and filtered, as art is
+    SpriteRenderer* turned = MakeSprite(Sprite::Create(tall), {0.5f, 0}, 5);
+    turned->GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    turned->GetTransform().SetLocalAngle(-90.0f);
+    turned->FlipY = true;
+    img = Draw();  // 32 wide, 16 high around (150, 50)
+    EXPECT_EQ(img.At(138, 50), kGreen);
+    EXPECT_EQ(img.At(162, 50), kBlue);
+    EXPECT_EQ(img.At(150, 55), img.At(150, 45)) << "drawn turned, not upright";
+    turned->FlipY = false;
+    img = Draw();
+    EXPECT_EQ(img.At(162, 50), kGreen);
+    EXPECT_EQ(img.At(138, 50), kBlue);
+    turned->GetSceneObject().SetActive(false);
+
     r->GetTransform().SetLocalAngle(0.0f);
     r->GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
     img = Draw();  // 40 x 40 pixels now: x 80..120, y 30..70
