@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/anim/AnimSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UISystem.h"
 #include "game/audio/AudioTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/core/Main.h"
@@ -30,6 +32,9 @@ bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     Engine::RegisterCoreTypes();
     if (!Engine::LaunchOptions::Current().Validate) Engine::InputSystem::Install(Engine::LaunchOptions::Current());
     Engine::RegisterRenderTypes();
+    Engine::RegisterAnimTypes();
+    Engine::RegisterUITypes();
+    if (!Engine::LaunchOptions::Current().Validate) Engine::UISystem::Install(), Engine::AnimSystem::Install();
     Engine::Physics2D::RegisterTypes();
     Engine::Physics2D::Install();
     Engine::RegisterAudioTypes();

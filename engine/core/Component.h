@@ -2,6 +2,7 @@
 // A behaviour attached to a scene object. The engine calls the hooks below; inactive objects
 // (self or an ancestor) and disabled components get no per-frame, physics or contact calls.
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -27,7 +28,11 @@ public:
     bool IsActiveAndEnabled() const;
 
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const {
+        for (const auto& c : OwnerComponents())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
 
     // Lifecycle, in the order the engine calls them.
     virtual void OnCreated() {}         // once, when first active (right away for active objects)
@@ -45,6 +50,8 @@ public:
     virtual void OnDestroyed() {}  // when removed; only for components whose OnCreated ran
 
 private:
+    const std::vector<std::unique_ptr<Component>>& OwnerComponents() const;
+
     friend class SceneObject;
     friend class World;
     SceneObject* _owner = nullptr;

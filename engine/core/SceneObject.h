@@ -117,11 +117,6 @@ private:
 namespace Engine {
 
 template <class T>
-T* Component::GetComponent() const {
-    return _owner->GetComponent<T>();
-}
-
-template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (auto* c = GetComponent<T>()) return c;
