@@ -1,99 +1,92 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/render/Camera.h"
 #include "game/core/Enums.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/UIManager.h"
 #include "game/world/LevelContainer.h"
 
 namespace {
-constexpr const char *kMenuUI = "MenuUI";
-constexpr const char *kSettingUI = "SettingUI";
-constexpr const char *kLoadingUI = "LoadingUI";
-constexpr const char *kGameUI = "GameUI";
-constexpr const char *kGameWinUI = "GameWinUI";
+constexpr const char* kMenuUI = "MenuUI";
+constexpr const char* kSettingUI = "SettingUI";
+constexpr const char* kLoadingUI = "LoadingUI";
+constexpr const char* kGameUI = "GameUI";
+constexpr const char* kGameWinUI = "GameWinUI";
 
-// Views open and close through the view manager once it lands.
-void Show(const char * /*name*/) {}
-void Close(const char * /*name*/) {}
-} // namespace
+void Show(const char* name) { UIManager::Instance().ShowGameUI(name); }
+void Close(const char* name) { UIManager::Instance().CloseGameUI(name); }
+}  // namespace
 
 void GameManager::Initialize() {
-  _levelManager = LevelManager::Instance();
-  // A fresh run: nothing loaded, nothing playing.
-  _isLvStart = false;
-  _isLvInited = false;
-  _isPause = false;
-  _autoStartLevel = false;
-  SettlementLevelData = nullptr;
+    _levelManager = LevelManager::Instance();
+    // A fresh run: nothing loaded, nothing playing.
+    _isLvStart = false;
+    _isLvInited = false;
+    _isPause = false;
+    _autoStartLevel = false;
+    SettlementLevelData = nullptr;
 }
 
 void GameManager::LaunchGame() {
-  if (LevelManager *lm = _levelManager.Get())
-    lm->SetLevelMode(GameLogic::ELevelMode::Normal);
-  LoadLevel();
-  Show(kMenuUI);
-  Show(kSettingUI);
-  Show(kLoadingUI);
+    if (LevelManager* lm = _levelManager.Get()) lm->SetLevelMode(GameLogic::ELevelMode::Normal);
+    LoadLevel();
+    Show(kMenuUI);
+    Show(kSettingUI);
+    Show(kLoadingUI);
 }
 
 void GameManager::StartGame() {
-  if (!_isLvInited)
-    return;
-  _isPause = false;
-  if (LevelManager *lm = _levelManager.Get())
-    lm->StartLevel();
-  Show(kGameUI);
-  Show(kSettingUI);
-  _autoStartLevel = false;
-  _isLvStart = true;
+    if (!_isLvInited) return;
+    _isPause = false;
+    if (LevelManager* lm = _levelManager.Get()) lm->StartLevel();
+    Show(kGameUI);
+    Show(kSettingUI);
+    _autoStartLevel = false;
+    _isLvStart = true;
 }
 
 void GameManager::ChooseLevelToStart(uint32_t lvid) {
-  Close(kMenuUI);
-  LevelManager *lm = _levelManager.Get();
-  if (lm) {
-    lm->ChooseLevel(GameLogic::ELevelMode::Normal, lvid);
-    if (GameLogic::LevelContainer *container = lm->LevelContainer.Get())
-      container->UnInit();
-  }
-  _autoStartLevel = true;
-  LoadLevel();
+    Close(kMenuUI);
+    LevelManager* lm = _levelManager.Get();
+    if (lm) {
+        lm->ChooseLevel(GameLogic::ELevelMode::Normal, lvid);
+        if (GameLogic::LevelContainer* container = lm->LevelContainer.Get()) container->UnInit();
+    }
+    _autoStartLevel = true;
+    LoadLevel();
 }
 
 void GameManager::PauseGame(bool pause) { _isPause = pause; }
 
-void GameManager::CompleteGame(const Assets::Config::LevelData *data) {
-  _isLvStart = false;
-  SettlementLevelData = data;
-  Close(kGameUI);
-  Close(kSettingUI);
-  Show(kGameWinUI);
+void GameManager::CompleteGame(const Assets::Config::LevelData* data) {
+    _isLvStart = false;
+    SettlementLevelData = data;
+    Close(kGameUI);
+    Close(kSettingUI);
+    Show(kGameWinUI);
 }
 
 void GameManager::ToNextLevel() {
-  _autoStartLevel = true;
-  if (LevelManager *lm = _levelManager.Get())
-    lm->AddLevelID();
-  LoadLevel();
+    _autoStartLevel = true;
+    if (LevelManager* lm = _levelManager.Get()) lm->AddLevelID();
+    LoadLevel();
 }
 
 void GameManager::BackToMenu() {
-  if (LevelManager *lm = _levelManager.Get())
-    lm->AddLevelID();
-  LoadLevel();
-  Show(kMenuUI);
-  Show(kSettingUI);
+    if (LevelManager* lm = _levelManager.Get()) lm->AddLevelID();
+    LoadLevel();
+    Show(kMenuUI);
+    Show(kSettingUI);
 }
 
 void GameManager::LoadLevel() {
-  _isLvInited = false;
-  _isPause = true;
-  if (LevelManager *lm = _levelManager.Get())
-    lm->LoadLevel(
-        Extend::Event::MakeCallback<&GameManager::LevelLoadComplete>(this));
+    _isLvInited = false;
+    _isPause = true;
+    if (LevelManager* lm = _levelManager.Get())
+        lm->LoadLevel(Extend::Event::MakeCallback<&GameManager::LevelLoadComplete>(this));
 }
 
 void GameManager::LevelLoadComplete() {
-  _isLvInited = true;
-  if (_autoStartLevel)
-    StartGame();
+    _isLvInited = true;
+    if (_autoStartLevel) StartGame();
 }
