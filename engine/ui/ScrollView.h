@@ -12,6 +12,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+// Callers of GetComponent<T>() on widgets need its body, which lives with SceneObject.
+#include "engine/core/SceneObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventHandlers.h"
