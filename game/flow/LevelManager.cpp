@@ -26,9 +26,11 @@ template <class T>
 T* FindOnObject(const char* path) {
     Engine::SceneObject* object = Engine::SceneObject::Find(path);
     T* found = object ? object->GetComponent<T>() : nullptr;
-    if (!found)
-        MDebug::LogError(std::string("LevelManager: no ") + Engine::TypeRegistry::Find<T>()->FullName +
+    if (!found) {
+        const Engine::TypeInfo* type = Engine::TypeRegistry::Find<T>();
+        MDebug::LogError(std::string("LevelManager: no ") + (type ? type->FullName : std::string("component")) +
                          " on " + path);
+    }
     return found;
 }
 
