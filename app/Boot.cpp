@@ -22,6 +22,8 @@
 #include "game/localization/LocalizationTypes.h"
 #include "game/ui/UITypes.h"
 #include "game/world/WorldTypes.h"
+#include "game/enemy/EnemyTypes.h"
+#include "game/world/UnitTypes.h"
 
 namespace Gobble {
 
@@ -44,6 +46,8 @@ bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     GameLogic::RegisterAudioTypes();
     GameLogic::RegisterUITypes();
     GameLogic::RegisterWorldTypes();
+    GameLogic::RegisterUnitTypes();
+    GameLogic::RegisterEnemyTypes();
     GameLogic::RegisterFlowTypes();
     GameLogic::RegisterMainTypes();
     if (!Engine::LaunchOptions::Current().Validate) Engine::RenderSystem::Install(Engine::LaunchOptions::Current());

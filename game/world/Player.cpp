@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/Const.h"
 #include "game/enemy/Enemy.h"
 #include "game/flow/GameManager.h"
@@ -133,12 +134,13 @@ void Player::Hurt(int32_t damage) {
     ShowPlayerBlood::ShowBloodAnim();
 }
 
-// INPUT-PENDING / SOUND-PENDING: the input control and the sound manager's effect call land with
-// the input and audio work.
+// INPUT-PENDING: the input control lands with the input work.
 void Player::JoinInput() { _inputJoined = true; }
 
 void Player::LeaveInput() { _inputJoined = false; }
 
-void Player::PlayEatSound() {}
+void Player::PlayEatSound() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShot(Const::Sound::Eat, 1);
+}
 
 }  // namespace GameLogic::Units

@@ -3,10 +3,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UITweens.h"
+#include "game/audio/VibratorTool.h"
 
 namespace GameLogic::Units {
 
 namespace {
+constexpr int64_t kVibrateMs = 50;
+constexpr int32_t kVibrateAmplitude = 6;
+
 void FadeOut() {
     if (Engine::CanvasGroup* group = ShowPlayerBlood::Overlay())
         Engine::Tweens::Fade(*group, 0.0f, ShowPlayerBlood::FlashTime).SetEase(Engine::EEase::Linear);
@@ -32,7 +36,9 @@ void ShowPlayerBlood::ShowBloodAnim() {
     Vibrate();
 }
 
-// VIBRATION-PENDING: the vibration tool lands with the audio and haptics work.
-void ShowPlayerBlood::Vibrate() {}
+void ShowPlayerBlood::Vibrate() {
+    if (VibratorTool* vibrator = VibratorTool::Instance())
+        vibrator->StartVibrator(kVibrateMs, kVibrateAmplitude);
+}
 
 }  // namespace GameLogic::Units

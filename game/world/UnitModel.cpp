@@ -1,8 +1,10 @@
 #include "game/world/UnitModel.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/Const.h"
 
 namespace GameLogic::Units {
 
@@ -18,7 +20,7 @@ void WriteAlpha(Engine::Object& target, const float* value) {
 
 }  // namespace
 
-void UnitModel::OnStart() { _hasAnimator = false; }  // ANIMATOR-PENDING
+void UnitModel::OnStart() { _hasAnimator = static_cast<bool>(Animator); }
 
 void UnitModel::SetSortingOrder(int order) {
     for (const auto& h : SpriteArr)
@@ -42,12 +44,23 @@ void UnitModel::DoFade(float endValue, float duration, std::function<void()> onC
     }
 }
 
-}  // namespace GameLogic::Units
+void UnitModel::ResetAnimState() { PlayAnim(Const::AnimParams::Empty); }
 
-// ANIMATOR-PENDING: the engine's animator has not landed yet; these become real calls then.
-namespace GameLogic::Units {
-void UnitModel::ResetAnimState() {}
-void UnitModel::SetAnimInt(int /*iValue*/) {}
-void UnitModel::SetAnimTrigger(std::string_view /*trigger*/) {}
-void UnitModel::PlayAnim(std::string_view /*animName*/) {}
+void UnitModel::SetAnimInt(int iValue) {
+    if (!_hasAnimator) return;
+    if (Engine::Animator* animator = Animator.Get()) animator->SetInteger(Const::AnimParams::Level, iValue);
+}
+
+void UnitModel::SetAnimTrigger(std::string_view trigger) {
+    if (!_hasAnimator) return;
+    if (Engine::Animator* animator = Animator.Get()) animator->SetTrigger(trigger);
+}
+
+void UnitModel::PlayAnim(std::string_view animName) {
+    if (!_hasAnimator || animName.empty()) return;
+    Engine::Animator* animator = Animator.Get();
+    if (!animator || !animator->Controller || animator->Controller->FindState(animName) < 0) return;
+    animator->Play(animName);
+}
+
 }  // namespace GameLogic::Units

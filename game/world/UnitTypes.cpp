@@ -1,11 +1,13 @@
 #include "game/world/UnitTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/world/CameraControl.h"
+#include "game/world/DelayToNextState.h"
 #include "game/world/GameLayerControl.h"
 #include "game/world/Player.h"
 #include "game/world/PlayerEatDetector.h"
@@ -47,7 +49,12 @@ void RegisterUnitTypes() {
         .Field("SpeedMultipler", &Player::SpeedMultipler, FieldPublic);
 
     TypeRegistry::Register<UnitModel, Engine::Component>("GameLogic.Units.UnitModel")
+        .Field("Animator", &UnitModel::Animator)
         .Field("SpriteArr", &UnitModel::SpriteArr);
+    TypeRegistry::Register<DelayToNextState, Engine::StateMachineBehaviour>(
+        "GameLogic.Units.DelayToNextState")
+        .Field("delayTrigger", &DelayToNextState::delayTrigger)
+        .Field("timer", &DelayToNextState::timer);
     TypeRegistry::Register<PlayerLayer, Engine::Component>("GameLogic.Units.PlayerLayer")
         .Field("SortOrderOffset", &PlayerLayer::SortOrderOffset);
     TypeRegistry::Register<PlayerEatPerformance, Engine::Component>("GameLogic.Units.PlayerEatPerformance");

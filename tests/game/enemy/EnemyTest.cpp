@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "game/enemy/StaticEnemyDriver.h"
+#include "tests/game/world/UnitsFixture.h"
+
+namespace UnitsTest {
+namespace {
+
+class EnemyTest : public UnitsFixture {
+protected:
+    // A placed enemy with its driver on the same object, created with the level.
+    StaticEnemyDriver* MakeDriven(const std::string& name, glm::vec2 pos, bool withAsset = true) {
+        Enemy* e = MakeEnemy(name, pos, 5);
+        auto* d = e->GetSceneObject().AddComponent<StaticEnemyDriver>();
+        d->Enemy = e;
+        if (withAsset) d->BehaviorAsset = tree;
+        return d;
+    }
+};
+
+TEST_F(EnemyTest, APlacedEnemysTreeRunsOnlyFromLevelStartWhilePlaying) {
+    BuildLevel();
+    StaticEnemyDriver* driver = MakeDriven("Placed", {20, 0});
+    Enemy* e = driver->Enemy.Get();
+    Engine::World::RunPendingStarts();
+    InitLevel();
+    GameManagerTestAccess::Set(true, false, false);  // playing, but the level has not started
+    Frames(5);
+    EXPECT_EQ(TickAction::Ticks, 0);
+    EXPECT_EQ(container->Units.size(), 1u);
+
+    StartLevel();
+    Frames(5);
+    EXPECT_EQ(TickAction::Ticks, 5);
+    EXPECT_EQ(TickAction::LastUnit, e);  // the tree's blackboard names its creature
+
+    GameManagerTestAccess::Set(true, true, true);  // paused by a zoom
+    Frames(5);
+    EXPECT_EQ(TickAction::Ticks, 5);
+
+    GameManagerTestAccess::Set(true, false, true);
+    e->BeEat(player);
+    Frames(5);
+    EXPECT_EQ(TickAction::Ticks, 5);
+    EXPECT_EQ(e->GetSceneObject().Layer(), kLayerBeingEat);
+}
+
+TEST_F(EnemyTest, ADriverWithoutEnemyOrTreeIsReportedAndLeavesTheEnemyAlone) {
+    BuildLevel();
+    StaticEnemyDriver* driver = MakeDriven("NoTree", {20, 0}, false);
+    Engine::World::RunPendingStarts();
+    Engine::LogCapture log;
+    InitLevel();
+    EXPECT_EQ(log.Count("NoTree Error: Enemy == null || BehaviorAsset == null "), 1u);
+    StartLevel();
+    Frames(3);
+    EXPECT_EQ(TickAction::Ticks, 0);
+    EXPECT_TRUE(container->Units.empty());
+    (void)driver;
+}
+
+TEST_F(EnemyTest, SetDeadDestroysAPlacedEnemyAndRecyclesASpawnedOne) {
+    BuildLevel();
+    InitLevel();
+    Enemy* placed = SpawnPlaced("Placed", {20, 0}, 5);
+    CountingSpawner* spawner = MakeSpawner();
+    Enemy* spawned = MakeEnemy("Spawned", {-20, 0}, 5);
+    spawned->Init(spawner, tree.get());
+    EXPECT_TRUE(spawned->IsFromSpawner());
+    EXPECT_EQ(spawned->Spawner(), spawner);
+    EXPECT_EQ(container->Units.size(), 2u);
+
+    Engine::Handle<Engine::SceneObject> placedObj(&placed->GetSceneObject());
+    placed->SetDead();
+    spawned->SetDead();
+    Frames(1);
+    EXPECT_FALSE(placedObj);
+    EXPECT_EQ(spawner->Recycled, 1);
+    EXPECT_EQ(spawner->Last, spawned);
+    EXPECT_TRUE(spawned->IsDead);
+    EXPECT_TRUE(container->Units.empty());
+}
+
+TEST_F(EnemyTest, ARecycledEnemyKeepsItsFirstTreeAndComesBackAlive) {
+    BuildLevel();
+    InitLevel();
+    StartLevel();
+    CountingSpawner* spawner = MakeSpawner();
+    Enemy* e = MakeEnemy("Spawned", {-20, 0}, 5);
+    e->Init(spawner, tree.get());
+    const BT::BTTree* first = e->ActionCtrl().tree.get();
+    ASSERT_NE(first, nullptr);
+    e->BeEat(player);
+    e->SetDead();
+
+    auto other = TickTree();
+    e->Init(spawner, other.get());
+    e->SetAlive();
+    EXPECT_EQ(e->ActionCtrl().tree.get(), first);
+    EXPECT_FALSE(e->IsDead);
+    EXPECT_FALSE(e->IsBeingEat);
+    Frames(3);
+    EXPECT_EQ(TickAction::Ticks, 3);
+}
+
+TEST_F(EnemyTest, AnEnemyWhoseSpawnerIsGoneIsDestroyedRatherThanLeftInPlay) {
+    BuildLevel();
+    InitLevel();
+    CountingSpawner* spawner = MakeSpawner();
+    Enemy* e = MakeEnemy("Orphan", {-20, 0}, 5);
+    e->Init(spawner, tree.get());
+    Engine::SceneObject::Destroy(&spawner->GetSceneObject());
+    Frames(1);
+    Engine::Handle<Engine::SceneObject> obj(&e->GetSceneObject());
+    e->SetDead();
+    Frames(1);
+    EXPECT_FALSE(obj);
+}
+
+}  // namespace
+}  // namespace UnitsTest
