@@ -82,10 +82,8 @@ bool Animator::Prepare() {
     for (size_t s = 0; s < c.States.size(); ++s) {
         for (const BehaviourDesc& d : c.States[s].Behaviours) {
             std::unique_ptr<Object> o = d.Type->Create();
-            auto* b = dynamic_cast<StateMachineBehaviour*>(o.get());
-            if (!b) continue;
-            o.release();
-            std::unique_ptr<StateMachineBehaviour> owned(b);
+            if (!dynamic_cast<StateMachineBehaviour*>(o.get())) continue;
+            std::unique_ptr<StateMachineBehaviour> owned(static_cast<StateMachineBehaviour*>(o.release()));
             for (const auto& [field, value] : d.Fields) field->Set(*owned, value);
             _behaviours[s].push_back(std::move(owned));
         }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UITestKit.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -290,6 +292,24 @@ TEST_F(EventTest, SliderFollowsPressAndDragAndMovesItsFill) {
 
     slider->SetValue(42.0f);  // clamped to the range
     EXPECT_EQ(slider->Value(), 10.0f);
+}
+
+TEST_F(EventTest, ScriptedClickOnANodePathReachesTheButtonThroughInput) {
+    int clicks = 0;
+    MakeButton("Btn_Start", {300, 200, 80, 60}, &clicks);
+    Input::Reset();
+    auto script = InputScript::Parse(R"([{"frame": 1, "click": "/Canvas/Btn_Start"}])", "click.json");
+    ASSERT_NE(script, nullptr);
+    for (uint64_t frame = 1; frame <= 4; ++frame) {
+        Frame();
+        script->Update(0.0f, frame, glm::vec2(kW, kH));
+        Input::BeginFrame(glm::vec2(kW, kH));
+        EventSystem::Current().ProcessInput();
+        if (frame == 1) EXPECT_TRUE(EventSystem::IsPointerOverUI());
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(script->Finished());
+    Input::Reset();
 }
 
 TEST(UIEventTest, ListenersJoinAndLeaveWhileItRuns) {
