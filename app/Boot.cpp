@@ -21,6 +21,7 @@
 #include "game/flow/FlowTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/ui/UITypes.h"
+#include "game/world/InputTypes.h"
 #include "game/world/WorldTypes.h"
 #include "game/enemy/EnemyTypes.h"
 #include "game/world/UnitTypes.h"
@@ -45,6 +46,7 @@ bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     LocalizationTool::RegisterLocalizationTypes();
     GameLogic::RegisterAudioTypes();
     GameLogic::RegisterUITypes();
+    GameLogic::RegisterInputTypes();
     GameLogic::RegisterWorldTypes();
     GameLogic::RegisterUnitTypes();
     GameLogic::RegisterEnemyTypes();

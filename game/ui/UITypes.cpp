@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UISystem.h"
 #include "game/ui/UIBase.h"
+#include "game/ui/UIPreview.h"
 #include "game/ui/screens/GameWinUI.h"
 #include "game/ui/screens/LoadingUI.h"
 #include "game/ui/screens/MenuUI.h"
@@ -18,6 +19,7 @@ void RegisterUITypes() {
     UIButton::RegisterType();
     UIClickSound::RegisterType();
     Empty4Raycast::RegisterType();
+    UIPreview::RegisterType();
 
     // Views: the view manager makes every class derived from a binding base.
     Engine::TypeRegistry::Register<UIBase>("UIBase");

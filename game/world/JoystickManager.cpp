@@ -1,3 +1,25 @@
 #include "game/world/JoystickManager.h"
 
-void JoystickManager::Initialize() {}
+#include "engine/platform/Settings.h"
+#include "game/ui/UIManager.h"
+#include "game/world/JoystickUI.h"
+
+void JoystickManager::Initialize() { JoystickOn = Engine::Settings::GetInt(StateKey, 1) == 1; }
+
+void JoystickManager::SetJoystickState(bool isOn) {
+    JoystickOn = isOn;
+    Engine::Settings::SetInt(StateKey, isOn ? 1 : 0);
+    if (!_needShow) return;
+    if (isOn)
+        UIManager::Instance().ShowGameUI(JoystickUI::NAME);
+    else
+        UIManager::Instance().CloseGameUI(JoystickUI::NAME);
+}
+
+void JoystickManager::ShowJoyStickUI(bool state) {
+    _needShow = state;
+    if (state && JoystickOn)
+        UIManager::Instance().ShowGameUI(JoystickUI::NAME);
+    else
+        UIManager::Instance().CloseGameUI(JoystickUI::NAME);
+}

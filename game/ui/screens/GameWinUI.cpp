@@ -35,7 +35,8 @@ void GameWinUI::OnShow(UIArgs /*args*/) {
     const Assets::Config::LevelData* level = GameManager::Instance().SettlementLevelData;
     if (!title || !level) return;
     try {
-        const std::u16string text = StringFormatter::Format(GameLogic::Utf16::FromUtf8(_titleFmt), level->ID);
+        const std::u16string text =
+            StringFormatter::Format(GameLogic::Utf16::FromUtf8(_titleFmt), static_cast<int32_t>(level->ID));
         title->SetText(GameLogic::Utf16::ToUtf8(text));
     } catch (const std::exception& e) {
         // A broken title format in the text table shows as written rather than stopping the screen.
