@@ -25,6 +25,7 @@ void RegisterUnitTypes() {
     using Engine::TypeRegistry;
     using namespace GameLogic::Units;
 
+    TypeRegistry::Register<Engine::Component>("Engine.Component");
     TypeRegistry::Register<UnitInfo, Engine::Component>("GameLogic.Units.UnitInfo")
         .Field("Rigid2D", &UnitInfo::Rigid2D)
         .Field("GameObj", &UnitInfo::GameObj)
@@ -51,6 +52,8 @@ void RegisterUnitTypes() {
     TypeRegistry::Register<UnitModel, Engine::Component>("GameLogic.Units.UnitModel")
         .Field("Animator", &UnitModel::Animator)
         .Field("SpriteArr", &UnitModel::SpriteArr);
+    // The base first, whichever module registers first: a class registered before its base has none.
+    TypeRegistry::Register<Engine::StateMachineBehaviour>("Engine.StateMachineBehaviour");
     TypeRegistry::Register<DelayToNextState, Engine::StateMachineBehaviour>(
         "GameLogic.Units.DelayToNextState")
         .Field("delayTrigger", &DelayToNextState::delayTrigger)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/enemy/StaticEnemyDriver.h"
+#include "game/world/PlayerEatDetector.h"
 #include "tests/game/world/UnitsFixture.h"
+#include "tests/support/AllocCounter.h"
 
 namespace UnitsTest {
 namespace {
@@ -115,6 +117,30 @@ TEST_F(EnemyTest, AnEnemyWhoseSpawnerIsGoneIsDestroyedRatherThanLeftInPlay) {
     e->SetDead();
     Frames(1);
     EXPECT_FALSE(obj);
+}
+
+// A level in steady play: the player swims along a held drag, twenty enemies run their trees, the
+// eat detector follows its target and the camera follows the player.
+TEST_F(EnemyTest, SteadyPlayAllocatesNothingPerFrame) {
+    BuildLevel();
+    Engine::SceneObject* d = Engine::SceneObject::Create("EnemyDetector");
+    auto* detector = d->AddComponent<PlayerEatDetector>();
+    Engine::SceneObject* arrow = Engine::SceneObject::Create("Arrow", &d->GetTransform());
+    detector->TransArrow = &arrow->GetTransform();
+    detector->SptsArrow = arrow->AddComponent<Engine::SpriteRenderer>();
+    Engine::World::RunPendingStarts();
+    InitLevel();
+    for (int i = 0; i < 20; ++i) {
+        Enemy* e = SpawnPlaced("Fish" + std::to_string(i), {10.0f + 2.0f * static_cast<float>(i), 20.0f}, 5);
+        e->SetAlive();
+    }
+    StartLevel();
+    player->OnPointerMove({0.0f, -10.0f});
+    Frames(60);  // warm-up: buffers reach their size, the detector's timer is due a few times
+    const Gobble::Test::AllocScope scope;
+    Frames(120);
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_GT(TickAction::Ticks, 20 * 150);
 }
 
 }  // namespace

@@ -77,6 +77,58 @@ TEST_F(PlayerTest, EatsAtEqualWeightButNotOneHeavierAndNeverTwice) {
     Unlisten(log);
 }
 
+// Layer 1 from weight 15. "Inside" enters the trigger while still too heavy; eating "Bait" raises
+// the layer, and during the 0.3 s scale-up "Inside" is eaten without a new contact. After the
+// scale-up a creature already inside stays uneaten even once the player could eat it.
+TEST_F(PlayerTest, DuringTheLevelUpAnimationCreaturesAlreadyInsideTheTriggerAreEaten) {
+    const Engine::Rect map(-50, -30, 100, 60);
+    BuildLevel({{0, 1.0f, 0, 10.0f, map}, {15, 1.5f, 1, 10.0f, map}, {1000, 2.0f, 2, 10.0f, map}});
+    InitLevel();
+    StartLevel();
+    Enemy* inside = SpawnPlaced("Inside", {0.9f, 0.0f}, 12);
+    Enemy* later = SpawnPlaced("Later", {-0.9f, 0.0f}, 40);
+    Enemy* bait = SpawnPlaced("Bait", {20.0f, 0.0f}, 5);
+    Frames(2);
+    ASSERT_FALSE(inside->IsBeingEat);
+
+    bait->GetTransform().SetPosition({0.0f, 0.9f, 0.0f});
+    Frames(1);
+    ASSERT_TRUE(bait->IsBeingEat);
+    EXPECT_EQ(layerCtrl->CurLayerLv, 1);
+    Seconds(0.2f);
+    EXPECT_TRUE(inside->IsBeingEat);
+    EXPECT_EQ(player->CurWeight, 27);
+
+    Seconds(0.3f);
+    ASSERT_FALSE(playerLayer->IsDoingLvUpAnim);
+    player->CurWeight = 50;  // heavy enough now, but only a new contact eats
+    Frames(10);
+    EXPECT_FALSE(later->IsBeingEat);
+}
+
+// The goal hears the weight first: the eat that reaches it completes (and tears down) the level
+// before the growth layer can change.
+TEST_F(PlayerTest, TheEatThatReachesTheGoalCompletesTheLevelBeforeTheLayerChanges) {
+    BuildLevel();  // layer 1 from weight 20
+    struct Completer {
+        LevelContainer* Container;
+        int Done = 0;
+        void OnGoal() {
+            ++Done;
+            Container->UnInit();
+        }
+    } completer{container};
+    InitLevel();
+    goal->GoalWeight = 20;
+    goal->OnGoalComplete = Extend::Event::MakeCallback<&Completer::OnGoal>(&completer);
+    StartLevel();
+    Enemy* e = SpawnPlaced("Fish", {30.0f, 0.0f}, 10);
+    player->Eat(e);
+    EXPECT_EQ(completer.Done, 1);
+    EXPECT_EQ(player->CurWeight, 20);
+    EXPECT_EQ(layerCtrl->CurLayerLv, 0);
+}
+
 TEST_F(PlayerTest, NothingIsEatenBeforeTheLevelStarts) {
     BuildLevel(FlatLayers());
     InitLevel();
