@@ -86,9 +86,15 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::str
 
 std::shared_ptr<Font> Font::Default() {
     static std::weak_ptr<Font> cached;
+    // A missing default font is reported once per asset root, not once per text per frame.
+    static std::filesystem::path failedRoot;
+    static bool failed = false;
     if (auto f = cached.lock()) return f;
+    if (failed && failedRoot == Resources::Root()) return nullptr;
     auto f = Resources::Load<Font>("Fonts/Quicksand-Medium");
     cached = f;
+    failed = !f;
+    failedRoot = Resources::Root();
     return f;
 }
 

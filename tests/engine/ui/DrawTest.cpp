@@ -7,6 +7,7 @@
 
 #include "PixelProbe.h"
 #include "UITestKit.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/TempDir.h"
 
 namespace Engine::Test {
 namespace {
@@ -236,6 +238,18 @@ TEST_F(DrawTest, SteadyFramesDoNotAllocate) {
         probe->DrawOnly();
     }
     EXPECT_EQ(scope.Count(), 0u);
+}
+
+TEST_F(DrawTest, MissingDefaultFontIsReportedOnceNotEveryFrame) {
+    Gobble::Test::TempDir empty;
+    Resources::SetRoot(empty.Path());
+    LogCapture log;
+    for (const char* name : {"A", "B"})
+        MakeNode(name, canvas, {0, 0, 100, 40})->AddComponent<Text>()->SetText(name);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Draw().CountNot(kBlack, 0, 0, 100, 40), 0);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    Resources::SetRoot(GOBBLE_SOURCE_ASSETS);  // a root with the font: found again
+    EXPECT_GT(Draw().CountNot(kBlack, 0, 0, 100, 40), 0);
 }
 
 }  // namespace
