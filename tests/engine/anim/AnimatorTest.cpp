@@ -6,6 +6,7 @@
 #include "engine/anim/AnimSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
@@ -181,6 +182,27 @@ TEST_F(AnimatorTest, ContentErrorsNameTheFileAndEntry) {
     };
     EXPECT_EQ(log.Errors(), expected);
     EXPECT_EQ(AnimatorController::Parse("[1, 2]", "List.controller.json"), nullptr);
+}
+
+TEST_F(AnimatorTest, SpriteTrackStepsAndAnimatesAChildByPath) {
+    Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
+    auto c = AnimatorController::Parse(
+        R"({"states": [{"name": "chomp", "clip": {"length": 1, "loop": false, "tracks": [
+        {"path": "Body", "property": "sprite", "keys": [{"time": 0, "sprite": "Image/Player/player_lv0"},
+                                                       {"time": 0.5, "sprite": "Image/Player/player_lv0_eat"}]}]}}]})",
+        "Chomp.controller.json");
+    ASSERT_NE(c, nullptr);
+    SceneObject* body = SceneObject::Create("Body", &obj->GetTransform());
+    auto* bodySprite = body->AddComponent<SpriteRenderer>();
+    animator->Controller = c;
+    Step(0.25f);
+    ASSERT_NE(bodySprite->Sprite, nullptr);
+    EXPECT_EQ(bodySprite->Sprite->ResourcePath(), "Image/Player/player_lv0");
+    Step(0.5f);
+    EXPECT_EQ(bodySprite->Sprite->ResourcePath(), "Image/Player/player_lv0_eat");
+    Step(5.0f);  // not looping: holds the last key
+    EXPECT_EQ(bodySprite->Sprite->ResourcePath(), "Image/Player/player_lv0_eat");
+    EXPECT_EQ(renderer->Sprite, nullptr) << "the animator's own renderer is not a target of that track";
 }
 
 TEST_F(AnimatorTest, DestroyedTrackTargetIsSkipped) {

@@ -142,6 +142,37 @@ TEST_F(EventTest, TopmostGraphicTakesTheClick) {
     EXPECT_EQ(overlay, 0);
 }
 
+TEST_F(EventTest, NestedCanvasNeedsItsOwnRaycasterAndCanDrawOnItsOwnOrder) {
+    // A view: a nested canvas stretched over its layer canvas, as the view manager makes them.
+    SceneObject* view = MakeNode("View", canvas, {0, 0, 10, 10});
+    Rt(view).Stretch();
+    view->AddComponent<Canvas>();
+    int clicks = 0;
+    SceneObject* o = MakeNode("Btn", view, {10, 10, 100, 50});
+    o->AddComponent<Image>();
+    o->AddComponent<Button>()->OnClick.AddListener([&] { ++clicks; });
+    Click({50, 30});
+    EXPECT_EQ(clicks, 0) << "no raycaster on the view's canvas";
+    view->AddComponent<GraphicRaycaster>();
+    Click({50, 30});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(Rt(o).WorldRect().X, 10.0f, 1e-4f) << "a nested canvas keeps its place and scale";
+
+    // A later sibling covers the view, unless the view sorts itself above.
+    int cover = 0;
+    SceneObject* c = MakeNode("Cover", canvas, {0, 0, 200, 200});
+    c->AddComponent<Image>();
+    c->AddComponent<Button>()->OnClick.AddListener([&] { ++cover; });
+    Click({50, 30});
+    EXPECT_EQ(cover, 1);
+    auto* nested = view->GetComponent<Canvas>();
+    nested->OverrideSorting = true;
+    nested->SortingOrder = 1;
+    Click({50, 30});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(cover, 1);
+}
+
 class ScrollTest : public EventTest {
 protected:
     void SetUp() override {
