@@ -52,7 +52,7 @@ void SoundManager::PlayMusic(std::string_view name) {
     if (name.empty()) return;
     Engine::AudioSource* source = _musicSource.Get();
     if (source && source->Clip() && source->Clip()->Name() == name) return;
-    _soundLoader.LoadBgm(name, [this](std::shared_ptr<Engine::AudioClip> clip) { PlayMusic(clip); });
+    _soundLoader.LoadBgm(name, [this](const std::shared_ptr<Engine::AudioClip>& clip) { PlayMusic(clip); });
 }
 
 void SoundManager::PlayMusic(const std::shared_ptr<Engine::AudioClip>& clip) {
@@ -111,7 +111,7 @@ void SoundManager::SoundLoader::LoadBgm(std::string_view name,
             GameLogic::MDebug::LogError(request.Error() + " " + path);
             return;
         }
-        std::shared_ptr<Engine::AudioClip> clip = request.Clip();
+        const std::shared_ptr<Engine::AudioClip>& clip = request.Clip();
         clip->SetName(soundName);
         if (callback) callback(clip);
     };

@@ -26,7 +26,7 @@ std::unique_ptr<UIBase> UIManager_GetUIClass::GetUIClass(std::string_view name) 
     if (it != UITypes.end()) {
         std::unique_ptr<Engine::Object> created = it->second->Create();
         if (auto* ui = dynamic_cast<UIBase*>(created.get())) {
-            created.release();
+            (void)created.release();  // ownership moves to the typed pointer
             return std::unique_ptr<UIBase>(ui);
         }
     }
