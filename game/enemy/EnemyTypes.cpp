@@ -4,6 +4,7 @@
 #include "game/bt/serialization/TreeInfo.h"
 #include "game/enemy/Enemy.h"
 #include "game/enemy/StaticEnemyDriver.h"
+#include "game/enemy/nodes/EnemyNodeTypes.h"
 #include "game/world/LevelObserver.h"
 #include "game/world/UnitTypes.h"
 
@@ -21,6 +22,7 @@ void RegisterEnemyTypes() {
         .Field("BehaviorAsset", &StaticEnemyDriver::BehaviorAsset)
         .FieldAttribute("label", "behaviour tree")
         .Field("Enemy", &StaticEnemyDriver::Enemy);
+    RegisterEnemyNodeTypes();
 }
 
 }  // namespace GameLogic

@@ -1,0 +1,25 @@
+#include "game/enemy/nodes/GetSpawnerPath.h"
+
+#include "game/bt/blackboard/Blackboard.h"
+#include "game/enemy/BTMapKey.h"
+#include "game/enemy/Enemy.h"
+#include "game/enemy/nodes/IPathProvider.h"
+#include "game/enemy/nodes/NodeOwner.h"
+#include "game/world/UnitSpawnerBase.h"
+
+namespace GameLogic::Units::BT {
+
+void GetSpawnerPath::Enter() { _enemy = NodeOwner(*this); }
+
+::BT::BTResult GetSpawnerPath::Execute() {
+    Enemy* enemy = _enemy.Get();
+    if (!enemy || !enemy->IsFromSpawner()) return ::BT::BTResult::Failure;
+    UnitSpawnerBase* spawner = enemy->Spawner();
+    const auto* provider = dynamic_cast<const IPathProvider*>(spawner);
+    if (!provider) return ::BT::BTResult::Failure;
+    const std::vector<glm::vec2>* path = provider->GetPath();
+    if (path && !path->empty()) GetBlackboard()->SetData(BTMapKey::Path, *path);
+    return ::BT::BTResult::Success;
+}
+
+}  // namespace GameLogic::Units::BT
