@@ -4,6 +4,7 @@
 #include "game/core/Enums.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/UIManager.h"
+#include "game/world/JoystickManager.h"
 #include "game/world/LevelContainer.h"
 
 namespace {
@@ -42,6 +43,7 @@ void GameManager::StartGame() {
     Show(kGameUI);
     Show(kSettingUI);
     _autoStartLevel = false;
+    JoystickManager::Instance().ShowJoyStickUI(true);
     _isLvStart = true;
 }
 
@@ -63,6 +65,7 @@ void GameManager::CompleteGame(const Assets::Config::LevelData* data) {
     SettlementLevelData = data;
     Close(kGameUI);
     Close(kSettingUI);
+    JoystickManager::Instance().ShowJoyStickUI(false);
     Show(kGameWinUI);
 }
 

@@ -12,7 +12,9 @@
 #include "game/flow/AnalyticsManager.h"
 #include "game/flow/GameManager.h"
 #include "game/world/CameraControl.h"
+#include "game/world/DistanceActiveManager.h"
 #include "game/world/GameLayerControl.h"
+#include "game/world/InputControl.h"
 #include "game/world/LevelContainer.h"
 #include "game/world/LevelGoal.h"
 #include "game/world/Player.h"
@@ -39,6 +41,7 @@ T* FindOnObject(const char* path) {
 void LevelManager::Initialize() {
     GameCamera = FindOnObject<GameLogic::CameraControl>("/GameCamera");
     Player = FindOnObject<GameLogic::Units::Player>("/Player");
+    if (DistanceActiveManager* dam = DistanceActiveManager::Instance()) dam->Initialize();
     LevelCtrl_Nor = std::make_unique<GameLogic::LevelControl_Nor>(
         this, std::string(GameLogic::Const::SettingsKey::CurLv_Nor),
         std::string(GameLogic::Const::SettingsKey::PassLv_Nor));
@@ -106,6 +109,7 @@ void LevelManager::StartLevel() {
     AnalyticsManager::LevelStart(CurLevelCtrl ? CurLevelCtrl->CurLvID() : 0);
     container->StartLevel();
     OnLevelStart.Invoke();
+    if (InputControl* input = InputControl::Instance()) input->SetEnable(true);
 }
 
 void LevelManager::AddLevelID() {
@@ -114,6 +118,8 @@ void LevelManager::AddLevelID() {
 
 void LevelManager::LevelComplete() {
     AnalyticsManager::LevelComplete(CurLevelCtrl ? CurLevelCtrl->CurLvID() : 0);
+    // Steering stops as if the finger were lifted.
+    if (InputControl* input = InputControl::Instance()) input->SetInputState(false);
     GameManager::Instance().CompleteGame(CurLevelData());
     if (CurLevelCtrl) CurLevelCtrl->LevelComplete();
     OnLevelComplete.Invoke();

@@ -28,6 +28,7 @@
 #include "game/flow/LevelPool.h"
 #include "game/world/CameraControl.h"
 #include "game/world/GameLayerControl.h"
+#include "game/world/InputControl.h"
 #include "game/world/LevelContainer.h"
 #include "game/world/LevelGoal.h"
 #include "game/world/LevelObserver.h"
@@ -180,9 +181,11 @@ TEST_F(GameFlowTest, LaunchWaitsPausedBehindTheMenuUntilStart) {
     EXPECT_NEAR(_player->GetTransform().LocalAngle(), 30.0f, 1e-3f);
     EXPECT_EQ(_player->CurWeight, 10);
 
+    EXPECT_FALSE(InputControl::Instance()->IsEnable());
     gm.StartGame();
     EXPECT_TRUE(gm.IsLvStart());
     EXPECT_TRUE(gm.IsPlaying());
+    EXPECT_TRUE(InputControl::Instance()->IsEnable());
     EXPECT_EQ(_rec.Starts, 1);
     EXPECT_EQ(gLevelEvents.back(), "Level1:start");
     EXPECT_EQ(AnalyticsLines(), std::vector<std::string>{R"(level_enter {"level_name":1})"});
@@ -212,6 +215,7 @@ TEST_F(GameFlowTest, ReachingTheGoalWinsOnceAndRecordsTheProgress) {
     ReachGoal();
     EXPECT_EQ(_rec.Completes, 1);
     EXPECT_FALSE(gm.IsLvStart());
+    EXPECT_FALSE(InputControl::Instance()->IsEnable());
     ASSERT_NE(gm.SettlementLevelData, nullptr);
     EXPECT_EQ(gm.SettlementLevelData->ID, 1u);
     EXPECT_EQ(Engine::Settings::GetString("PassLv_Nor"), "1,");
