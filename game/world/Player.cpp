@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/world/GameLayerControl.h"
+#include "game/world/InputControl.h"
 #include "game/world/LevelContainer.h"
 #include "game/world/PlayerEatPerformance.h"
 #include "game/world/PlayerLayer.h"
@@ -134,10 +135,26 @@ void Player::Hurt(int32_t damage) {
     ShowPlayerBlood::ShowBloodAnim();
 }
 
-// INPUT-PENDING: the input control lands with the input work.
-void Player::JoinInput() { _inputJoined = true; }
+// Joined once per level: joining twice would turn the player twice per move event.
+void Player::JoinInput() {
+    if (_inputJoined) return;
+    InputControl* input = InputControl::Instance();
+    if (!input) return;
+    input->OnPointerDown.Add(Extend::Event::MakeCallback<&Player::OnPointerDown>(this));
+    input->OnPointerMove.Add(Extend::Event::MakeCallback<&Player::OnPointerMove>(this));
+    input->OnPointerUp.Add(Extend::Event::MakeCallback<&Player::OnPointerUp>(this));
+    _inputJoined = true;
+}
 
-void Player::LeaveInput() { _inputJoined = false; }
+void Player::LeaveInput() {
+    if (!_inputJoined) return;
+    _inputJoined = false;
+    InputControl* input = InputControl::Instance();
+    if (!input) return;
+    input->OnPointerDown.Remove(Extend::Event::MakeCallback<&Player::OnPointerDown>(this));
+    input->OnPointerMove.Remove(Extend::Event::MakeCallback<&Player::OnPointerMove>(this));
+    input->OnPointerUp.Remove(Extend::Event::MakeCallback<&Player::OnPointerUp>(this));
+}
 
 void Player::PlayEatSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShot(Const::Sound::Eat, 1);

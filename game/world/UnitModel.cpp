@@ -32,7 +32,7 @@ void UnitModel::SetColor(Engine::Color color) {
         if (Engine::SpriteRenderer* s = h.Get()) s->Color = color;
 }
 
-void UnitModel::DoFade(float endValue, float duration, std::function<void()> onComplete) {
+void UnitModel::DoFade(float endValue, float duration, const std::function<void()>& onComplete) {
     auto& tweens = Engine::TweenService::Instance();
     for (const auto& h : SpriteArr) {
         Engine::SpriteRenderer* s = h.Get();

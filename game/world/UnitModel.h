@@ -30,7 +30,7 @@ public:
     // Fades every sprite's opacity to endValue, linear. onComplete runs once per sprite, when that
     // sprite's fade ends: never for a model without sprites. A new fade replaces a running one on
     // the same sprite (the replaced one does not complete), so two fades never fight.
-    void DoFade(float endValue, float duration, std::function<void()> onComplete = nullptr);
+    void DoFade(float endValue, float duration, const std::function<void()>& onComplete = {});
 
     // These four do nothing without an animator.
     void ResetAnimState();

@@ -269,6 +269,25 @@ TEST_F(PlayerTest, APausedGameHoldsThePlayerStill) {
     EXPECT_TRUE(Body().IsSleeping());
 }
 
+// Each level joins the pointer events once and leaves them at teardown: a second level turns at the
+// same speed as the first, and a torn-down level hears nothing.
+TEST_F(PlayerTest, ASecondLevelHearsEachPointerEventOnce) {
+    BuildLevel(FlatLayers());
+    InitLevel();
+    container->UnInit();
+    InitLevel();                     // the next level in the same run
+    Engine::Time::BeginFrame(0.1f);  // factor 0.5 with RotSpeed 5
+    input->OnPointerMove.Invoke({-1.0f, 0.0f});
+    EXPECT_NEAR(player->GetTransform().LocalAngle(), 45.0f, 1e-3f);
+    EXPECT_EQ(player->MoveDir(), glm::vec2(-1.0f, 0.0f));
+    input->OnPointerUp.Invoke();
+    EXPECT_EQ(player->MoveDir(), glm::vec2(0.0f));
+
+    container->UnInit();
+    input->OnPointerMove.Invoke({0.0f, 1.0f});
+    EXPECT_EQ(player->MoveDir(), glm::vec2(0.0f));
+}
+
 // The factor RotSpeed × SpeedMultipler × frame time: 1 or more reaches the drag's direction.
 TEST_F(PlayerTest, TurnsTowardTheDragBySphericalInterpolation) {
     struct Case {

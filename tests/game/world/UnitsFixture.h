@@ -36,6 +36,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/world/CameraControl.h"
 #include "game/world/GameLayerControl.h"
+#include "game/world/InputControl.h"
 #include "game/world/LevelContainer.h"
 #include "game/world/LevelGoal.h"
 #include "game/world/ObjectPool.h"
@@ -154,6 +155,7 @@ protected:
 
     // Thresholds and sizes per layer; every map is 100 x 60 around the origin.
     void BuildLevel(std::vector<GameLayerInfo> layers = DefaultLayers()) {
+        input = Engine::SceneObject::Create("InputControl")->AddComponent<InputControl>();
         Engine::SceneObject* lmObj = Engine::SceneObject::Create("LevelManager");
         lm = lmObj->AddComponent<LevelManager>();
         _levelCtrl = std::make_unique<TestLevelCtrl>(lm);
@@ -278,6 +280,7 @@ protected:
     // Runs frames until `seconds` of game time have passed.
     static void Seconds(float seconds, float dt = kDt) { Frames(static_cast<int>(seconds / dt + 0.5f), dt); }
 
+    InputControl* input = nullptr;
     LevelManager* lm = nullptr;
     CameraControl* camera = nullptr;
     Player* player = nullptr;
