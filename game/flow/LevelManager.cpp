@@ -12,6 +12,7 @@
 #include "game/flow/AnalyticsManager.h"
 #include "game/flow/GameManager.h"
 #include "game/world/CameraControl.h"
+#include "game/world/DistanceActiveManager.h"
 #include "game/world/GameLayerControl.h"
 #include "game/world/InputControl.h"
 #include "game/world/LevelContainer.h"
@@ -40,6 +41,7 @@ T* FindOnObject(const char* path) {
 void LevelManager::Initialize() {
     GameCamera = FindOnObject<GameLogic::CameraControl>("/GameCamera");
     Player = FindOnObject<GameLogic::Units::Player>("/Player");
+    if (DistanceActiveManager* dam = DistanceActiveManager::Instance()) dam->Initialize();
     LevelCtrl_Nor = std::make_unique<GameLogic::LevelControl_Nor>(
         this, std::string(GameLogic::Const::SettingsKey::CurLv_Nor),
         std::string(GameLogic::Const::SettingsKey::PassLv_Nor));

@@ -9,6 +9,7 @@
 #include "game/core/MDebug.h"
 #include "game/enemy/Enemy.h"
 #include "game/flow/LevelManager.h"
+#include "game/world/DistanceActiveManager.h"
 #include "game/world/GameLayerControl.h"
 #include "game/world/LevelContainer.h"
 #include "game/world/UnitModel.h"
@@ -46,12 +47,16 @@ void EnemyLayer::Init(Enemy* enemy, glm::ivec2 activelayer) {
         ctrl->OnGameLayerChange.Add(Extend::Event::MakeCallback<&EnemyLayer::OnGameLayerChange>(this));
         _listening = true;
     }
-    // Placed enemies are meant to be switched by the distance activation; until it takes them over
-    // they count as near, like spawned ones.
+    // Spawned enemies always count as near; placed ones are switched by the distance activation,
+    // which sets the flag at once when they register (near as well when there is none).
     IsActiveDis = true;
+    if (enemy && !enemy->IsFromSpawner())
+        if (DistanceActiveManager* dam = DistanceActiveManager::Instance()) dam->Register(this);
 }
 
 void EnemyLayer::UnInit() {
+    if (Enemy* enemy = _enemy.Get(); enemy && !enemy->IsFromSpawner())
+        if (DistanceActiveManager* dam = DistanceActiveManager::Instance()) dam->Remove(this);
     _enemy.Reset();
     Leave();
 }

@@ -1,9 +1,10 @@
 #include "game/world/WorldTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/world/UnitSpawnerBase.h"
 
 namespace GameLogic {
 
-void RegisterWorldTypes() {}
+void RegisterWorldTypes() { RegisterSpawnerTypes(); }
 
 }  // namespace GameLogic

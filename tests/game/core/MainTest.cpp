@@ -20,6 +20,7 @@
 #include "game/core/Scheduler.h"
 #include "game/flow/FlowTypes.h"
 #include "game/localization/LocalizationTypes.h"
+#include "game/world/WorldTypes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -40,6 +41,7 @@ protected:
         GameLogic::RegisterGameCoreTypes();
         LocalizationTool::RegisterLocalizationTypes();
         GameLogic::RegisterAudioTypes();
+        GameLogic::RegisterWorldTypes();
         GameLogic::RegisterFlowTypes();
         GameLogic::RegisterMainTypes();
         _settingsFile = (_data.Path() / "settings.json").string();
@@ -91,7 +93,8 @@ TEST_F(MainTest, StartUpBringsUpManagersInOrder) {
     std::vector<std::string> children;
     for (auto* child : main->GetTransform().Children()) children.push_back(child->GetSceneObject().Name());
     EXPECT_EQ(children,
-              (std::vector<std::string>{"SoundManager", "LevelManager", "SkillManager", "GuideManager"}));
+              (std::vector<std::string>{"SoundManager", "LevelManager", "DistanceActiveManager", "SkillManager",
+                                        "GuideManager"}));
 
     if constexpr (GameLogic::MDebug::Enabled) {
         std::vector<std::string> steps;
