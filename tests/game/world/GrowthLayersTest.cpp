@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/Serialization.h"
 #include "tests/game/world/UnitsFixture.h"
 
 namespace UnitsTest {
@@ -174,6 +176,33 @@ TEST_F(GrowthLayersTest, AnEnemyWithoutAModelIsReportedAndKeepsItsState) {
     EXPECT_EQ(log.Count("Error:_enemy.Renderer == null ;obj name=NoModel"), 1u);
     Seconds(1.2f);
     EXPECT_EQ(e->GetSceneObject().Layer(), kLayerLevelObj);
+}
+
+// A level's table is eight numbers per layer in content: weight, size, animation level, camera
+// size, map x, y, width, height. A cloned controller keeps the table.
+TEST_F(GrowthLayersTest, TheLayerTableComesFromContentEightNumbersPerLayer) {
+    const Engine::TemplateAsset asset(nlohmann::ordered_json::parse(R"({
+      "name": "Layers",
+      "components": [{"type": "GameLogic.GameLayerControl",
+                      "fields": {"_gameLayers": [0, 1, 0, 10, -50, -30, 100, 60, 25, 1.5, 1, 14, -70, -40, 140, 80]}}]
+    })"),
+                                      "layers.prefab.json");
+    Engine::SceneObject* o = Engine::Instantiate(asset);
+    ASSERT_NE(o, nullptr);
+    auto* ctrl = o->GetComponent<GameLayerControl>();
+    ASSERT_NE(ctrl, nullptr);
+    ASSERT_EQ(ctrl->GameLayers().size(), 2u);
+    EXPECT_EQ(ctrl->GameLayers()[1].PlayerWeight, 25);
+    EXPECT_EQ(ctrl->GameLayers()[1].PlayerSize, 1.5f);
+    EXPECT_EQ(ctrl->GameLayers()[1].PlayerAnimLv, 1);
+    EXPECT_EQ(ctrl->GameLayers()[1].CameraSize, 14.0f);
+    EXPECT_EQ(ctrl->GameLayers()[1].MapRect, Engine::Rect(-70, -40, 140, 80));
+    EXPECT_EQ(Engine::Instantiate(*ctrl)->GameLayers().size(), 2u);
+
+    Engine::LogCapture log;
+    ctrl->SetLayersFlat({0, 1, 0, 10, -50, -30, 100, 60, 7});
+    EXPECT_EQ(ctrl->GameLayers().size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 }  // namespace
