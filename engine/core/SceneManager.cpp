@@ -29,7 +29,7 @@ bool ParseScene(const std::string& name, const std::string& text, Json& out, std
     file = path ? path->string() : "Scenes/" + name + ".scene.json";
     try {
         out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors and numbers out of range
         Log::Error(file + ": not valid JSON (" + e.what() + ")");
         return false;
     }

@@ -1,5 +1,7 @@
 #include "engine/core/Serialization.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <unordered_map>
 
@@ -85,9 +87,14 @@ bool ParseScalar(EValueKind kind, const EnumInfo* enumInfo, const std::string& a
             out = Value(j.get<bool>());
             return true;
         case EValueKind::Int:
+            if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+                return error = "integer out of range, got " + Describe(j), false;
             if (j.is_number_integer()) return out = Value(j.get<int64_t>()), true;
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>())))
-                return out = Value(static_cast<int64_t>(j.get<double>())), true;
+            if (j.is_number_float()) {
+                // Only a whole number in the int64 range converts; casting any other is undefined.
+                const double d = j.get<double>();
+                if (d >= -0x1p63 && d < 0x1p63 && d == std::trunc(d)) return out = Value(static_cast<int64_t>(d)), true;
+            }
             return error = "expected an integer, got " + Describe(j), false;
         case EValueKind::Float:
             if (!j.is_number()) return error = "expected a number, got " + Describe(j), false;

@@ -46,7 +46,7 @@ public:
         Json doc;
         try {
             doc = Json::parse(text);
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // parse errors and numbers out of range
             KeepAside(e.what());
             return;
         }

@@ -12,7 +12,7 @@ namespace ConfigLoadDetail {
 nlohmann::json Parse(std::string_view text, const std::string& file) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse errors and numbers out of range
         throw ConfigLoadError(file + ": not valid JSON (" + e.what() + ")");
     }
 }

@@ -39,7 +39,7 @@ std::optional<std::vector<Item>> ReadItems(std::string_view resourcePath, const 
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse errors and numbers out of range
         LocalizeLog::LogError(file + ": not valid JSON (" + e.what() + ")");
         return std::nullopt;
     }

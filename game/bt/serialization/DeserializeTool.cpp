@@ -84,7 +84,10 @@ void DeserializeTool::DeserializeTreeNodeInfo(TreeNodeInfo& node,
         if (it == map.end()) {
             report.Error(NodeName(node) + ": parent " + std::to_string(node.mParentID) +
                          " is not in the tree");
+            // The record keeps the id it names: the next creation from this asset must fail too.
+            const uint32_t missing = node.mParentID;
             node.SetParent(nullptr);
+            node.mParentID = missing;
             return;
         }
         node.SetParent(it->second);

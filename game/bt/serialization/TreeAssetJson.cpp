@@ -103,7 +103,7 @@ bool ParseJson(std::string_view text, const std::string& file, Json& out) {
     try {
         out = Json::parse(text.begin(), text.end());
         return true;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse errors and numbers out of range
         BTDebug::LogError("[BTLoader] " + file + ": not valid JSON: " + e.what());
         return false;
     }
