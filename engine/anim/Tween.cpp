@@ -307,7 +307,7 @@ void Tween::Rewind() {
     auto& s = TweenService::Instance();
     auto* r = s.Get(*this);
     if (!r) return;
-    if (r->Captured && s.TargetAlive(*r)) s.Apply(*r, 0.0f);
+    if ((r->Captured || r->ExplicitFrom) && s.TargetAlive(*r)) s.Apply(*r, 0.0f);
     r->Elapsed = 0.0f;
     r->Playing = false;
     r->Complete = false;

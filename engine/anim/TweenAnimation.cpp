@@ -68,15 +68,15 @@ Tween TweenAnimation::Make() {
     return tw;
 }
 
+// Made anew each time, so settings changed since the last play take effect.
 void TweenAnimation::Restart() {
-    if (!_tween)
-        _tween = Make();
-    else
-        _tween.Restart();
+    _tween.Kill();
+    _tween = Make();
 }
 
 void TweenAnimation::Rewind() {
-    if (!_tween) _tween = Make();
+    _tween.Kill();
+    _tween = Make();
     _tween.Rewind();
 }
 
