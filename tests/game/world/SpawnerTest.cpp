@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/bt/BTTree.h"
+#include "game/bt/blackboard/Blackboard.h"
 #include "game/world/GameObjPool.h"
 #include "game/world/Spawner_FixedRotation.h"
 #include "game/world/Spawner_OutSightPoint.h"
@@ -196,6 +198,27 @@ TEST_F(SpawnerTest, RecycledUnitComesBackWithTheSpawnersSettingsANewTintAndAlive
     const int ticks = TickAction::Ticks;
     Steps(1);
     EXPECT_GT(TickAction::Ticks, ticks);  // its tree runs again
+}
+
+TEST_F(SpawnerTest, PathSpawnersUnitsTakeTheirPathFromIt) {
+    BuildLevel();
+    auto* s = AddSpawner<Spawner_Path>({30, 0}, {0, 3}, 1, 1.0f);
+    s->Path = {{1, 2}, {3, 4}, {5, -6}};
+    auto getPath = std::make_shared<BT::TreeInfo>();
+    BT::TreeNodeInfo n;
+    n.mID = 1;
+    n.mNodeTypeStr = "GameLogic.Units.BT.GetSpawnerPath";
+    getPath->NodeList.push_back(n);
+    s->BehaviorAsset = getPath;
+    InitLevel();
+    StartLevel();
+    Steps(2);  // spawned at the end of the first frame, its tree runs in the second
+    ASSERT_EQ(s->LiveUnits().size(), 1u);
+    Enemy* e = s->LiveUnits()[0].Get();
+    BT::Blackboard& board = e->ActionCtrl().tree->blackboard;
+    const auto* path = board.GetReferenceData<std::vector<glm::vec2>>(GameLogic::BTMapKey::Path);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(*path, s->Path);
 }
 
 TEST_F(SpawnerTest, TintsAreDrawnFromTheWholeList) {
