@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collision2D.h"
 #include "game/enemy/StaticEnemyDriver.h"
 #include "game/world/PlayerEatDetector.h"
 #include "tests/game/world/UnitsFixture.h"
@@ -141,6 +142,29 @@ TEST_F(EnemyTest, SteadyPlayAllocatesNothingPerFrame) {
     Frames(120);
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_GT(TickAction::Ticks, 20 * 150);
+}
+
+// Without a tree (its asset failed to build) an enemy is never updated and each contact it hears
+// is reported; once it is being swallowed it hears none.
+TEST_F(EnemyTest, ContactsReachTheTreeOnlyWhileTheEnemyIsInPlay) {
+    BuildLevel();
+    InitLevel();
+    StartLevel();
+    Enemy* e = MakeEnemy("Treeless", {20, 0}, 5);
+    e->Init(static_cast<BT::TreeInfo*>(nullptr));
+    e->SetAlive();
+    Frames(2);
+    Engine::Collider2D& other = *player->GetComponent<Engine::CircleCollider2D>();
+    Engine::Collision2D contact;
+    contact.OtherCollider = &other;
+    Engine::LogCapture log;
+    e->OnTriggerBegin(other);
+    e->OnCollisionBegin(contact);
+    EXPECT_EQ(log.Count("tree == null"), 2u);
+    e->BeEat(player);
+    e->OnTriggerBegin(other);
+    e->OnCollisionBegin(contact);
+    EXPECT_EQ(log.Count("tree == null"), 2u);
 }
 
 }  // namespace
