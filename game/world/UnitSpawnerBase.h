@@ -65,6 +65,8 @@ public:
     std::shared_ptr<::BT::TreeInfo> BehaviorAsset;
 
     // Distance activation (IDistanceActive): spawning runs only while IsActiveDis is set.
+    // GetTransform() here is the interface's (a pointer, set at Init); it hides the component's own
+    // Component::GetTransform(), which returns a reference.
     bool IsActiveDis = false;
 
     void OnCreated() override;

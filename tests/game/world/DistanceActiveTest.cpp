@@ -8,6 +8,7 @@
 #include "game/world/DrawLineRenderCircle.h"
 #include "game/world/Spawner_FixedRotation.h"
 #include "tests/game/world/SpawnFixture.h"
+#include "tests/support/AllocCounter.h"
 
 namespace UnitsTest {
 namespace {
@@ -181,6 +182,26 @@ TEST_F(DistanceActiveTest, SpawnedEnemiesAreNeverDistanceManaged) {
     EXPECT_TRUE(s->LiveUnits()[0]->GetEnemyLayer().IsActiveDis);
     EXPECT_EQ(dam->ObserverCount(), 0u);
     EXPECT_TRUE(s->IsActiveDis);
+}
+
+TEST_F(DistanceActiveTest, SteadyFramesOfTheTimerAndTheEvaluationAllocateNothing) {
+    BuildLevel();
+    dam = AddDistanceActivation();
+    auto* s = AddSpawner<Spawner_FixedRotation>({30, 0}, {0, 3}, 2, 0.25f);
+    InitLevel();
+    StartLevel();
+    for (int i = 0; i < 40; ++i) AddProbe({static_cast<float>(i), 0});
+    Frames(3, kFrame);
+    ASSERT_EQ(s->LiveUnits().size(), 2u);  // full: the timer waits
+
+    Gobble::Test::AllocScope scope;
+    for (int i = 0; i < 50; ++i) {
+        s->OnFrame();
+        player->GetTransform().SetLocalPosition({(i % 2) * 10.0f, 0.0f, 0.0f});
+        dam->OnFrame();  // moved 10 each time: a full evaluation
+    }
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(dam->LastPosition().x, 10.0f);
 }
 
 TEST(DrawLineRenderCircleTest, CircleOfWholeDegreeStepsClosedAtTheStart) {
