@@ -105,6 +105,12 @@ void CameraControl::IncreaseSize(float size, glm::vec2 mapOffset, glm::vec2 mapS
     CalculateBoundary();
     Engine::Camera* camera = _camera.Get();
     if (!smoothly || !camera) {
+        // A zoom left running from the previous level would overwrite this level's size (and later
+        // unpause a game that waits behind the menu): the size set here wins. The pause belongs to
+        // the game flow again from the level's init on.
+        if (_sizeTweener.IsActive()) _sizeTweener.Kill();
+        _sizeTweener = Engine::Tween();
+        _sizeChanging = false;
         if (camera) camera->OrthographicSize = size;
         CalculateViewSize();
         FixBoundary();

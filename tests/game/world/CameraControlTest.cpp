@@ -118,5 +118,22 @@ TEST_F(CameraControlTest, AZoomRunningAtTeardownStillEndsAndUnpauses) {
     EXPECT_FALSE(GameManager::Instance().IsPause());
 }
 
+// A zoom still running when the next level is set up must not overwrite that level's view.
+TEST_F(CameraControlTest, TheNextLevelsInitStopsAZoomLeftRunning) {
+    BuildLevel();
+    InitLevel();
+    StartLevel();
+    layerCtrl->OnPlayerWeightChange(20);
+    Seconds(0.1f);
+    container->UnInit();
+    GameManagerTestAccess::Set(true, true, false);  // the next level waits behind the menu
+    layerCtrl->CurLayerLv = 0;
+    container->Init(camera, player);
+    Seconds(1.0f);
+    EXPECT_EQ(Size(), 10.0f);
+    EXPECT_FALSE(camera->SizeChanging());
+    EXPECT_TRUE(GameManager::Instance().IsPause());
+}
+
 }  // namespace
 }  // namespace UnitsTest
