@@ -3,8 +3,9 @@
 // radius off its centre, across the velocity) and run along the velocity for Distance, against
 // the "LevelObj" layer only. At most every 0.2 s of evaluation time a probe runs; the action
 // evaluates true only on a probe that finds something (other than the owner's own body and
-// colliders without a body), and its tick then pushes the body away from the nearest hit point
-// with k x Force, k = max(0, (Distance - hit distance) / (Distance - radius)). Always Running.
+// colliders without a body: level obstacles carry a body, a static one will do), and its tick
+// then pushes the body away from the nearest hit point with k x Force,
+// k = max(0, (Distance - hit distance) / (Distance - radius)). Always Running.
 //
 // Choices where the rule leaves it open:
 //   - at zero velocity there is no direction to probe along: no ray is cast, the evaluation is

@@ -225,6 +225,16 @@ TEST_F(ContactTest, PlayerCoolDownLetsOneOfTwoQuickBitesThrough) {
     }
 }
 
+TEST_F(ContactTest, AReusedTreeKeepsItsOneSubscription) {
+    EXPECT_EQ(BoardOf(biter).OnCollisionBegin.Count(), 1u);
+    biter->UnInit();  // as on death; the next life keeps the tree
+    biter->Init(nullptr);
+    biter->SetAlive();
+    EXPECT_EQ(BoardOf(biter).OnCollisionBegin.Count(), 1u);
+    Touch(PlayerCollider());
+    EXPECT_EQ(player->CurWeight, 45);
+}
+
 TEST_F(ContactTest, OnlyContactsWithThePlayerBiteAndTheRegularUpdateNeverDoes) {
     Enemy* other = MakeEnemy("Other", {20.0f, 0.0f}, 1);
     Touch(*other->GetComponent<Engine::Collider2D>());

@@ -142,11 +142,42 @@ TEST_F(TreeAssetsTest, CreaturesPlayTheirTreesWithoutAllocatingPerStep) {
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
         EXPECT_FALSE(enemies[i]->IsDead);
         const float moved = glm::length(p - starts[i]);
-        if (name == "Trees/Spiky")
-            EXPECT_LT(moved, 1e-3f) << "it stays where it was placed";
-        else
-            EXPECT_GT(moved, 0.1f) << "it swims";
+        if (name == "Trees/Spiky") EXPECT_LT(moved, 1e-3f) << "it stays where it was placed";
+        for (const char* swimmer :
+             {"Trees/Wanderer", "Trees/Schooler", "Trees/ShyFish", "Trees/PathSwimmer", "Trees/Predator"})
+            if (name == swimmer) EXPECT_GT(moved, 0.1f) << "it swims";
     }
+}
+
+// Two kinds in real frames: the shy fish swims away from a player who comes near; the predator
+// bites on touching the player's body, once within the player's cool-down.
+TEST_F(TreeAssetsTest, ShyFishFleesAndPredatorBitesInPlay) {
+    InitLevel();
+    StartLevel();
+    player->GetSceneObject().SetTag("Player");
+    player->CurWeight = 50;
+    auto spawn = [&](const char* tree, glm::vec2 at) {
+        auto asset = Engine::Resources::Load<BT::TreeInfo>(tree);
+        Enemy* e = MakeEnemy(tree, at, 1000);  // too heavy to be eaten
+        Body(e).SetBodyType(Engine::EBodyType2D::Dynamic);
+        e->MoveSpeed = 3.0f;
+        e->RotSpeed = 4.0f;
+        e->Attack = 5;
+        e->Init(asset.get());
+        e->SetAlive();
+        return e;
+    };
+    Enemy* fish = spawn("Trees/ShyFish", {2.0f, 0.0f});
+    Seconds(0.5f);
+    EXPECT_GT(Body(fish).Position().x, 2.5f) << "it swims away from the player";
+    EXPECT_EQ(player->CurWeight, 50);
+
+    Seconds(2.0f);  // past the player's start-up cool-down
+    spawn("Trees/Predator", {-0.7f, 0.0f});
+    Frames(2);
+    EXPECT_EQ(player->CurWeight, 45);
+    Seconds(1.0f);
+    EXPECT_EQ(player->CurWeight, 45);
 }
 
 }  // namespace
