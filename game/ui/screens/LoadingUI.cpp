@@ -27,7 +27,21 @@ void LoadingUI::OnShow(UIArgs /*args*/) {
     SetProgressText(0.0f);
 }
 
+void LoadingUI::DoShowAnimation() {
+    // The spinner turns while the screen shows.
+    Engine::Transform* root = Tran_UIRoot.Get();
+    Engine::Transform* spinner = root ? root->Find("Spinner") : nullptr;
+    if (!spinner) return;
+    _spin.Kill();
+    spinner->SetLocalAngle(0.0f);
+    _spin = Engine::Tweens::Rotate(*spinner, -360.0f, 1.2f)
+                .From(0.0f)
+                .SetEase(Engine::EEase::Linear)
+                .SetLoops(-1);
+}
+
 void LoadingUI::OnClose() {
+    _spin.Kill();
     Scheduler::Instance().RemoveTimer(OnScheduler::Bind<&LoadingUI::CloseSelf>(this));
     MessageCenter::RemoveListener(MessageID::UI_LOAD_PROGRESS,
                                   Extend::Event::Callback<float>::Bind<&LoadingUI::OnLoadProgress>(this));

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/anim/Tween.h"
 #include "game/ui/screens/LoadingUIBase.h"
 
 class LoadingUI : public LoadingUIBase {
@@ -12,6 +13,7 @@ public:
     static constexpr float ShowTime = 1.5f;
 
     void OnShow(UIArgs args) override;
+    void DoShowAnimation() override;
     void OnClose() override;
     void OnDestory() override;
 
@@ -19,4 +21,6 @@ private:
     void CloseSelf();
     void OnLoadProgress(float progress);
     void SetProgressText(float progress);
+
+    Engine::Tween _spin;
 };
