@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "game/ui/screens/MenuUI.h"
 
 namespace GameUITest {
 namespace {
@@ -270,6 +271,30 @@ TEST_F(UIManagerTest, DestroyAllInCanvasTakesHiddenViewsOfThatLayerToo) {
     ui.DestroyAllGameUI();
     EXPECT_FALSE(ui.IsUILoad("TestGameUI"));
     EXPECT_EQ(ui.ShowingViewCount(), 0);
+}
+
+TEST_F(UIManagerTest, AViewObjectDestroyedBehindTheManagersBackIsLoadedAgain) {
+    ui.ShowGameUI("TestGameUI");
+    ui.CloseGameUI("TestGameUI");
+    Engine::SceneObject::Destroy(ui.GetViewObject("TestGameUI"));
+    Frame();
+    ui.ShowGameUI("TestGameUI");
+    Engine::SceneObject* view = ui.GetViewObject("TestGameUI");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->ActiveSelf());
+    EXPECT_EQ(Logic("TestGameUI").Initialized, 1);
+}
+
+// This MenuUI template lacks the level button: the view logs it and the rest still works.
+TEST_F(UIManagerTest, AMissingWidgetIsLoggedAndTheOtherWidgetsStillWork) {
+    Engine::LogCapture log;
+    ui.ShowGameUI(MenuUI::NAME);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"MenuUI: no node \"Level\" in the view"});
+    auto& menu = Logic<MenuUI>("MenuUI");
+    EXPECT_EQ(menu.Btn_Level.Get(), nullptr);
+    ASSERT_NE(menu.Btn_StartGame.Get(), nullptr);
+    menu.Btn_StartGame->Press();
+    EXPECT_FALSE(ui.IsTheUIShowing(MenuUI::NAME));
 }
 
 }  // namespace
