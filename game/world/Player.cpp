@@ -72,7 +72,8 @@ void Player::Move() {
     if (!body) return;
     body->SetVelocity(_moveDir * MoveSpeed * SpeedMultipler);
     GameLayerControl* ctrl = _gameLayerControl.Get();
-    if (!ctrl) return;
+    // A level without a layer table has no map to hold the player in.
+    if (!ctrl || ctrl->GameLayers().empty()) return;
     const Engine::Rect& r = ctrl->CurLayerInfo().MapRect;
     const glm::vec2 p = body->Position();
     if (p.x >= r.XMin() && p.x < r.XMax() && p.y >= r.YMin() && p.y < r.YMax()) return;
