@@ -56,28 +56,6 @@ bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     return true;
 }
 
-int Boot::Validate() {
-    namespace fs = std::filesystem;
-    int problems = 0;
-    const fs::path scenes = Engine::Resources::Root() / "Scenes";
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(scenes, ec)) {
-        const std::string file = entry.path().filename().string();
-        const std::string suffix = ".scene.json";
-        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        const std::string name = file.substr(0, file.size() - suffix.size());
-        if (!Engine::SceneManager::LoadScene(name))
-            ++problems;
-        else
-            problems += Engine::SceneManager::LastErrorCount();
-    }
-    Engine::World::Clear();
-    if (problems == 0) Engine::Log::Info("validate: no problems");
-    else Engine::Log::Error("validate: " + std::to_string(problems) + " problem(s)");
-    return problems == 0 ? 0 : 1;
-}
-
 int Boot::Finish(const Engine::LaunchOptions& options) {
     const bool shot = Engine::RenderSystem::FinishRun(options);
     return Main::StartupFailed() ? 1 : (shot ? 0 : 1);
