@@ -1,6 +1,9 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/StateMachineBehaviour.h"
@@ -21,6 +24,44 @@ struct Parser {
         Log::Error("Animator controller " + File + ": " + where + ": " + what);
     }
 };
+
+// Reads an optional key into `out` (left as it is when the key is absent). A value of another kind
+// is an error and gives false; json::value() would throw there instead.
+bool OptionalFloat(const Parser& p, const json& j, const char* key, const std::string& where, float& out) {
+    if (!j.contains(key)) return true;
+    if (j[key].is_number()) return out = j[key].get<float>(), true;
+    p.Error(where + "." + key, "must be a number");
+    return false;
+}
+
+bool OptionalBool(const Parser& p, const json& j, const char* key, const std::string& where, bool& out) {
+    if (!j.contains(key)) return true;
+    if (j[key].is_boolean()) return out = j[key].get<bool>(), true;
+    p.Error(where + "." + key, "must be true or false");
+    return false;
+}
+
+bool OptionalString(const Parser& p, const json& j, const char* key, const std::string& where,
+                    std::string& out) {
+    if (!j.contains(key)) return true;
+    if (j[key].is_string()) return out = j[key].get<std::string>(), true;
+    p.Error(where + "." + key, "must be a text");
+    return false;
+}
+
+bool OptionalInt(const Parser& p, const json& j, const char* key, const std::string& where, int& out) {
+    if (!j.contains(key)) return true;
+    const json& v = j[key];
+    if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > INT_MAX) &&
+        v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX)
+        return out = v.get<int>(), true;
+    // 2.0 counts as 2; a fraction or a number past the int range does not convert.
+    if (v.is_number_float() && v.get<double>() >= INT_MIN && v.get<double>() <= INT_MAX &&
+        v.get<double>() == std::trunc(v.get<double>()))
+        return out = static_cast<int>(v.get<double>()), true;
+    p.Error(where + "." + key, "must be a whole number");
+    return false;
+}
 
 bool ReadVec(const json& j, glm::vec4& out, int& count) {
     if (j.is_number()) {
@@ -65,12 +106,15 @@ bool ParseMode(const std::string& s, EConditionMode& out) {
 
 void ParseClip(const Parser& p, const json& j, const std::string& where, AnimClip& clip) {
     if (!j.is_object()) return p.Error(where, "must be an object");
-    clip.Length = j.value("length", 1.0f);
+    // A bad length or loop flag is reported and left at its default, like a length of 0.
+    clip.Length = 1.0f;
+    if (!OptionalFloat(p, j, "length", where, clip.Length)) clip.Length = 1.0f;
     if (clip.Length <= 0.0f) {
         p.Error(where + ".length", "must be above 0");
         clip.Length = 1.0f;
     }
-    clip.Loop = j.value("loop", true);
+    clip.Loop = true;
+    if (!OptionalBool(p, j, "loop", where, clip.Loop)) clip.Loop = true;
     if (!j.contains("tracks")) return;
     if (!j["tracks"].is_array()) return p.Error(where + ".tracks", "must be an array");
     for (size_t i = 0; i < j["tracks"].size(); ++i) {
@@ -86,7 +130,7 @@ void ParseClip(const Parser& p, const json& j, const std::string& where, AnimCli
                                           "' (sprite, scale, rotation, color)");
             continue;
         }
-        track.Path = t.value("path", std::string());
+        if (!OptionalString(p, t, "path", tw, track.Path)) continue;
         if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty()) {
             p.Error(tw + ".keys", "needs at least one key");
             continue;
@@ -205,7 +249,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
             }
             AnimParameter param;
             param.Name = j["name"].get<std::string>();
-            const std::string type = j.value("type", std::string("Trigger"));
+            std::string type = "Trigger";
+            if (!OptionalString(p, j, "type", w, type)) continue;
             if (type == "Int")
                 param.Type = EAnimParamType::Int;
             else if (type == "Bool")
@@ -242,7 +287,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
             p.Error(w + ".name", "a second state named '" + s.Name + "'");
             continue;
         }
-        s.Speed = j.value("speed", 1.0f);
+        if (!OptionalFloat(p, j, "speed", w, s.Speed)) s.Speed = 1.0f;
         if (j.contains("clip")) ParseClip(p, j["clip"], w + ".clip", s.Clip);
         if (j.contains("behaviours")) ParseBehaviours(p, j["behaviours"], w + ".behaviours", s);
         c->States.push_back(std::move(s));
@@ -297,14 +342,17 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                     break;
                 }
                 const EAnimParamType type = c->Parameters[static_cast<size_t>(cond.Parameter)].Type;
-                const std::string mode =
-                    cj.value("mode", std::string(type == EAnimParamType::Int ? "Equals" : "If"));
+                std::string mode = type == EAnimParamType::Int ? "Equals" : "If";
+                if (!OptionalString(p, cj, "mode", cw, mode) ||
+                    !OptionalInt(p, cj, "value", cw, cond.Threshold)) {
+                    ok = false;
+                    break;
+                }
                 if (!ParseMode(mode, cond.Mode)) {
                     p.Error(cw + ".mode", "unknown mode '" + mode + "'");
                     ok = false;
                     break;
                 }
-                cond.Threshold = cj.value("value", 0);
                 t.Conditions.push_back(cond);
             }
             if (!ok) continue;

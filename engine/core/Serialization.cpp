@@ -93,7 +93,8 @@ bool ParseScalar(EValueKind kind, const EnumInfo* enumInfo, const std::string& a
             if (j.is_number_float()) {
                 // Only a whole number in the int64 range converts; casting any other is undefined.
                 const double d = j.get<double>();
-                if (d >= -0x1p63 && d < 0x1p63 && d == std::trunc(d)) return out = Value(static_cast<int64_t>(d)), true;
+                if (d >= -0x1p63 && d < 0x1p63 && d == std::trunc(d))
+                    return out = Value(static_cast<int64_t>(d)), true;
             }
             return error = "expected an integer, got " + Describe(j), false;
         case EValueKind::Float:
@@ -282,7 +283,11 @@ void ApplyOverrides(const json& j, SceneObject& obj, BuildContext& ctx, const st
             ctx.Error(ow, "expected {\"path\", \"type\", \"fields\"}");
             continue;
         }
-        const std::string path = o.value("path", std::string());
+        if (o.contains("path") && !o["path"].is_string()) {
+            ctx.Error(ow + " field 'path'", "expected a text");
+            continue;
+        }
+        const std::string path = o.contains("path") ? o["path"].get<std::string>() : std::string();
         Transform* t = path.empty() ? &obj.GetTransform() : obj.GetTransform().Find(path);
         if (!t) {
             ctx.Error(ow + " field 'path'", "no object at '" + path + "'");
