@@ -206,7 +206,10 @@ void ShapeBuilder::Build(Collider2D& c) {
     const bool degenerateFrame = !(std::abs(f.A * f.D - f.B * f.C) >= 1.0e-8f);  // NaN counts too
     if (!Clean(_points)) {
         // A collider scaled down to nothing simply has no shape; a bad outline is content's fault.
-        if (!degenerateFrame && !s.ReportedBadShape) {
+        // Shrinking (a creature being swallowed) passes through scales at which a sound outline's
+        // points merge, so only an outline that is bad at its own size is reported.
+        _outline.assign(shape.Points.begin(), shape.Points.end());
+        if (!degenerateFrame && !s.ReportedBadShape && !Clean(_outline)) {
             Log::Error("Physics2D: the collider on '" + c.GetSceneObject().Path() +
                        "' has fewer than three distinct points; it has no shape");
             s.ReportedBadShape = true;

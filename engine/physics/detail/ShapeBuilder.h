@@ -40,6 +40,7 @@ private:
     void AddPolygon(Collider2D& c, const glm::vec2* points, int count, const b2FixtureDef& def);
 
     std::vector<glm::vec2> _points;
+    std::vector<glm::vec2> _outline;  // the collider's own points, to tell a bad outline from a tiny scale
     std::vector<int> _indices;
     std::vector<int> _triangles;
 };

@@ -93,6 +93,19 @@ TEST_F(ShapeTest, ShapesShrunkToNothingLeaveTheSimulationQuietly) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
+TEST_F(ShapeTest, ShapesShrinkingStepByStepAreNotReportedAsBadOutlines) {
+    // A swallowed creature shrinks over many steps; on the way its box passes through sizes at
+    // which the corners merge, which is not a content error.
+    Engine::LogCapture log;
+    SceneObject* box = MakeBox("Box", {0, 0}, {0.7f, 2.0f});
+    for (float s = 0.3f; s > 1e-5f; s *= 0.7f) {
+        box->GetTransform().SetLocalScale({s, s, 1});
+        Steps(1);
+    }
+    EXPECT_EQ(box->GetComponent<Engine::Collider2D>()->ShapeCount(), 0);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(ShapeTest, ChildColliderFollowsItsPoseAndScaleInsideTheBody) {
     SceneObject* body = MakeDisc("Body", {0, 0}, 0.25f, Engine::EBodyType2D::Kinematic);
     SceneObject* fin = SceneObject::Create("Fin", &body->GetTransform());
