@@ -15,6 +15,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UISystem.h"
 #include "game/audio/AudioTypes.h"
+#include "game/bt/RegisterTypes.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/core/Main.h"
 #include "game/core/MainTypes.h"
@@ -49,6 +50,8 @@ bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     GameLogic::RegisterInputTypes();
     GameLogic::RegisterWorldTypes();
     GameLogic::RegisterUnitTypes();
+    // Tree assets load through the behaviour-tree engine's loaders: without them no enemy gets a tree.
+    ::BT::RegisterTypes();
     GameLogic::RegisterEnemyTypes();
     GameLogic::RegisterFlowTypes();
     GameLogic::RegisterMainTypes();
