@@ -12,6 +12,7 @@
 #include "game/world/JoystickManager.h"
 #include "game/world/JoystickUI.h"
 #include "tests/game/ui/GameUITestKit.h"
+#include "tests/support/AllocCounter.h"
 
 namespace GameUITest {
 namespace {
@@ -186,6 +187,20 @@ TEST_F(JoystickTest, TheStickShowsOnlyWhilePlayingAndSwitchedOn) {
     Engine::Settings::SetInt(JoystickManager::StateKey, 0);
     joystick.Initialize();
     EXPECT_FALSE(joystick.JoystickOn);
+}
+
+TEST_F(JoystickTest, FollowingAHeldDragAllocatesNothing) {
+    UIManager::Instance().ShowGameUI(JoystickUI::NAME);
+    MouseDown({100, 100});
+    Frame();
+    MouseMove({300, 140});
+    Frame();
+    Frame();
+    recorder.Events.reserve(recorder.Events.size() + 16);
+    Gobble::Test::AllocScope scope;
+    for (int i = 0; i < 5; ++i) input->OnFrame();
+    EXPECT_EQ(scope.Count(), 0u);  // the recorder's short texts stay inside the strings
+    EXPECT_EQ(recorder.Events.back(), "move 200,40");
 }
 
 }  // namespace
