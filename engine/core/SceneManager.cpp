@@ -27,10 +27,9 @@ const std::vector<std::string> kSceneExt{".scene.json"};
 bool ParseScene(const std::string& name, const std::string& text, Json& out, std::string& file) {
     auto path = Resources::Resolve("Scenes/" + name, kSceneExt);
     file = path ? path->string() : "Scenes/" + name + ".scene.json";
-    try {
-        out = Json::parse(text);
-    } catch (const Json::exception& e) {  // parse errors and numbers out of range
-        Log::Error(file + ": not valid JSON (" + e.what() + ")");
+    std::string error;
+    if (!Serialization::ParseText(text, out, error)) {
+        Log::Error(file + ": not valid JSON (" + error + ")");
         return false;
     }
     return true;

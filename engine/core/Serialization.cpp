@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/Layers.h"
@@ -572,6 +574,25 @@ bool ParseValue(const FieldInfo& field, const json& j, Value& out, std::string& 
     return ParseScalar(field.Kind, field.Enum, field.AssetType, j, out, error);
 }
 
+bool ParseText(std::string_view text, json& out, std::string& error) {
+    int deepest = 0;
+    try {
+        out = json::parse(text, [&deepest](int depth, json::parse_event_t, json&) {
+            deepest = std::max(deepest, depth);
+            return true;
+        });
+    } catch (const json::exception& e) {  // parse errors and numbers out of range
+        error = e.what();
+        return false;
+    }
+    if (deepest > kMaxDepth) {
+        out = json();
+        error = "arrays and objects nest deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
+    return true;
+}
+
 int BuildScene(const json& scene, const std::string& file, bool& fatal) {
     fatal = false;
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
@@ -596,9 +617,11 @@ void RegisterCoreTypes() {
     Resources::RegisterLoader<TemplateAsset>(
         {".prefab.json"}, [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> {
             std::ifstream in(file, std::ios::binary);
-            json root = json::parse(in, nullptr, false);
-            if (root.is_discarded()) {
-                Log::Error(file.string() + ": not valid JSON");
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            json root;
+            std::string error;
+            if (!Serialization::ParseText(text, root, error)) {
+                Log::Error(file.string() + ": not valid JSON (" + error + ")");
                 return nullptr;
             }
             if (!root.is_object()) {

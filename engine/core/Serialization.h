@@ -54,6 +54,11 @@ T* Instantiate(const T& componentOfOriginal, Transform* parent = nullptr) {
 
 namespace Serialization {
 
+// Parses content text. False, with `error` set, for text that is not JSON or that nests deeper
+// than kMaxDepth arrays and objects: copying, comparing and printing JSON recurse once per level,
+// so a file of many thousand brackets would otherwise overflow the stack.
+constexpr int kMaxDepth = 512;
+bool ParseText(std::string_view text, Json& out, std::string& error);
 // Builds the objects of a scene file's "objects" array as roots of the active scene. Returns the
 // number of content errors (each logged); `fatal` is set when the file could not be used at all.
 int BuildScene(const Json& scene, const std::string& file, bool& fatal);

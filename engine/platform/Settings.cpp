@@ -1,5 +1,6 @@
 #include "engine/platform/Settings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -19,6 +20,7 @@ namespace Engine {
 namespace {
 
 using Json = nlohmann::json;
+constexpr int kMaxDepth = 64;
 
 class SettingsStore {
 public:
@@ -44,10 +46,20 @@ public:
             return;
         }
         Json doc;
+        int deepest = 0;
         try {
-            doc = Json::parse(text);
+            doc = Json::parse(text, [&deepest](int depth, Json::parse_event_t, Json&) {
+                deepest = std::max(deepest, depth);
+                return true;
+            });
         } catch (const Json::exception& e) {  // parse errors and numbers out of range
             KeepAside(e.what());
+            return;
+        }
+        // Saving copies and prints every value, recursing once per level: a file of thousands of
+        // nested brackets would overflow the stack then. Settings themselves are flat.
+        if (deepest > kMaxDepth) {
+            KeepAside("values nest deeper than " + std::to_string(kMaxDepth) + " levels");
             return;
         }
         if (!doc.is_object()) {
