@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
@@ -73,5 +74,8 @@ int main(int argc, char** argv) {
     Engine::Application::Run(run);
     const int rc = boot.Finish(opt);
     Engine::Settings::Save();
+    // Tear the objects down while the handle table and the engine's services still exist; left to
+    // static destruction, the world outlives the table its objects release their slots into.
+    Engine::World::Clear();
     return rc;
 }
