@@ -232,8 +232,9 @@ int AnimatorController::FindParameter(std::string_view name) const {
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text,
                                                               const std::string& file) {
     const Parser p{file};
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root;
+    std::string parseError;
+    if (!Serialization::ParseText(text, root, parseError) || !root.is_object()) {
         p.Error("file", "not a JSON object");
         return nullptr;
     }

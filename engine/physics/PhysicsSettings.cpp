@@ -21,10 +21,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Serialization.h"
 
 namespace Engine {
 
-using json = nlohmann::json;
+using json = Json;
 
 PhysicsSettings PhysicsSettings::Defaults() {
     PhysicsSettings s;
@@ -140,8 +141,9 @@ struct Parser {
 int PhysicsSettings::Parse(std::string_view text, const std::string& file, PhysicsSettings& out) {
     out = Defaults();
     Parser p{file, out};
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
+    json root;
+    std::string parseError;
+    if (!Serialization::ParseText(text, root, parseError)) {
         p.Problem("(file)", "not valid JSON");
         return p.Problems;
     }

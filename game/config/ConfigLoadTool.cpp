@@ -1,5 +1,6 @@
 #include "game/config/ConfigLoadTool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -10,11 +11,23 @@ namespace Assets::Config {
 namespace ConfigLoadDetail {
 
 nlohmann::json Parse(std::string_view text, const std::string& file) {
+    // Printing a cell in an error recurses once per nesting level; tables are two levels deep.
+    constexpr int kMaxDepth = 64;
+    int deepest = 0;
+    nlohmann::json document;
     try {
-        return nlohmann::json::parse(text);
+        const auto track = [&deepest](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            deepest = std::max(deepest, depth);
+            return true;
+        };
+        document = nlohmann::json::parse(text, track);
     } catch (const nlohmann::json::exception& e) {  // parse errors and numbers out of range
         throw ConfigLoadError(file + ": not valid JSON (" + e.what() + ")");
     }
+    if (deepest > kMaxDepth)
+        throw ConfigLoadError(file + ": not valid JSON (nested deeper than " + std::to_string(kMaxDepth) +
+                              " levels)");
+    return document;
 }
 
 const nlohmann::json& Rows(const nlohmann::json& document, const std::string& file,
