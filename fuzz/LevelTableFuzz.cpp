@@ -72,7 +72,7 @@ void CheckTable(const Assets::Config::LevelDataConfig& table, std::string_view t
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path root = [] {
         Gobble::Fuzz::Init();
-        const std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
+        std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
         Engine::Resources::SetRoot(dir);
         return dir;
     }();

@@ -60,7 +60,7 @@ int32_t UnknownId(const std::unordered_map<int32_t, std::string>& a,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path root = [] {
         Gobble::Fuzz::Init();
-        const std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
+        std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
         Engine::Resources::SetRoot(dir);
         return dir;
     }();

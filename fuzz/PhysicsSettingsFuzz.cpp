@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path root = [] {
         Gobble::Fuzz::Init();
         Physics2D::RegisterTypes();
-        const std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
+        std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
         Resources::SetRoot(dir);
         return dir;
     }();

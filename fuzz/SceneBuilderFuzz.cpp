@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path root = [] {
         Gobble::Fuzz::Init();
         Register();
-        const std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
+        std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
         std::filesystem::create_directories(dir);
         std::filesystem::copy(GOBBLE_FUZZ_ASSETS, dir, std::filesystem::copy_options::recursive);
         Resources::SetRoot(dir);

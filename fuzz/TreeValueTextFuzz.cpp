@@ -6,10 +6,10 @@
 // form report having none; a value that was read is written in a form that reads again, and for
 // exact kinds (bool, integers, floats, text, enumerations) reads back to the same value.
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,7 +27,10 @@ using BT::EBTTypeKind;
 bool SameValue(const Engine::Value& a, const Engine::Value& b) {
     const double* x = a.TryAs<double>();
     const double* y = b.TryAs<double>();
-    if (x && y) return (std::isnan(*x) && std::isnan(*y)) || std::memcmp(x, y, sizeof *x) == 0;
+    // Bit for bit, so -0 and 0 count as different values.
+    if (x && y)
+        return (std::isnan(*x) && std::isnan(*y)) ||
+               std::bit_cast<uint64_t>(*x) == std::bit_cast<uint64_t>(*y);
     return a == b;
 }
 
