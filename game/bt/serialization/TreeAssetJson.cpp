@@ -1,7 +1,9 @@
 #include "game/bt/serialization/TreeAssetJson.h"
 
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -87,11 +89,16 @@ public:
     void Position(const Json& obj, const std::string& where, glm::vec2& out) {
         auto it = obj.find("mPosition");
         if (it == obj.end()) return;
-        if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
+        // A coordinate no float can hold would be written back as null, and the asset would then
+        // no longer load.
+        const auto fits = [](const Json& v) {
+            return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+        };
+        if (it->is_array() && it->size() == 2 && fits((*it)[0]) && fits((*it)[1])) {
             out = glm::vec2((*it)[0].get<float>(), (*it)[1].get<float>());
             return;
         }
-        Error(where + ".mPosition", "expected [x, y]");
+        Error(where + ".mPosition", "expected [x, y] within the range of a float");
     }
 
 private:
