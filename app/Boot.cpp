@@ -19,6 +19,7 @@
 #include "game/core/GameCoreTypes.h"
 #include "game/core/Main.h"
 #include "game/core/MainTypes.h"
+#include "game/flow/AutoPlay.h"
 #include "game/flow/FlowTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/ui/UITypes.h"
@@ -56,6 +57,9 @@ bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     GameLogic::RegisterFlowTypes();
     GameLogic::RegisterMainTypes();
     if (!Engine::LaunchOptions::Current().Validate) Engine::RenderSystem::Install(Engine::LaunchOptions::Current());
+    // The bot plays through the same input queue as a person; it lives across level loads.
+    if (Engine::LaunchOptions::Current().Autoplay && !Engine::LaunchOptions::Current().Validate)
+        GameLogic::AutoPlay::Install();
     return true;
 }
 

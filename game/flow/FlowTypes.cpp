@@ -1,6 +1,7 @@
 #include "game/flow/FlowTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/flow/AutoPlay.h"
 #include "game/flow/GuideManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SkillManager.h"
@@ -14,6 +15,7 @@ void RegisterFlowTypes() {
     Engine::TypeRegistry::Register<LevelManager, Engine::Component>("LevelManager");
     Engine::TypeRegistry::Register<SkillManager, Engine::Component>("SkillManager");
     Engine::TypeRegistry::Register<GuideManager, Engine::Component>("GuideManager");
+    Engine::TypeRegistry::Register<AutoPlay, Engine::Component>("GameLogic.AutoPlay");
 }
 
 }  // namespace GameLogic

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Runs the game twice with the bot playing (--autoplay), same seed, each in a fresh data folder,
+and checks that:
+  - both runs exit cleanly;
+  - the bot won the levels asked for, and the stored progress "PassLv_Nor" lists them;
+  - the two runs are identical: the same bot log lines, the same stored settings and the same
+    analytics events (the events' wall-clock stamps aside).
+The frames each win took are printed for the record."""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+WIN_LINE = re.compile(r"autoplay: level (\d+) won at frame (\d+)")
+
+
+def run_game(gobble, data_dir, frames, seed, fixed_dt):
+    if os.path.isdir(data_dir):
+        shutil.rmtree(data_dir)
+    os.makedirs(data_dir)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+    args = [gobble, "--headless", "--autoplay", "--fixed-dt", fixed_dt, "--frames", str(frames),
+            "--seed", str(seed), "--data-dir", data_dir]
+    out = open(os.path.join(data_dir, "stdout.txt"), "w")
+    return subprocess.Popen(args, env=env, stdout=out, stderr=subprocess.STDOUT), out
+
+
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def find_key(node, key):
+    """The value stored under `key` anywhere in the settings document, or None."""
+    if isinstance(node, dict):
+        if key in node:
+            return node[key]
+        for value in node.values():
+            found = find_key(value, key)
+            if found is not None:
+                return found
+    return None
+
+
+def autoplay_lines(data_dir):
+    return [line.strip() for line in read_text(os.path.join(data_dir, "gobble.log")).splitlines()
+            if "autoplay:" in line]
+
+
+def analytics_events(data_dir):
+    events = []
+    for line in read_text(os.path.join(data_dir, "analytics.jsonl")).splitlines():
+        if not line.strip():
+            continue
+        try:
+            record = json.loads(line)
+        except json.JSONDecodeError:
+            events.append(("unreadable", line))
+            continue
+        if isinstance(record, dict):
+            record.pop("time", None)
+        events.append(json.dumps(record, sort_keys=True))
+    return events
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--gobble", required=True)
+    parser.add_argument("--work", required=True, help="folder for the two runs' data folders")
+    parser.add_argument("--frames", type=int, default=40000)
+    parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--fixed-dt", default="0.016667")
+    parser.add_argument("--levels", default="1,2", help="levels that must be won, in order")
+    opts = parser.parse_args()
+
+    dirs = [os.path.join(opts.work, "run1"), os.path.join(opts.work, "run2")]
+    # The two runs share nothing but the binary and the assets: run them side by side.
+    procs = [run_game(opts.gobble, d, opts.frames, opts.seed, opts.fixed_dt) for d in dirs]
+    codes = []
+    for proc, out in procs:
+        codes.append(proc.wait())
+        out.close()
+
+    problems = []
+    for d, code in zip(dirs, codes):
+        if code != 0:
+            problems.append(f"{d}: gobble exited with {code}")
+
+    wanted = [int(x) for x in opts.levels.split(",") if x]
+    lines = autoplay_lines(dirs[0])
+    wins = [(int(m.group(1)), int(m.group(2))) for m in map(WIN_LINE.search, lines) if m]
+    won_levels = [lv for lv, _ in wins]
+    if won_levels[:len(wanted)] != wanted:
+        problems.append(f"expected wins of levels {wanted} first, the bot won {won_levels}")
+    previous = 0
+    for level, frame in wins:
+        print(f"level {level} won at frame {frame} ({frame - previous} frames after the previous win)")
+        previous = frame
+    for line in lines:
+        if "run ended" in line:
+            print(line)
+
+    text = read_text(os.path.join(dirs[0], "settings.json"))
+    try:
+        settings = json.loads(text) if text else None
+    except json.JSONDecodeError as e:
+        settings = None
+        problems.append(f"settings.json is not valid JSON: {e}")
+    passed = find_key(settings, "PassLv_Nor") if settings is not None else None
+    want_passed = "".join(f"{lv}," for lv in wanted)
+    if not isinstance(passed, str) or not passed.startswith(want_passed):
+        problems.append(f'stored "PassLv_Nor" is {passed!r}, expected it to start with {want_passed!r}')
+    else:
+        print(f'stored "PassLv_Nor" = {passed!r}')
+
+    if autoplay_lines(dirs[1]) != lines:
+        problems.append("the two runs' bot lines differ:\n  " + "\n  ".join(lines) + "\nvs\n  " +
+                        "\n  ".join(autoplay_lines(dirs[1])))
+    if read_text(os.path.join(dirs[1], "settings.json")) != text:
+        problems.append("the two runs stored different settings")
+    if analytics_events(dirs[1]) != analytics_events(dirs[0]):
+        problems.append("the two runs logged different analytics events")
+
+    for p in problems:
+        print("FAIL: " + p, file=sys.stderr)
+    if not problems:
+        print("autoplay: both runs won " + ", ".join(f"level {lv}" for lv in wanted) + " and match")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
