@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/flow/AutoPlay.h"
+#include "game/world/PlayerEatDetector.h"
+#include "tests/support/UnitsLevel.h"
 
 namespace {
 
@@ -94,5 +98,74 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, -1},
                   0.9999f}),
     [](const ::testing::TestParamInfo<SteerCase>& info) { return info.param.Name; });
+
+// The bot in a small level: player, guide detector, enemies that stand still. Frames run the way
+// the game runs them, with the input queue advanced first, so everything the bot does reaches the
+// player only through the pointer.
+class AutoPlayLevel : public ::testing::Test, public Gobble::Test::UnitsLevel {
+protected:
+    void SetUp() override {
+        Open();
+        Engine::Input::Reset();
+        BuildLevel();
+        Engine::SceneObject* o = Engine::SceneObject::Create("EnemyDetector");
+        detector = o->AddComponent<GameLogic::Units::PlayerEatDetector>();
+        Engine::SceneObject* arrow = Engine::SceneObject::Create("Arrow", &o->GetTransform());
+        detector->TransArrow = &arrow->GetTransform();
+        detector->SptsArrow = arrow->AddComponent<Engine::SpriteRenderer>();
+        bot = Engine::SceneObject::Create("AutoPlay")->AddComponent<AutoPlay>();
+        Engine::World::RunPendingStarts();
+        InitLevel();
+    }
+    // Play begins as the level manager begins it: the level starts and the touch input is on.
+    void Play() {
+        StartLevel();
+        input->SetInputState(true);
+    }
+    void TearDown() override {
+        Close();
+        Engine::Input::Reset();
+    }
+    static void PlayFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Engine::Input::BeginFrame(Engine::Camera::ScreenSize());
+            Engine::Application::RunFrame(kDt);
+            Scheduler::Instance().Update();
+        }
+    }
+
+    GameLogic::Units::PlayerEatDetector* detector = nullptr;
+    AutoPlay* bot = nullptr;
+};
+
+TEST_F(AutoPlayLevel, SwimsToTheGuideTargetWithThePointerAndEatsIt) {
+    GameLogic::Units::Enemy* fish = SpawnPlaced("Fish", {5, 3}, 5);
+    Play();
+    PlayFrames(5);
+    // The mouse's touch is down and dragged: the player's own input path.
+    ASSERT_EQ(Engine::Input::TouchCount(), 1);
+    EXPECT_EQ(Engine::Input::GetTouch(0).FingerId, Engine::Input::kMouseFinger);
+    EXPECT_TRUE(input->IsFollowingTouch());
+    for (int i = 0; i < 200 && !fish->IsBeingEat; ++i) PlayFrames(1);
+    EXPECT_TRUE(fish->IsBeingEat);
+    EXPECT_EQ(player->CurWeight, 15);
+}
+
+TEST_F(AutoPlayLevel, KeepsClearOfAHeavierCreatureBetweenItAndTheTarget) {
+    GameLogic::Units::Enemy* shark = SpawnPlaced("Shark", {2, 0}, 50);
+    SpawnPlaced("Fish", {6, 0}, 5);  // the guide points straight past the shark
+    Play();
+    const auto distance = [&] {
+        return glm::length(glm::vec2(player->Trans().Position()) - glm::vec2(shark->Trans().Position()));
+    };
+    float closest = distance();
+    for (int i = 0; i < 150; ++i) {
+        PlayFrames(1);
+        closest = std::min(closest, distance());
+    }
+    EXPECT_GE(closest, 1.9f);     // never nearer than it started
+    EXPECT_GT(distance(), 2.2f);  // and it did swim away
+    EXPECT_FALSE(shark->IsBeingEat);
+}
 
 }  // namespace
