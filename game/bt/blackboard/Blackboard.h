@@ -108,7 +108,8 @@ public:
     template <class T>
     void SetData(int32_t key, T&& value) {
         using V = std::decay_t<T>;
-        if (Slot* s = Find(key); s && s->Value->TypeId() == BBTypeId<V>()) {
+        // A key may hold an entry stored empty (a variable without a text form): written anew.
+        if (Slot* s = Find(key); s && s->Value && s->Value->TypeId() == BBTypeId<V>()) {
             static_cast<BBReference<V>&>(*s->Value).Value = std::forward<T>(value);
             return;
         }
@@ -132,7 +133,7 @@ public:
     // (a reference entry, a wrapper of another type) is given a fresh wrapper: the last write wins.
     template <class T>
     void SetValueData(int32_t key, std::type_identity_t<T> value) {
-        if (Slot* s = Find(key); s && s->Value->TypeId() == BBTypeId<V2CType<T>>()) {
+        if (Slot* s = Find(key); s && s->Value && s->Value->TypeId() == BBTypeId<V2CType<T>>()) {
             static_cast<V2CType<T>&>(*s->Value).Value = std::move(value);
             return;
         }
