@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/AutoPlay.h"
 #include "game/world/PlayerEatDetector.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/support/UnitsLevel.h"
 
 namespace {
@@ -166,6 +167,24 @@ TEST_F(AutoPlayLevel, KeepsClearOfAHeavierCreatureBetweenItAndTheTarget) {
     EXPECT_GE(closest, 1.9f);     // never nearer than it started
     EXPECT_GT(distance(), 2.2f);  // and it did swim away
     EXPECT_FALSE(shark->IsBeingEat);
+}
+
+// Its per-frame work (views, creatures, steering, the drag) reuses its buffers in steady play.
+TEST_F(AutoPlayLevel, SteersWithoutAllocating) {
+    for (int i = 0; i < 12; ++i)
+        SpawnPlaced("Fish" + std::to_string(i), {3.0f + i, -4.0f + i}, i < 6 ? 5 : 50);
+    Play();
+    PlayFrames(30);
+    size_t allocations = 0;
+    for (int i = 0; i < 60; ++i) {
+        Engine::Input::BeginFrame(Engine::Camera::ScreenSize());
+        Engine::Time::BeginFrame(kDt);
+        const Gobble::Test::AllocScope scope;
+        bot->OnFrame();
+        allocations += scope.Count();
+    }
+    EXPECT_EQ(Engine::Input::TouchCount(), 1);  // it was steering all along
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace
