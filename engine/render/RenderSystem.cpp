@@ -21,6 +21,7 @@ struct RenderSystem::Impl {
     std::atomic<int> FullscreenToggles{0};
     bool WatchAdded = false;
     bool CaptureLast = false;
+    bool DrawOnlyCaptured = false;
     bool CaptureNext = false;
     Image Captured;
 
@@ -72,6 +73,7 @@ RenderSystem* RenderSystem::Install(const LaunchOptions& options) {
     desc.Headless = options.Headless;
     system = std::make_unique<RenderSystem>(desc);
     system->SetCaptureLastFrame(!options.Screenshot.empty());
+    system->SetDrawOnlyCapturedFrames(options.Headless);
     Application::AddSubsystem(system.get());
     return system.get();
 }
@@ -121,15 +123,17 @@ void RenderSystem::RenderFrame() {
     Impl& s = *_impl;
     RenderDevice* d = s.Device.get();
     if (!d) return;
+    const int64_t frames = LaunchOptions::Current().Frames;
+    const bool last =
+        Application::QuitRequested() || (frames > 0 && static_cast<int64_t>(Time::FrameCount()) >= frames);
+    const bool capture = s.CaptureNext || (s.CaptureLast && last);
+    if (s.DrawOnlyCaptured && !capture) return;
     Camera* camera = Camera::Main();
     d->BeginFrame(camera ? camera->BackgroundColor : Color::Black());
     if (camera) DrawWorld(*d, *camera);
     d->DrawOverlays();
     d->Flush();
-    const int64_t frames = LaunchOptions::Current().Frames;
-    const bool last =
-        Application::QuitRequested() || (frames > 0 && static_cast<int64_t>(Time::FrameCount()) >= frames);
-    if (s.CaptureNext || (s.CaptureLast && last)) {
+    if (capture) {
         s.Captured = d->ReadPixels();
         s.CaptureNext = false;
     }
@@ -144,6 +148,7 @@ void RenderSystem::Shutdown() {
 }
 
 void RenderSystem::SetCaptureLastFrame(bool on) { _impl->CaptureLast = on; }
+void RenderSystem::SetDrawOnlyCapturedFrames(bool on) { _impl->DrawOnlyCaptured = on; }
 void RenderSystem::CaptureNextFrame() { _impl->CaptureNext = true; }
 const Image& RenderSystem::CapturedFrame() const { return _impl->Captured; }
 

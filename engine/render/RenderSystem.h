@@ -43,6 +43,9 @@ public:
     // With capture on, the frame is kept as an image before it is presented when it is the run's
     // last one (the frame limit of the launch options is reached, or a quit was asked for).
     void SetCaptureLastFrame(bool on);
+    // Offscreen frames nobody captures are never seen: with this on, only captured frames are drawn
+    // (headless runs of thousands of frames then cost what the game logic costs).
+    void SetDrawOnlyCapturedFrames(bool on);
     // Keeps the next frame drawn, whatever frame it is.
     void CaptureNextFrame();
     const Image& CapturedFrame() const;
