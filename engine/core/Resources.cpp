@@ -88,19 +88,26 @@ void Resources::SetRoot(const fs::path& root) {
 
 const fs::path& Resources::Root() { return State().Root; }
 
-bool Resources::IsSafePath(std::string_view resourcePath) {
-    auto refuse = [&](const char* why) {
-        Log::Error("Resources: refused path '" + std::string(resourcePath) + "': " + why);
-        return false;
-    };
-    if (resourcePath.empty()) return refuse("empty");
+namespace {
+// Why a resource path is refused, or nullptr when it is fine.
+const char* RefusalReason(std::string_view resourcePath) {
+    if (resourcePath.empty()) return "empty";
     if (resourcePath.front() == '/' || resourcePath.front() == '\\' ||
         (resourcePath.size() > 1 && resourcePath[1] == ':'))
-        return refuse("absolute paths are not allowed");
-    if (resourcePath.find('\\') != std::string_view::npos) return refuse("backslashes are not allowed");
-    if (resourcePath.find('\0') != std::string_view::npos) return refuse("contains a NUL character");
+        return "absolute paths are not allowed";
+    if (resourcePath.find('\\') != std::string_view::npos) return "backslashes are not allowed";
+    if (resourcePath.find('\0') != std::string_view::npos) return "contains a NUL character";
     for (const auto& part : fs::path(resourcePath))
-        if (part == "..") return refuse("'..' is not allowed");
+        if (part == "..") return "'..' is not allowed";
+    return nullptr;
+}
+}  // namespace
+
+bool Resources::IsSafePath(std::string_view resourcePath) {
+    if (const char* why = RefusalReason(resourcePath)) {
+        Log::Error("Resources: refused path '" + std::string(resourcePath) + "': " + why);
+        return false;
+    }
     return true;
 }
 
@@ -176,7 +183,7 @@ std::shared_ptr<Asset> Resources::LoadImpl(std::type_index type, std::string_vie
     }
     auto file = Resolve(resourcePath, loader->second.Extensions);
     if (!file) {
-        if (IsSafePath(resourcePath))
+        if (!RefusalReason(resourcePath))
             Log::Error("Resources: " + loader->second.Kind + " not found: '" + std::string(resourcePath) + "'");
         return nullptr;
     }

@@ -144,6 +144,12 @@ TEST_F(SerializationTest, RefusesResourcePathsOutsideTheRoot) {
         ASSERT_EQ(log.Errors().size(), 1u) << bad;
         EXPECT_EQ(log.Errors()[0].rfind("Resources: refused path", 0), 0u) << log.Errors()[0];
     }
+    {
+        // Loading an asset by a bad path is refused once, not refused and then "not found" too.
+        LogCapture log;
+        EXPECT_EQ(Resources::Load<TextAsset>("../secret"), nullptr);
+        EXPECT_EQ(log.Errors().size(), 1u);
+    }
     EXPECT_TRUE(Resources::LoadText("Scenes/First", {".scene.json"}).has_value());
 }
 
