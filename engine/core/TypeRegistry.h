@@ -241,7 +241,13 @@ bool FromValue(const Value& v, M& out) {
         if (auto p = v.TryAs<bool>()) return out = *p, true;
         return false;
     } else if constexpr (k == EValueKind::Enum || k == EValueKind::Int || k == EValueKind::Float) {
-        if (auto p = v.TryAs<int64_t>()) return out = static_cast<M>(*p), true;
+        if (auto p = v.TryAs<int64_t>()) {
+            // A number the field cannot hold is refused rather than wrapped.
+            if constexpr (k == EValueKind::Int) {
+                if (!std::in_range<M>(*p)) return false;
+            }
+            return out = static_cast<M>(*p), true;
+        }
         if (auto p = v.TryAs<double>()) {
             if constexpr (k == EValueKind::Float) return out = static_cast<M>(*p), true;
             else return false;

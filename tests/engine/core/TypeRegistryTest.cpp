@@ -66,6 +66,7 @@ TEST(TypeRegistry, SetsAndGetsFieldsThroughValues) {
     EXPECT_TRUE(t.FindField("Speed")->Set(fish, Value(int64_t{3})));  // ints fit float fields
     EXPECT_FLOAT_EQ(fish.Speed, 3.0f);
     EXPECT_FALSE(t.FindField("Legs")->Set(fish, Value(2.5)));  // but not the reverse
+    EXPECT_FALSE(t.FindField("Legs")->Set(fish, Value(int64_t{9000000000})));  // nor one that would wrap
     EXPECT_EQ(fish.Legs, 4);
     EXPECT_FALSE(t.FindField("Name")->Set(fish, Value(true)));
     EXPECT_TRUE(t.FindField("Mood")->Set(fish, Value(int64_t{5})));
