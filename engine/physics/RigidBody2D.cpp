@@ -80,33 +80,41 @@ void RigidBody2D::SetAngularVelocity(float degreesPerSecond) {
         _state->PendingAngular = w;
 }
 
+bool RigidBody2D::TransformAhead() const {
+    // A pose written to the transform since the last step reaches the body only at the next one;
+    // until then the transform, not the body, says where the body is.
+    return !_state->Body || GetTransform().ChangeCount() != _state->SyncedChange;
+}
+
 glm::vec2 RigidBody2D::Position() const {
-    if (b2Body* b = _state->Body) return ToGlm(b->GetPosition());
+    if (!TransformAhead()) return ToGlm(_state->Body->GetPosition());
     return glm::vec2(GetTransform().Position());
 }
 
 void RigidBody2D::SetPosition(glm::vec2 position) {
     if (!Finite(position)) return;
+    const float angle = glm::radians(Rotation());  // before the write below hides a pending turn
     Transform& t = GetTransform();
     t.SetPosition({position, t.Position().z});
     if (b2Body* b = _state->Body) {
-        b->SetTransform({position.x, position.y}, b->GetAngle());
+        b->SetTransform({position.x, position.y}, angle);
         b->SetAwake(true);
         _state->SyncedChange = t.ChangeCount();
     }
 }
 
 float RigidBody2D::Rotation() const {
-    if (b2Body* b = _state->Body) return glm::degrees(b->GetAngle());
+    if (!TransformAhead()) return glm::degrees(_state->Body->GetAngle());
     return GetTransform().Angle();
 }
 
 void RigidBody2D::SetRotation(float degrees) {
     if (!std::isfinite(degrees)) return;
+    const glm::vec2 position = Position();  // before the write below hides a pending move
     Transform& t = GetTransform();
     t.SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
     if (b2Body* b = _state->Body) {
-        b->SetTransform(b->GetPosition(), glm::radians(degrees));
+        b->SetTransform({position.x, position.y}, glm::radians(degrees));
         b->SetAwake(true);
         _state->SyncedChange = t.ChangeCount();
     }

@@ -77,6 +77,8 @@ public:
     void OnDisabled() override;
 
 private:
+    // The transform holds a pose written by code that the body has not taken yet.
+    bool TransformAhead() const;
     friend class PhysicsDetail::PhysicsWorld;
     std::unique_ptr<PhysicsDetail::BodyState> _state;
     EBodyType2D _bodyType = EBodyType2D::Dynamic;

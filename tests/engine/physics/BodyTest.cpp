@@ -101,6 +101,29 @@ TEST_F(BodyTest, TransformMovedByCodeReachesTheBodyAtTheNextStep) {
     EXPECT_NEAR(BodyOf(member)->Position().y, 10.0f, 1e-4f);
 }
 
+TEST_F(BodyTest, PoseWrittenToTheTransformIsReadBackBeforeTheNextStep) {
+    // A level places its player through the transform, and the player's own step then clamps the
+    // body's position into the map: the clamp must start from the new place, not the old one.
+    SceneObject* fish = MakeDisc("Fish", {-30, 5}, 0.5f);
+    RigidBody2D* rb = BodyOf(fish);
+    Steps(1);
+    fish->GetTransform().SetPosition({1, 2, 0});
+    fish->GetTransform().SetLocalAngle(45);
+    EXPECT_NEAR(rb->Position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(rb->Rotation(), 45.0f, 1e-3f);
+    rb->SetPosition(glm::max(rb->Position(), glm::vec2(-20, -12)));  // inside already: stays put
+    Steps(1);
+    EXPECT_NEAR(rb->Position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(rb->Position().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(rb->Rotation(), 45.0f, 1e-3f);  // the turn written with the move is kept
+
+    fish->GetTransform().SetPosition({7, 7, 0});
+    rb->SetRotation(90);  // a turn through the body keeps the move written just before
+    Steps(1);
+    EXPECT_NEAR(rb->Position().x, 7.0f, 1e-4f);
+    EXPECT_NEAR(rb->Rotation(), 90.0f, 1e-3f);
+}
+
 TEST_F(BodyTest, ParentScaledToNothingNeverCarriesNaNIntoTheSimulation) {
     Engine::LogCapture log;
     SceneObject* group = SceneObject::Create("Group");
