@@ -1,0 +1,230 @@
+// The cost of one game frame in steady play with 100, 1,000 and 5,000 spawned enemies, against the
+// cost of a bare Box2D step with the same bodies.
+//
+// Game frame: the frame loop with the physics subsystem and no rendering, at the fixed step, so
+// each frame runs exactly one physics step: every component's physics step (each enemy's tree:
+// steering, force composite, movement and rotation appliers, obstacle probes by ray cast), the
+// simulation, pose write-back and contact callbacks, then the per-frame work (spawner timers,
+// distance activation, tweens and animators, late frame, destroy queue) and the scheduler, as Main
+// advances it. The scene is the shared enemy field (tests/support/EnemyField.h): real creature
+// templates running the shipped tree assets, spread over a map whose area grows with the count.
+//
+// Bare step: b2World::Step on a world rebuilt from the field's bodies after its warm-up (same
+// circles, positions, velocities, masses and damping; no components, no trees, no contact
+// listener). With nothing pushing them the damped bodies would stop and fall asleep within a
+// second, which would make the bare step cheaper than any step of real play; so before each step
+// every body's velocity is set to its starting speed along a heading that turns at 1 rad/s (the
+// bodies swim in circles a few units wide and the density stays that of the field).
+//
+// After the runs a table gives, per count, the two times and their ratio. Heap allocations per
+// frame are counted over the timed frames (after the warm-up) and reported as "allocs/frame".
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/AllocCounter.h"
+#include "tests/support/EnemyField.h"
+
+namespace {
+
+using Gobble::Test::BodySnapshot;
+using Gobble::Test::EnemyField;
+using Gobble::Test::EnemyFieldDesc;
+
+constexpr float kDt = EnemyField::kDt;
+
+EnemyFieldDesc FieldDesc(int count) {
+    EnemyFieldDesc desc;
+    desc.EnemyCount = count;
+    desc.AssetRoot = GOBBLE_SOURCE_ASSETS;
+    desc.FixtureRoot = GOBBLE_TEST_FIXTURES;
+    return desc;
+}
+
+// Building a field of thousands of enemies takes far longer than the frames measured on it, and
+// the benchmark library calls each benchmark more than once: the field of the last count asked for
+// is kept (its play simply goes on), and the bodies of each field are kept as they were right
+// after its warm-up, for the bare step.
+class FieldCache {
+public:
+    EnemyField* Get(int count, std::string& error) {
+        if (_field && _count == count) return _field.get();
+        Drop();
+        _field = std::make_unique<EnemyField>();
+        if (!_field->Build(FieldDesc(count))) {
+            error = _field->Error;
+            Drop();
+            return nullptr;
+        }
+        _count = count;
+        _snapshots[count] = EnemyField::SnapshotBodies();
+        return _field.get();
+    }
+    const std::vector<BodySnapshot>* Snapshot(int count, std::string& error) {
+        if (!_snapshots.count(count) && !Get(count, error)) return nullptr;
+        return &_snapshots[count];
+    }
+    void Drop() {
+        if (_field) _field->Close();
+        _field.reset();
+        _count = -1;
+    }
+
+private:
+    std::unique_ptr<EnemyField> _field;
+    int _count = -1;
+    std::map<int, std::vector<BodySnapshot>> _snapshots;
+};
+
+FieldCache& Cache() {
+    static FieldCache cache;
+    return cache;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::string error;
+    EnemyField* field = Cache().Get(count, error);
+    if (!field) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const size_t before = Gobble::Test::AllocationCount();
+    for (auto _ : state) EnemyField::Frames(1, kDt);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(Gobble::Test::AllocationCount() - before) / frames;
+    state.counters["active enemies"] = field->ActiveEnemies();
+    state.counters["bodies"] = Engine::Physics2D::BodyCount();
+}
+BENCHMARK(BM_GameFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The same bodies in a world of their own, built the way the engine builds its bodies.
+class BareWorld {
+public:
+    explicit BareWorld(const std::vector<BodySnapshot>& bodies) : _world(b2Vec2(0.0f, 0.0f)) {
+        for (const BodySnapshot& s : bodies) {
+            b2BodyDef def;
+            def.type = s.Dynamic ? b2_dynamicBody : b2_kinematicBody;
+            def.position.Set(s.Position.x, s.Position.y);
+            def.linearVelocity.Set(s.Velocity.x, s.Velocity.y);
+            def.linearDamping = s.Drag;
+            def.angularDamping = s.AngularDrag;
+            def.fixedRotation = s.FreezeRotation;
+            b2Body* body = _world.CreateBody(&def);
+            for (const BodySnapshot::Circle& c : s.Circles) {
+                b2CircleShape circle;
+                circle.m_p.Set(c.Center.x, c.Center.y);
+                circle.m_radius = c.Radius;
+                b2FixtureDef fd;
+                fd.shape = &circle;
+                fd.density = 1.0f;
+                fd.friction = 0.4f;
+                fd.isSensor = c.Sensor;
+                body->CreateFixture(&fd);
+            }
+            if (s.Dynamic) {
+                b2MassData md;
+                body->GetMassData(&md);
+                if (md.mass > 0.0f) md.I *= s.Mass / md.mass;
+                md.mass = s.Mass;
+                body->SetMassData(&md);
+            }
+            const float speed = glm::length(s.Velocity);
+            _swimmers.push_back({body, speed, speed > 0.0f ? std::atan2(s.Velocity.y, s.Velocity.x) : 0.0f});
+        }
+    }
+
+    void Step() {
+        for (Swimmer& s : _swimmers) {
+            if (s.Speed <= 0.0f) continue;
+            s.Heading += kDt;  // 1 rad/s
+            s.Body->SetLinearVelocity(b2Vec2(std::cos(s.Heading) * s.Speed, std::sin(s.Heading) * s.Speed));
+        }
+        _world.Step(kDt, 8, 3);  // the engine's default iterations
+    }
+
+    int TouchingContacts() const {
+        int n = 0;
+        for (const b2Contact* c = _world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
+        return n;
+    }
+    int BodyCount() const { return _world.GetBodyCount(); }
+
+private:
+    struct Swimmer {
+        b2Body* Body;
+        float Speed;
+        float Heading;
+    };
+    b2World _world;
+    std::vector<Swimmer> _swimmers;
+};
+
+void BM_BareStep(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::string error;
+    const std::vector<BodySnapshot>* bodies = Cache().Snapshot(count, error);
+    if (!bodies) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    BareWorld world(*bodies);
+    for (int i = 0; i < 10; ++i) world.Step();  // pairs found, buffers grown
+    const size_t before = Gobble::Test::AllocationCount();
+    for (auto _ : state) world.Step();
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["allocs/step"] = static_cast<double>(Gobble::Test::AllocationCount() - before) / steps;
+    state.counters["touching"] = world.TouchingContacts();
+    state.counters["bodies"] = world.BodyCount();
+}
+BENCHMARK(BM_BareStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Prints as usual and keeps each run's time per iteration, for the table of ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            _times[r.run_name.function_name][r.run_name.args] = seconds;
+        }
+    }
+
+    void PrintRatios() const {
+        const auto frame = _times.find("BM_GameFrame");
+        const auto bare = _times.find("BM_BareStep");
+        if (frame == _times.end() || bare == _times.end()) return;
+        std::printf("\n%-10s %16s %16s %8s\n", "enemies", "game frame (us)", "bare step (us)", "ratio");
+        for (const auto& [args, frameTime] : frame->second) {
+            const auto b = bare->second.find(args);
+            if (b == bare->second.end() || b->second <= 0.0) continue;
+            std::printf("%-10s %16.1f %16.1f %8.2f\n", args.c_str(), frameTime * 1e6, b->second * 1e6,
+                        frameTime / b->second);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> _times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Cache().Drop();
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
