@@ -5,25 +5,16 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/detail/B2Convert.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
 namespace Engine {
 
 using PhysicsDetail::PhysicsWorld;
+using PhysicsDetail::ToB2;
+using PhysicsDetail::ToGlm;
 
 namespace {
-b2BodyType ToB2(EBodyType2D t) {
-    switch (t) {
-        case EBodyType2D::Kinematic:
-            return b2_kinematicBody;
-        case EBodyType2D::Static:
-            return b2_staticBody;
-        case EBodyType2D::Dynamic:
-            break;
-    }
-    return b2_dynamicBody;
-}
-glm::vec2 ToGlm(const b2Vec2& v) { return {v.x, v.y}; }
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/detail/B2Convert.h"
 
 namespace Engine::PhysicsDetail {
 
@@ -16,20 +17,6 @@ namespace {
 // components destroyed at exit still find the simulation alive.
 std::unique_ptr<PhysicsWorld> gOwner;
 PhysicsWorld* gWorld = nullptr;
-
-b2BodyType ToB2(EBodyType2D t) {
-    switch (t) {
-        case EBodyType2D::Kinematic:
-            return b2_kinematicBody;
-        case EBodyType2D::Static:
-            return b2_staticBody;
-        case EBodyType2D::Dynamic:
-            break;
-    }
-    return b2_dynamicBody;
-}
-
-b2Vec2 ToB2(glm::vec2 v) { return {v.x, v.y}; }
 
 // False when the transform has no usable pose (a parent scaled to zero gives NaN); the body then
 // stays where it was rather than carrying NaN into Box2D's broad-phase.
