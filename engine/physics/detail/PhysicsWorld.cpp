@@ -126,6 +126,17 @@ void PhysicsWorld::ReattachSubtree(Transform& root, RigidBody2D& rb) {
     }
 }
 
+// Takes `item` out of `list` in constant time: the last entry moves into its slot and its
+// ListIndex follows. Nothing happens when the item's ListIndex does not point at it.
+template <class T>
+void PhysicsWorld::SwapRemove(std::vector<T*>& list, T& item) {
+    const size_t i = item._state->ListIndex;
+    if (i >= list.size() || list[i] != &item) return;
+    list[i] = list.back();
+    list[i]->_state->ListIndex = i;
+    list.pop_back();
+}
+
 void PhysicsWorld::DestroyBody(RigidBody2D& rb) {
     BodyState& s = *rb._state;
     if (!s.Body) return;
@@ -140,12 +151,7 @@ void PhysicsWorld::DestroyBody(RigidBody2D& rb) {
     s.Colliders.clear();
     _world->DestroyBody(s.Body);
     s.Body = nullptr;
-    const size_t i = s.ListIndex;
-    if (i < _bodies.size() && _bodies[i] == &rb) {
-        _bodies[i] = _bodies.back();
-        _bodies[i]->_state->ListIndex = i;
-        _bodies.pop_back();
-    }
+    SwapRemove(_bodies, rb);
 }
 
 void PhysicsWorld::UpdateBodyEnabled(RigidBody2D& rb) {
@@ -209,12 +215,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
     DetachCollider(c, false);
     if (!s.Registered) return;
     s.Registered = false;
-    const size_t i = s.ListIndex;
-    if (i < _colliders.size() && _colliders[i] == &c) {
-        _colliders[i] = _colliders.back();
-        _colliders[i]->_state->ListIndex = i;
-        _colliders.pop_back();
-    }
+    SwapRemove(_colliders, c);
 }
 
 void PhysicsWorld::AttachCollider(Collider2D& c) {

@@ -130,6 +130,9 @@ private:
     void PushTransforms(float dt);
     void WriteBack();
     void OnLayerChanged(SceneObject& object);
+    // Takes `item` out of `list` (_bodies or _colliders) in constant time.
+    template <class T>
+    static void SwapRemove(std::vector<T*>& list, T& item);
 
     std::unique_ptr<b2World> _world;
     PhysicsSettings _settings;
