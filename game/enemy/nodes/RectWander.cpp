@@ -1,9 +1,8 @@
 #include "game/enemy/nodes/RectWander.h"
 
-#include "engine/core/Time.h"
 #include "engine/physics/RigidBody2D.h"
-#include "engine/platform/Random.h"
 #include "game/enemy/Enemy.h"
+#include "game/enemy/nodes/WanderPick.h"
 
 namespace GameLogic::Units::BT {
 
@@ -23,15 +22,10 @@ void RectWander::Enter() {
 
 ::BT::BTResult RectWander::Execute() {
     _force = glm::vec2(0.0f);
-    if (_timer > 0.0f) {
-        _timer -= Engine::Time::DeltaTime();
-        return ::BT::BTResult::Running;
-    }
-    _timer = RadomRate;
+    if (!PickDue(_timer, RadomRate)) return ::BT::BTResult::Running;
     Engine::RigidBody2D* rigid = _rigid.Get();
     if (!rigid) return ::BT::BTResult::Running;
-    const glm::vec2 target = _centerPos + glm::vec2(Radius * (2.0f * Engine::Random::Value() - 1.0f),
-                                                    Radius * (2.0f * Engine::Random::Value() - 1.0f));
+    const glm::vec2 target = _centerPos + RandomInSquare(Radius);
     _force = (target - rigid->Position()) * Force;
     return ::BT::BTResult::Running;
 }
