@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    const std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
+    const std::string_view text = Gobble::Fuzz::AsText(data, size);
 
     LogCapture log;
     std::shared_ptr<AnimatorController> controller = AnimatorController::Parse(text, kFile);

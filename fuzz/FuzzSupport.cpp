@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace Gobble::Fuzz {
 namespace {
@@ -49,6 +50,14 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) Fail("cannot write a scratch file", file.string());
+}
+
+std::filesystem::path UseScratchAssets() {
+    std::filesystem::path dir = ScratchDir() / "assets";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    Engine::Resources::SetRoot(dir);
+    return dir;
 }
 
 void Fail(std::string_view what, std::string_view detail) {

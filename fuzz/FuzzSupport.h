@@ -17,6 +17,14 @@ void Init();
 const std::filesystem::path& ScratchDir();
 // Writes `bytes` to `file`, creating its folder; aborts when that fails (the target can't run).
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
+// Makes the scratch folder's "assets" (created) the resource root and returns it: targets write
+// the files they load below it.
+std::filesystem::path UseScratchAssets();
+
+// The whole input as text; a null input is the empty text.
+inline std::string_view AsText(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), data ? size : 0};
+}
 
 // Aborts the run with a message: the loader broke a promise that no input may break.
 [[noreturn]] void Fail(std::string_view what, std::string_view detail = {});

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    const std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
+    const std::string_view text = Gobble::Fuzz::AsText(data, size);
     const int lineCount = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 
     LogCapture log;

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/core/Resources.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/config/ConfigLoadTool.h"
 #include "game/config/ConfigManger.h"
@@ -72,11 +71,9 @@ void CheckTable(const Assets::Config::LevelDataConfig& table, std::string_view t
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path root = [] {
         Gobble::Fuzz::Init();
-        std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
-        Engine::Resources::SetRoot(dir);
-        return dir;
+        return Gobble::Fuzz::UseScratchAssets();
     }();
-    const std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
+    const std::string_view text = Gobble::Fuzz::AsText(data, size);
     Gobble::Fuzz::WriteFile(root / "Config" / "LevelData.json", text);
 
     ConfigManger& config = ConfigManger::Instance();

@@ -60,11 +60,9 @@ int32_t UnknownId(const std::unordered_map<int32_t, std::string>& a,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path root = [] {
         Gobble::Fuzz::Init();
-        std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
-        Engine::Resources::SetRoot(dir);
-        return dir;
+        return Gobble::Fuzz::UseScratchAssets();
     }();
-    const std::string_view input(reinterpret_cast<const char*>(data), data ? size : 0);
+    const std::string_view input = Gobble::Fuzz::AsText(data, size);
     const size_t nul = input.find('\0');
     const std::string_view textTable = input.substr(0, nul);
     const bool hasSprites = nul != std::string_view::npos;

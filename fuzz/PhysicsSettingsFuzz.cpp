@@ -14,7 +14,6 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -76,11 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path root = [] {
         Gobble::Fuzz::Init();
         Physics2D::RegisterTypes();
-        std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
-        Resources::SetRoot(dir);
-        return dir;
+        return Gobble::Fuzz::UseScratchAssets();
     }();
-    const std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
+    const std::string_view text = Gobble::Fuzz::AsText(data, size);
 
     {
         LogCapture log;

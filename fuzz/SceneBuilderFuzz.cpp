@@ -161,13 +161,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path root = [] {
         Gobble::Fuzz::Init();
         Register();
-        std::filesystem::path dir = Gobble::Fuzz::ScratchDir() / "assets";
-        std::filesystem::create_directories(dir);
+        std::filesystem::path dir = Gobble::Fuzz::UseScratchAssets();
         std::filesystem::copy(GOBBLE_FUZZ_ASSETS, dir, std::filesystem::copy_options::recursive);
-        Resources::SetRoot(dir);
         return dir;
     }();
-    const std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
+    const std::string_view text = Gobble::Fuzz::AsText(data, size);
     Gobble::Fuzz::WriteFile(root / "Scenes" / "Fuzz.scene.json", text);
 
     Time::Reset();

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    const std::string_view input(reinterpret_cast<const char*>(data), data ? size : 0);
+    const std::string_view input = Gobble::Fuzz::AsText(data, size);
     const size_t newline = input.find('\n');
     const std::string_view typeName = input.substr(0, newline);
     const std::string_view text =
