@@ -7,7 +7,10 @@
 // simulation, pose write-back and contact callbacks, then the per-frame work (spawner timers,
 // distance activation, tweens and animators, late frame, destroy queue) and the scheduler, as Main
 // advances it. The scene is the shared enemy field (tests/support/EnemyField.h): real creature
-// templates running the shipped tree assets, spread over a map whose area grows with the count.
+// templates running the shipped tree assets, spread over a map whose area grows with the count,
+// and the player roaming the map under a steering finger, eating the fish it meets (swallows,
+// deaths, returns to the spawners' pools and the spawns that replace them are part of the frames;
+// "eats" counts them over the timed frames).
 //
 // Bare step: b2World::Step on a world rebuilt from the field's bodies after its warm-up (same
 // circles, positions, velocities, masses and damping; no components, no trees, no contact
@@ -46,6 +49,7 @@ EnemyFieldDesc FieldDesc(int count) {
     desc.EnemyCount = count;
     desc.AssetRoot = GOBBLE_SOURCE_ASSETS;
     desc.FixtureRoot = GOBBLE_TEST_FIXTURES;
+    desc.PlayerWeight = 50;  // the player roams the map eating fish; predators are too heavy
     return desc;
 }
 
@@ -64,6 +68,7 @@ public:
             Drop();
             return nullptr;
         }
+        _field->Swim(300);  // the player roams and eats for a while: the swallow pool has grown
         _count = count;
         _snapshots[count] = EnemyField::SnapshotBodies();
         return _field.get();
@@ -97,10 +102,12 @@ void BM_GameFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    const int weight = field->player->CurWeight;
     const size_t before = Gobble::Test::AllocationCount();
-    for (auto _ : state) EnemyField::Frames(1, kDt);
+    for (auto _ : state) field->Swim(1);
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(Gobble::Test::AllocationCount() - before) / frames;
+    state.counters["eats"] = (field->player->CurWeight - weight) / 2;  // a fish is worth 2
     state.counters["active enemies"] = field->ActiveEnemies();
     state.counters["bodies"] = Engine::Physics2D::BodyCount();
 }

@@ -37,6 +37,10 @@ struct EnemyFieldDesc {
     int UnitsPerSpawner = 10;
     int WarmUpFrames = 150;  // 3 s at the fixed step: fade-ins done, trees past their first moves
     uint32_t Seed = 1;
+    // 0: the player starts at the level's weight, lighter than every enemy; above the fish's
+    // weight (20) it can eat them (predators weigh 100).
+    int32_t PlayerWeight = 0;
+    float EatRadius = 0.0f;   // > 0: the eat trigger's radius (as the magnet skill enlarges it)
     std::string AssetRoot;    // the game's assets (the trees)
     std::string FixtureRoot;  // tests/fixtures (the creature templates)
 };
@@ -82,12 +86,20 @@ public:
         AddSpawners(desc);
         InitLevel();
         StartLevel();
+        if (desc.PlayerWeight > 0) {
+            player->CurWeight = desc.PlayerWeight;
+            player->OnWeightChange.Invoke(player->CurWeight);
+        }
+        if (desc.EatRadius > 0.0f)
+            if (Engine::Transform* trigger = player->EatTrigger.Get())
+                if (auto* disc = trigger->GetSceneObject().GetComponent<Engine::CircleCollider2D>())
+                    disc->SetRadius(desc.EatRadius);
 
-        std::mt19937 rng(desc.Seed);
+        _rng.seed(desc.Seed);
         std::vector<size_t> placed(spawners.size(), 0);
         for (int frame = 0; frame <= desc.UnitsPerSpawner + 2 && SpawnedCount() < desc.EnemyCount; ++frame) {
             Frames(1);
-            PlaceNewUnits(rng, placed);
+            PlaceNewUnits(_rng, placed);
         }
         if (SpawnedCount() != desc.EnemyCount) return Fail("the spawners did not fill");
         Frames(desc.WarmUpFrames);
@@ -103,6 +115,22 @@ public:
         _fish.reset();
         _predator.reset();
         Engine::Resources::ReleaseAll();
+    }
+
+    // Frames with the player swimming: the finger drags toward a point of the map until the player
+    // is near it, then toward the next one (random, from the field's seed), so the player roams the
+    // whole map through the enemies as a playing child would.
+    void Swim(int frames) {
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        for (int i = 0; i < frames; ++i) {
+            const glm::vec2 p(player->GetTransform().Position());
+            if (!_hasTarget || glm::distance(p, _swimTarget) < 2.0f) {
+                _swimTarget = glm::vec2(map.X, map.Y) + map.Size() * glm::vec2(unit(_rng), unit(_rng));
+                _hasTarget = true;
+            }
+            player->OnPointerMove(_swimTarget - p);
+            Frames(1);
+        }
     }
 
     // Spawned enemies in play: alive, not being eaten, active on the layer and by distance.
@@ -246,6 +274,9 @@ private:
     std::vector<std::shared_ptr<::BT::TreeInfo>> _trees;
     std::shared_ptr<Engine::TemplateAsset> _fish;
     std::shared_ptr<Engine::TemplateAsset> _predator;
+    std::mt19937 _rng;
+    glm::vec2 _swimTarget{0.0f};
+    bool _hasTarget = false;
     int _cols = 1;
     glm::vec2 _cell{1.0f};
 };
