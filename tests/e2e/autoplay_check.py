@@ -14,6 +14,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 
 WIN_LINE = re.compile(r"autoplay: level (\d+) won at frame (\d+)")
 
@@ -78,17 +79,24 @@ def main():
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--fixed-dt", default="0.016667")
     parser.add_argument("--levels", default="1,2", help="levels that must be won, in order")
+    parser.add_argument("--timeout", type=float, default=1100.0, help="seconds a run may take")
     opts = parser.parse_args()
 
     dirs = [os.path.join(opts.work, "run1"), os.path.join(opts.work, "run2")]
     # The two runs share nothing but the binary and the assets: run them side by side.
     procs = [run_game(opts.gobble, d, opts.frames, opts.seed, opts.fixed_dt) for d in dirs]
+    deadline = time.monotonic() + opts.timeout
     codes = []
-    for proc, out in procs:
-        codes.append(proc.wait())
+    problems = []
+    for d, (proc, out) in zip(dirs, procs):
+        try:
+            codes.append(proc.wait(timeout=max(1.0, deadline - time.monotonic())))
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            codes.append(proc.wait())
+            problems.append(f"{d}: gobble did not finish within {opts.timeout:.0f} s and was stopped")
         out.close()
 
-    problems = []
     for d, code in zip(dirs, codes):
         if code != 0:
             problems.append(f"{d}: gobble exited with {code}")
@@ -103,9 +111,11 @@ def main():
     for level, frame in wins:
         print(f"level {level} won at frame {frame} ({frame - previous} frames after the previous win)")
         previous = frame
-    for line in lines:
-        if "run ended" in line:
-            print(line)
+    summaries = [line for line in lines if "run ended" in line]
+    if not summaries:
+        problems.append("the bot logged no summary at the end of the run")
+    for line in summaries:
+        print(line)
 
     text = read_text(os.path.join(dirs[0], "settings.json"))
     try:
