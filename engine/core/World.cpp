@@ -116,45 +116,37 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::CallPhysicsStep() {
+// The count is taken first: components registered during the pass wait for the next one.
+template <void (Component::*Hook)()>
+void World::CallStarted() {
     StateData& s = State();
     const size_t n = s._components.size();
     for (size_t i = 0; i < n && i < s._components.size(); ++i) {
         Component* c = s._components[i];
-        if (c->_started && c->_enabledState && !c->IsDestroyed()) c->OnPhysicsStep();
+        if (c->_started && c->_enabledState && !c->IsDestroyed()) (c->*Hook)();
     }
 }
 
-void World::CallFrame() {
-    StateData& s = State();
-    const size_t n = s._components.size();
-    for (size_t i = 0; i < n && i < s._components.size(); ++i) {
-        Component* c = s._components[i];
-        if (c->_started && c->_enabledState && !c->IsDestroyed()) c->OnFrame();
-    }
-}
+void World::CallPhysicsStep() { CallStarted<&Component::OnPhysicsStep>(); }
 
-void World::CallLateFrame() {
-    StateData& s = State();
-    const size_t n = s._components.size();
-    for (size_t i = 0; i < n && i < s._components.size(); ++i) {
-        Component* c = s._components[i];
-        if (c->_started && c->_enabledState && !c->IsDestroyed()) c->OnLateFrame();
-    }
-}
+void World::CallFrame() { CallStarted<&Component::OnFrame>(); }
+
+void World::CallLateFrame() { CallStarted<&Component::OnLateFrame>(); }
 
 void World::CallApplicationPause(bool paused) {
     StateData& s = State();
     const size_t n = s._components.size();
     for (size_t i = 0; i < n && i < s._components.size(); ++i)
-        if (s._components[i]->_created && !s._components[i]->IsDestroyed()) s._components[i]->OnApplicationPause(paused);
+        if (s._components[i]->_created && !s._components[i]->IsDestroyed())
+            s._components[i]->OnApplicationPause(paused);
 }
 
 void World::CallApplicationQuit() {
     StateData& s = State();
     const size_t n = s._components.size();
     for (size_t i = 0; i < n && i < s._components.size(); ++i)
-        if (s._components[i]->_created && !s._components[i]->IsDestroyed()) s._components[i]->OnApplicationQuit();
+        if (s._components[i]->_created && !s._components[i]->IsDestroyed())
+            s._components[i]->OnApplicationQuit();
 }
 
 void World::QueueDestroy(SceneObject& object) {

@@ -91,6 +91,9 @@ private:
     static void RemoveObjectTree(SceneObject& object);
     static void NotifyRemovedTree(SceneObject& object);
     static void EraseRemovedComponents();
+    // Calls `Hook` on every started, enabled and living component, in registration order.
+    template <void (Component::*Hook)()>
+    static void CallStarted();
 };
 
 }  // namespace Engine
