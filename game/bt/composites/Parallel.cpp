@@ -29,6 +29,18 @@ void ParallelBase::RemoveChild(BTNode* aNode) {
     _children->erase(it);
 }
 
+BTResult ParallelBase::TickUntil(BTResult stop) {
+    bool anyRunning = false;
+    const size_t count = _children ? _children->size() : 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!_activeList[i]) continue;
+        const BTResult r = (*_children)[i]->Tick();
+        if (r == stop) return stop;
+        anyRunning = anyRunning || r == BTResult::Running;
+    }
+    return anyRunning ? BTResult::Running : BTResult::Success;
+}
+
 BTResult Parallel_Endless::Tick() {
     if (!_children) return BTResult::Running;
     const size_t count = _children->size();
@@ -37,17 +49,7 @@ BTResult Parallel_Endless::Tick() {
     return BTResult::Running;
 }
 
-BTResult Parallel_UntilOneFailed::Tick() {
-    bool anyRunning = false;
-    const size_t count = _children ? _children->size() : 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (!_activeList[i]) continue;
-        const BTResult r = (*_children)[i]->Tick();
-        if (r == BTResult::Failure) return BTResult::Failure;
-        anyRunning = anyRunning || r == BTResult::Running;
-    }
-    return anyRunning ? BTResult::Running : BTResult::Success;
-}
+BTResult Parallel_UntilOneFailed::Tick() { return TickUntil(BTResult::Failure); }
 
 BTResult Parallel_UntilOneFinish::Tick() {
     const size_t count = _children ? _children->size() : 0;
@@ -59,16 +61,6 @@ BTResult Parallel_UntilOneFinish::Tick() {
     return BTResult::Running;
 }
 
-BTResult Parallel_UntilOneSuccess::Tick() {
-    bool anyRunning = false;
-    const size_t count = _children ? _children->size() : 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (!_activeList[i]) continue;
-        const BTResult r = (*_children)[i]->Tick();
-        if (r == BTResult::Success) return BTResult::Success;
-        anyRunning = anyRunning || r == BTResult::Running;
-    }
-    return anyRunning ? BTResult::Running : BTResult::Success;
-}
+BTResult Parallel_UntilOneSuccess::Tick() { return TickUntil(BTResult::Success); }
 
 }  // namespace BT

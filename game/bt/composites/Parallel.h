@@ -29,6 +29,10 @@ public:
 protected:
     ParallelBase() = default;
 
+    // Ticks the flagged children in order and gives `stop` as soon as one of them does; otherwise
+    // Running while any of them runs, else Success.
+    BTResult TickUntil(BTResult stop);
+
     std::vector<uint8_t> _activeList;
 };
 
