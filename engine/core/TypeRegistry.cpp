@@ -20,7 +20,8 @@ RegistryState& State() {
     return state;
 }
 
-const std::string* FindAttr(const std::vector<std::pair<std::string, std::string>>& attrs, std::string_view key) {
+const std::string* FindAttr(const std::vector<std::pair<std::string, std::string>>& attrs,
+                            std::string_view key) {
     for (const auto& [k, v] : attrs)
         if (k == key) return &v;
     return nullptr;
@@ -30,20 +31,34 @@ const std::string* FindAttr(const std::vector<std::pair<std::string, std::string
 
 const char* ValueKindName(EValueKind kind) {
     switch (kind) {
-        case EValueKind::None: return "none";
-        case EValueKind::Bool: return "bool";
-        case EValueKind::Int: return "int";
-        case EValueKind::Float: return "float";
-        case EValueKind::String: return "string";
-        case EValueKind::Vec2: return "vec2";
-        case EValueKind::Vec3: return "vec3";
-        case EValueKind::Vec4: return "vec4";
-        case EValueKind::Color: return "color";
-        case EValueKind::Rect: return "rect";
-        case EValueKind::Enum: return "enum";
-        case EValueKind::List: return "list";
-        case EValueKind::ObjectRef: return "reference";
-        case EValueKind::AssetRef: return "asset";
+        case EValueKind::None:
+            return "none";
+        case EValueKind::Bool:
+            return "bool";
+        case EValueKind::Int:
+            return "int";
+        case EValueKind::Float:
+            return "float";
+        case EValueKind::String:
+            return "string";
+        case EValueKind::Vec2:
+            return "vec2";
+        case EValueKind::Vec3:
+            return "vec3";
+        case EValueKind::Vec4:
+            return "vec4";
+        case EValueKind::Color:
+            return "color";
+        case EValueKind::Rect:
+            return "rect";
+        case EValueKind::Enum:
+            return "enum";
+        case EValueKind::List:
+            return "list";
+        case EValueKind::ObjectRef:
+            return "reference";
+        case EValueKind::AssetRef:
+            return "asset";
     }
     return "none";
 }
@@ -127,28 +142,25 @@ EnumInfo& TypeRegistry::AddEnum(std::string fullName, std::type_index type, bool
     return *raw;
 }
 
-const TypeInfo* TypeRegistry::Find(std::string_view fullName) {
-    RegistryState& s = State();
-    auto it = s.ByName.find(fullName);
-    return it == s.ByName.end() ? nullptr : it->second;
+namespace {
+// The entry under `key`, or nullptr.
+template <class Map, class Key>
+auto FindIn(const Map& map, const Key& key) -> typename Map::mapped_type {
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : it->second;
 }
+}  // namespace
 
-const TypeInfo* TypeRegistry::Find(std::type_index type) {
-    RegistryState& s = State();
-    auto it = s.ByType.find(type);
-    return it == s.ByType.end() ? nullptr : it->second;
-}
+const TypeInfo* TypeRegistry::Find(std::string_view fullName) { return FindIn(State().ByName, fullName); }
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) { return FindIn(State().ByType, type); }
 
 const EnumInfo* TypeRegistry::FindEnum(std::string_view fullName) {
-    RegistryState& s = State();
-    auto it = s.EnumByName.find(fullName);
-    return it == s.EnumByName.end() ? nullptr : it->second;
+    return FindIn(State().EnumByName, fullName);
 }
 
 const EnumInfo* TypeRegistry::FindEnumByType(std::type_index type) {
-    RegistryState& s = State();
-    auto it = s.EnumByType.find(type);
-    return it == s.EnumByType.end() ? nullptr : it->second;
+    return FindIn(State().EnumByType, type);
 }
 
 std::vector<const TypeInfo*> TypeRegistry::SubclassesOf(const TypeInfo& base, bool includeAbstract) {
