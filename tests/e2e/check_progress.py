@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
-"""Checks what a scripted run of two levels left in its data folder: the stored progress names both
-levels as passed, and the analytics file holds one enter and one win event per level, in order."""
+"""Checks what a scripted run left in its data folder: the stored progress names the levels that
+should be passed, and the analytics file holds one enter and one win event per level played, in
+order.
+
+    check_progress.py DATA_DIR [--levels 1,2] [--passed 1,2,]
+"""
+import argparse
 import json
 import sys
 from pathlib import Path
 
 
-def main(data_dir: Path) -> int:
+def main(data_dir: Path, levels: list, passed_expected: str) -> int:
     problems = []
     settings_file = data_dir / "settings.json"
     try:
@@ -15,8 +20,8 @@ def main(data_dir: Path) -> int:
         settings = {}
         problems.append(f"{settings_file}: {e}")
     passed = settings.get("PassLv_Nor")
-    if passed != "1,2,":
-        problems.append(f'PassLv_Nor is {passed!r}, expected "1,2,"')
+    if passed != passed_expected:
+        problems.append(f"PassLv_Nor is {passed!r}, expected {passed_expected!r}")
 
     analytics_file = data_dir / "analytics.jsonl"
     events = []
@@ -30,7 +35,7 @@ def main(data_dir: Path) -> int:
     except OSError as e:
         problems.append(f"{analytics_file}: {e}")
     seen = [(e.get("event"), e.get("params", {}).get("level_name")) for e in events]
-    expected = [("level_enter", 1), ("level_win", 1), ("level_enter", 2), ("level_win", 2)]
+    expected = [pair for lv in levels for pair in (("level_enter", lv), ("level_win", lv))]
     if seen != expected:
         problems.append(f"analytics events {seen}, expected {expected}")
     for e in events:
@@ -49,12 +54,14 @@ def main(data_dir: Path) -> int:
     for p in problems:
         print(p)
     if not problems:
-        print("progress and analytics hold two won levels")
+        print(f"progress and analytics hold the won levels {levels}")
     return 1 if problems else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        print("usage: check_progress.py DATA_DIR")
-        sys.exit(2)
-    sys.exit(main(Path(sys.argv[1])))
+    ap = argparse.ArgumentParser()
+    ap.add_argument("data_dir", type=Path)
+    ap.add_argument("--levels", default="1,2", help="the levels played, in order")
+    ap.add_argument("--passed", default="1,2,", help="the stored passed levels afterwards")
+    a = ap.parse_args()
+    sys.exit(main(a.data_dir, [int(x) for x in a.levels.split(",")], a.passed))

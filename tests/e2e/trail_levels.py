@@ -287,10 +287,19 @@ def main():
         extra = scatter(level, placed, rnd)
         (ASSETS / "Scenes" / (level["name"] + ".scene.json")).write_text(scene(level, placed + extra, rnd))
         legs[level["name"]] = level_legs
+    here = Path(__file__).resolve().parent
     events, end = input_script(legs)
-    out = Path(__file__).resolve().parent / "play_two_levels.input.json"
-    out.write_text("[\n" + ",\n".join("  " + json.dumps(e) for e in events) + "\n]\n")
-    print("input script ends at %.1f s (frame %d)" % (end, int(end * 60)))
+    write_script(here / "play_two_levels.input.json", events)
+    print("two-level script ends at %.1f s (frame %d)" % (end, int(end * 60)))
+    # Level 3 on its own, from stored progress that has it as the current level.
+    events = [{"time": 3.0, "click": "/UIRoot/BottomCanvas/MenuUI/StartGame"}]
+    end = swim(events, 3.3, legs["Level3"])
+    write_script(here / "play_level_3.input.json", events)
+    print("level-3 script ends at %.1f s (frame %d)" % (end, int(end * 60)))
+
+
+def write_script(path, events):
+    path.write_text("[\n" + ",\n".join("  " + json.dumps(e) for e in events) + "\n]\n")
 
 
 if __name__ == "__main__":
