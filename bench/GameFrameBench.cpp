@@ -200,9 +200,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            if (r.error_occurred) continue;
+            // With --benchmark_repetitions the median stands for the runs.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
             const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            _times[r.run_name.function_name][r.run_name.args] = seconds;
+            Entry& e = _times[r.run_name.function_name][r.run_name.args];
+            if (median || !e.Median) e = {seconds, median};
         }
     }
 
@@ -213,14 +217,18 @@ public:
         std::printf("\n%-10s %16s %16s %8s\n", "enemies", "game frame (us)", "bare step (us)", "ratio");
         for (const auto& [args, frameTime] : frame->second) {
             const auto b = bare->second.find(args);
-            if (b == bare->second.end() || b->second <= 0.0) continue;
-            std::printf("%-10s %16.1f %16.1f %8.2f\n", args.c_str(), frameTime * 1e6, b->second * 1e6,
-                        frameTime / b->second);
+            if (b == bare->second.end() || b->second.Seconds <= 0.0) continue;
+            std::printf("%-10s %16.1f %16.1f %8.2f\n", args.c_str(), frameTime.Seconds * 1e6,
+                        b->second.Seconds * 1e6, frameTime.Seconds / b->second.Seconds);
         }
     }
 
 private:
-    std::map<std::string, std::map<std::string, double>> _times;
+    struct Entry {
+        double Seconds = 0.0;
+        bool Median = false;
+    };
+    std::map<std::string, std::map<std::string, Entry>> _times;
 };
 
 }  // namespace
