@@ -12,6 +12,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/Const.h"
 #include "game/enemy/Enemy.h"
 #include "game/flow/GameManager.h"
@@ -234,9 +235,20 @@ void AutoPlay::PlayFrame() {
         Release();
         return;
     }
-    const glm::vec2 anchor = Engine::Camera::ScreenSize() * 0.5f;
     if (!_held) {
-        Press(anchor);
+        // A touch that begins on a button or panel never steers: press where no UI catches it,
+        // the middle of the screen unless something sits there.
+        const glm::vec2 screen = Engine::Camera::ScreenSize();
+        constexpr std::array<glm::vec2, 5> kPressPoints{
+            {{0.5f, 0.5f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}}};
+        _anchor = screen * kPressPoints[0];
+        for (const glm::vec2 p : kPressPoints) {
+            if (Engine::EventSystem::RaycastObject(screen * p) == nullptr) {
+                _anchor = screen * p;
+                break;
+            }
+        }
+        Press(_anchor);
         return;
     }
 
@@ -315,7 +327,7 @@ void AutoPlay::PlayFrame() {
     const glm::vec3 s0 = cam->WorldToScreenPoint(glm::vec3(me, 0.0f));
     const glm::vec3 s1 = cam->WorldToScreenPoint(glm::vec3(me + dir, 0.0f));
     const glm::vec2 screenDir = Normalized(glm::vec2(s1) - glm::vec2(s0));
-    Drag(anchor + screenDir * DragRadius);
+    Drag(_anchor + screenDir * DragRadius);
 }
 
 void AutoPlay::OnApplicationQuit() { LogSummary(); }

@@ -101,7 +101,8 @@ private:
     EView _view = EView::None;
     float _viewSince = 0.0f;
     float _lastClick = -1000.0f;
-    bool _held = false;  // the bot's drag is down
+    bool _held = false;       // the bot's drag is down
+    glm::vec2 _anchor{0.0f};  // where it went down
     glm::vec2 _pointer{0.0f};
     bool _clickUp = false;  // a click's release is due this frame
     glm::vec2 _clickPos{0.0f};
