@@ -20,6 +20,9 @@ void MenuUI::BindingBtnEvent() {
 }
 
 void MenuUI::OnStartGameClick() {
+    // While the level still loads, starting would do nothing and the closed menu would leave the
+    // player with neither menu nor play: the press waits for the level instead.
+    if (!GameManager::Instance().IsLvInited()) return;
     UIManager::Instance().CloseGameUI(NAME);
     UIManager::Instance().CloseGameUI("SettingUI");
     GameManager::Instance().StartGame();

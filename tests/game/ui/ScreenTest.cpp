@@ -14,6 +14,7 @@
 #include "game/ui/screens/LoadingUI.h"
 #include "game/ui/screens/MenuUI.h"
 #include "game/world/JoystickUI.h"
+#include "tests/support/UnitsLevel.h"
 
 namespace GameUITest {
 namespace {
@@ -74,12 +75,24 @@ TEST_F(ScreenTest, LoadingScreenClosesItself1point5SecondsAfterEachShow) {
 }
 
 TEST_F(ScreenTest, StartButtonClosesTheMenu) {
+    GameManagerTestAccess::Set(true, true, false);  // the level waits behind the menu
     ui.ShowGameUI(MenuUI::NAME);
     auto* menu = dynamic_cast<MenuUI*>(ui.GetOpenedUI(MenuUI::NAME));
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->Btn_StartGame.Get(), nullptr);
     menu->Btn_StartGame->Press();
     EXPECT_FALSE(ui.IsTheUIShowing(MenuUI::NAME));
+    EXPECT_TRUE(GameManager::Instance().IsLvStart());
+}
+
+TEST_F(ScreenTest, StartButtonPressedWhileTheLevelLoadsKeepsTheMenu) {
+    GameManagerTestAccess::Set(false, true, false);  // still loading
+    ui.ShowGameUI(MenuUI::NAME);
+    auto* menu = dynamic_cast<MenuUI*>(ui.GetOpenedUI(MenuUI::NAME));
+    ASSERT_NE(menu, nullptr);
+    menu->Btn_StartGame->Press();
+    EXPECT_TRUE(ui.IsTheUIShowing(MenuUI::NAME));
+    EXPECT_FALSE(GameManager::Instance().IsLvStart());
 }
 
 TEST_F(ScreenTest, WinTitleNamesTheLevelJustWon) {
