@@ -90,6 +90,84 @@ TEST_F(DeviceTest, SameTextureAndClipBatchIntoOneCall) {
     device->EndFrame();
 }
 
+// The software backend blits an upright quad as one rectangle only for one order of its corners;
+// in any other order it rasterises two triangles, whose texture mapping overflows on a large area
+// with a large texture and samples memory outside the texture: stray marks in the art, or a crash.
+// A full-screen UI background (a 2048-pixel texture on 1280 x 720) was such a quad.
+TEST_F(DeviceTest, LargeUprightQuadInAnyCornerOrderShowsOnlyItsOwnTexture) {
+    device->ResizeOffscreen(1280, 720);
+    auto big = MakeTexture(2048, 2048, [](int, int) { return Rgb(255, 255, 255); });
+    big->SetSmooth(true);
+    auto under = MakeTexture(64, 64, [](int x, int y) { return (x + y) % 2 ? kRed : kGreen; });
+    const glm::vec2 screen(1280, 720);
+    const glm::vec2 corners[4] = {{0, 0}, {1280, 0}, {1280, 720}, {0, 720}};
+    const int32_t fan[6] = {0, 1, 2, 0, 2, 3};
+    const int32_t strip[6] = {0, 1, 2, 2, 3, 0};
+    const Color tint(15 / 255.0f, 47 / 255.0f, 92 / 255.0f, 1.0f);
+    const Color32 want = Rgb(15, 47, 92);
+    for (int first = 0; first < 4; ++first)
+        for (const int turn : {1, 3})  // counter-clockwise, clockwise
+            for (const int32_t* indices : {fan, strip}) {
+                SCOPED_TRACE(testing::Message() << "first corner " << first << ", turn " << turn << ", "
+                                                << (indices == fan ? "fan" : "strip"));
+                Vertex v[4];
+                for (int k = 0; k < 4; ++k) {
+                    const glm::vec2 p = corners[(first + turn * k) % 4];
+                    v[k] = {p, p / screen, tint};
+                }
+                const Image img = Frame([&](RenderDevice& d) {
+                    d.SubmitQuad(under.get(), {0, 0, 1280, 720}, {0, 0, 1, 1}, Color::White());
+                    d.Submit(big.get(), v, std::span<const int32_t>(indices, 6));
+                });
+                int stray = 0;
+                for (int y = 0; y < img.Height; ++y)
+                    for (int x = 0; x < img.Width; ++x) stray += img.At(x, y) == want ? 0 : 1;
+                EXPECT_EQ(stray, 0);
+            }
+}
+
+// The backend's rectangle blit cuts a fractional position and size to whole pixels separately,
+// so neighbours meeting at a fractional edge could leave a gap or overlap by a pixel.
+TEST_F(DeviceTest, QuadsMeetingAtFractionalEdgesNeitherGapNorOverlap) {
+    const float edges[] = {-3.7f, 10.6f, 20.4f, 30.2f, 41.5f, 52.5f, 60.0f};
+    const Color half(1, 1, 1, 0.5f);
+    // Corner orders: the device's own quad, and top-left first as the backend's rectangle.
+    auto quad = [&](RenderDevice& d, const Rect& r, bool topLeftFirst) {
+        if (!topLeftFirst) return d.FillRect(r, half);
+        const Vertex v[4] = {{{r.XMin(), r.YMax()}, {0, 1}, half},
+                             {{r.XMax(), r.YMax()}, {1, 1}, half},
+                             {{r.XMax(), r.YMin()}, {1, 0}, half},
+                             {{r.XMin(), r.YMin()}, {0, 0}, half}};
+        const int32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        d.Submit(nullptr, v, idx);
+    };
+    for (const bool topLeftFirst : {false, true}) {
+        SCOPED_TRACE(topLeftFirst ? "top-left first" : "device quad");
+        const Image img = Frame([&](RenderDevice& d) {
+            for (size_t i = 0; i + 1 < std::size(edges); ++i) {
+                quad(d, {edges[i], 10.4f, edges[i + 1] - edges[i], 20.2f}, topLeftFirst);     // a row
+                quad(d, {150.3f, edges[i] + 30, 20, edges[i + 1] - edges[i]}, topLeftFirst);  // a column
+            }
+        });
+        // Pixel k is covered when its centre k + 0.5 is: the row spans x 0..59, y 10..30.
+        const Color32 once = img.At(5, 15);
+        EXPECT_NE(once, kBlack);
+        for (int x = 0; x < 60; ++x) EXPECT_EQ(img.At(x, 15), once) << "x " << x;
+        EXPECT_EQ(img.At(60, 15), kBlack);
+        for (int y = 10; y <= 30; ++y) EXPECT_EQ(img.At(12, y), once) << "y " << y;
+        EXPECT_EQ(img.At(12, 9), kBlack);
+        EXPECT_EQ(img.At(12, 31), kBlack);
+        // The column spans y 26..89 (x 150..169).
+        for (int y = 26; y < 90; ++y) EXPECT_EQ(img.At(160, y), once) << "y " << y;
+        EXPECT_EQ(img.At(160, 25), kBlack);
+        EXPECT_EQ(img.At(160, 90), kBlack);
+        EXPECT_EQ(img.At(149, 50), kBlack);
+        EXPECT_EQ(img.At(150, 50), once);
+        EXPECT_EQ(img.At(169, 50), once);
+        EXPECT_EQ(img.At(170, 50), kBlack);
+    }
+}
+
 TEST_F(DeviceTest, GeometryWithBadIndicesIsSkippedWithOneError) {
     LogCapture log;
     const Vertex v[3] = {{{0, 0}, {0, 0}, Color(1, 0, 0, 1)},

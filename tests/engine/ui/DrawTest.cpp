@@ -136,8 +136,10 @@ TEST_F(DrawTest, SlicedImageKeepsItsBorders) {
     EXPECT_EQ(f.At(61, 61), kBlue);    // the centre stretches
     EXPECT_EQ(f.At(55, 150), kGreen);  // edges stretch one way
     EXPECT_EQ(f.At(200, 245), kGreen);
-    // Four 10 × 10 corners; the rasteriser may give a shared edge row to either neighbour.
-    EXPECT_NEAR(f.Count(kRed, 50, 50, 350, 250), 4 * 100, 4 * 10);
+    // Exactly four 10 × 10 corners: a row on an edge shared with a neighbour belongs to one side.
+    EXPECT_EQ(f.Count(kRed, 50, 50, 350, 250), 4 * 100);
+    EXPECT_EQ(f.Count(kRed, 50, 50, 60, 60), 100);
+    EXPECT_EQ(f.Count(kRed, 340, 240, 350, 250), 100);
 
     img->FillCenter = false;
     EXPECT_EQ(Draw().At(200, 150), kBlack);
