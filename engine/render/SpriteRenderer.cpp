@@ -17,9 +17,10 @@ struct Scratch {
     std::vector<Vertex> Vertices;
     std::vector<int32_t> Indices;
     bool AsRectangles = false;
+    bool QuarterTurned = false;
     Scratch() {
         Vertices.reserve(64);
-        Indices.reserve(96);
+        Indices.reserve(128);
     }
 };
 
@@ -46,6 +47,18 @@ void AddQuad(Scratch& s, float x0, float y0, float x1, float y1, float u0, float
         s.Vertices.push_back({{x1, y0}, {u1, v0}, c});
         s.Vertices.push_back({{x1, y1}, {u1, v1}, c});
         s.Vertices.push_back({{x0, y1}, {u0, v1}, c});
+    }
+    if (s.QuarterTurned) {
+        // A quarter-turned quad lands axis-aligned on screen, and any two of its triangles that
+        // share a diagonal look to the backend like an upright rectangle, which it blits without
+        // the turn (mirrored, or half a turn off). Fanned from a centre vertex, no two triangles
+        // make a rectangle, so it is drawn as turned.
+        s.Vertices.push_back({{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {(u0 + u1) * 0.5f, (v0 + v1) * 0.5f}, c});
+        const int32_t centre = base + 4;
+        const int32_t fan[12] = {centre, base,     base + 1, centre, base + 1, base + 2,
+                                 centre, base + 2, base + 3, centre, base + 3, base};
+        s.Indices.insert(s.Indices.end(), fan, fan + 12);
+        return;
     }
     const int32_t q[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     s.Indices.insert(s.Indices.end(), q, q + 6);
@@ -109,6 +122,9 @@ void SpriteRenderer::Draw(RenderDevice& device, const RenderView& view) {
     s.Vertices.clear();
     s.Indices.clear();
     s.AsRectangles = std::fabs(linear[0].y) < 1e-6f && std::fabs(linear[1].x) < 1e-6f;
+    // Relative: the rotation leaves float noise in the zero terms that grows with the scale.
+    s.QuarterTurned = std::fabs(linear[0].x) <= 1e-3f * std::fabs(linear[0].y) &&
+                      std::fabs(linear[1].y) <= 1e-3f * std::fabs(linear[1].x);
     const Rect& uv = sp.UV();
     const Engine::Color c = Color;
 

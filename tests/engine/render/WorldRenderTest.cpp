@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderFixture.h"
 #include "engine/render/LineRenderer.h"
 #include "tests/support/AllocCounter.h"
@@ -120,6 +122,45 @@ TEST_F(WorldRenderTest, RotationIsCounterClockwiseAndScaleGrows) {
     EXPECT_EQ(img.At(79, 50), kBlack);
     EXPECT_EQ(img.At(120, 50), kBlack);
     EXPECT_EQ(img.At(100, 70), kBlack);
+}
+
+// A turned quad that lands axis-aligned on screen looks like an upright rectangle; drawn as one
+// it loses its turn, and a quarter turn at any scale but 1 came out half a turn wrong.
+TEST_F(WorldRenderTest, QuarterAndHalfTurnsKeepTheirTurnAndMirrorAtAnyScale) {
+    // Four quadrants of distinct colours, so both the turn and a mirror show.
+    const Color32 kYellow = Rgb(255, 255, 0);
+    auto texture = MakeTexture(
+        40, 40, [&](int x, int y) { return x < 20 ? (y < 20 ? kRed : kGreen) : (y < 20 ? kBlue : kYellow); });
+    struct Quadrant {
+        glm::vec2 At;  // its centre in the art, pixels from the sprite's centre, y up
+        Color32 Colour;
+    };
+    const Quadrant quadrants[] = {
+        {{-10, -10}, kRed}, {{-10, 10}, kGreen}, {{10, -10}, kBlue}, {{10, 10}, kYellow}};
+    MakeCamera();
+    SpriteRenderer* r = MakeSprite(Sprite::Create(texture), {0, 0});
+    for (const float angle : {-90.0f, 90.0f, 180.0f, -180.0f, 270.0f, -89.0f, 0.0f})
+        for (const float scale : {0.7f, 1.0f, 1.3f})
+            for (const bool flipX : {false, true})
+                for (const bool flipY : {false, true}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "angle " << angle << ", scale " << scale
+                                 << (flipX ? ", flipped in x" : "") << (flipY ? ", flipped in y" : ""));
+                    r->GetTransform().SetLocalAngle(angle);
+                    r->GetTransform().SetLocalScale({scale, scale, 1.0f});
+                    r->FlipX = flipX;
+                    r->FlipY = flipY;
+                    const Image img = Draw();
+                    const float a = glm::radians(angle);
+                    for (const Quadrant& q : quadrants) {
+                        const glm::vec2 m{flipX ? -q.At.x : q.At.x, flipY ? -q.At.y : q.At.y};
+                        const glm::vec2 p = scale * glm::vec2(std::cos(a) * m.x - std::sin(a) * m.y,
+                                                              std::sin(a) * m.x + std::cos(a) * m.y);
+                        const int x = static_cast<int>(std::floor(100.0f + p.x));
+                        const int y = static_cast<int>(std::floor(50.0f + p.y));
+                        EXPECT_EQ(img.At(x, y), q.Colour) << "quadrant at " << q.At.x << ", " << q.At.y;
+                    }
+                }
 }
 
 TEST_F(WorldRenderTest, TintMultipliesColourAndAlphaBlends) {
