@@ -31,9 +31,11 @@ def load_creatures():
         t = json.loads(f.read_text())
         enemy = next(c["fields"] for c in t["components"] if c["type"] == "GameLogic.Units.Enemy")
         out[t["name"]] = (enemy["Weight"], enemy["EatWeight"], t["transform"]["scale"], tuple(enemy["ActiveLayer"]))
+        SPEEDS[t["name"]] = (enemy["MoveSpeed"], enemy["RotSpeed"])
     return out
 
 
+SPEEDS = {}  # template: (move speed, turn speed)
 CREATURES = load_creatures()  # template: (weight, eat weight, scale, layer range)
 
 PAUSE = 0.6          # the camera's zoom after a growth step: 0.3 s wait + 0.3 s zoom
@@ -94,13 +96,16 @@ def scatter(level, placed, rnd):
     """Creatures off the trail for a person to hunt, each inside the map of its first layer."""
     trail = [c[1] for c in placed]
     out = []
-    for kind, count in level["extra"]:
+    far = [(kind, count, level["far_from_start"]) for kind, count in level.get("far", [])]
+    for kind, count, *least in [(k, c) for k, c in level["extra"]] + far:
         rng = CREATURES[kind][3]
-        x, y, w, h = level["layers"][min(rng[0], len(level["layers"]) - 1)][4:]
+        # near ones inside the map of their first layer; far ones anywhere on the largest map they live on
+        lv = min(rng[1] if least else rng[0], len(level["layers"]) - 1)
+        x, y, w, h = level["layers"][lv][4:]
         n = 0
         while n < count:
             p = (round(rnd.uniform(x + 1, x + w - 1), 2), round(rnd.uniform(y + 1, y + h - 1), 2))
-            if math.hypot(p[0] - level["start"][0], p[1] - level["start"][1]) < 4: continue
+            if math.hypot(p[0] - level["start"][0], p[1] - level["start"][1]) < (least[0] if least else 4): continue
             if any(math.hypot(p[0] - q[0], p[1] - q[1]) < 2.6 for q in trail + [o[1] for o in out]): continue
             if any(near_leg(p, leg) for leg in level["_leglines"]): continue
             out.append((kind, p, rng, tree_for(kind, min(seg_dist(p, leg) for leg in level["_leglines"])))); n += 1
@@ -135,6 +140,58 @@ def leg_lines(level):
     for waypoint, _ in level["trail"]:
         lines.append((pos, tuple(waypoint))); pos = tuple(waypoint)
     return lines
+
+
+# Spawners: each keeps copies of one creature coming while the player is on its range of layers.
+# Their points (and a path spawner's whole path) keep well clear of the trail, further for a
+# spawner whose creatures roam, so that nothing spawned meets the scripted run.
+SPAWN_CLEARANCE = 6.0  # path swimmers hold their line, give or take a turn
+
+def in_rect(p, r, margin=0.0):
+    x, y, w, h = r
+    return x - margin <= p[0] <= x + w + margin and y - margin <= p[1] <= y + h + margin
+
+def check_spawner(level, sp):
+    name, L = f"{level['name']}: spawner {sp['name']}", level["layers"]
+    lo, hi = sp["layers"]
+    if not (0 <= lo <= hi < len(L)): sys.exit(f"{name}: layers {lo}..{hi} not in the level")
+    need = SPAWN_CLEARANCE if sp["kind"] == "Path" else ROAM[sp["tree"]]
+    pts = [tuple(sp["pos"])] + [tuple(q) for q in sp.get("path", [])]
+    samples = []
+    for a, b in zip(pts, pts[1:] + ([] if sp["kind"] == "Path" else [pts[0]])):
+        n = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1]) / 0.25))
+        samples += [(a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n) for k in range(n + 1)]
+    for q in samples or pts:
+        c = min(seg_dist(q, leg) for leg in level["_leglines"])
+        if c < need: sys.exit(f"{name}: ({q[0]:.1f}, {q[1]:.1f}) only {c:.1f} from the trail, needs {need}")
+    r = CREATURES[sp["unit"]][2]
+    if sp["kind"] == "Path":
+        # swimmers come in from outside the map, cross it, and leave it again to be recycled
+        if in_rect(pts[0], L[lo][4:]): sys.exit(f"{name}: spawns inside the layer {lo} map")
+        if not any(in_rect(q, L[lo][4:], -1) for q in pts[1:]): sys.exit(f"{name}: path never enters the layer {lo} map")
+        if in_rect(pts[-1], L[hi][4:], r + 1): sys.exit(f"{name}: path ends inside the layer {hi} map")
+    elif not in_rect(pts[0], L[lo][4:]):
+        sys.exit(f"{name}: outside the layer {lo} map")
+
+# how far from the trail a spawner of creatures running each tree must stand: a school keeps to a
+# square 3 either way of where it started, roamers and hunters go further in a level's time
+ROAM = {"Trees/Schooler": 8, "Trees/Wanderer": 10, "Trees/ShyFish": 10, "Trees/Predator": 14,
+        "Trees/Spiky": 3, "Trees/StayStill": 3}
+
+TINTS = [[1, 1, 1, 1], [1, 0.85, 0.75, 1], [0.8, 0.92, 1, 1]]
+
+def spawner_record(sp):
+    w, e, scale, _ = CREATURES[sp["unit"]]
+    move, rot = SPEEDS[sp["unit"]]
+    f = {"ActiveLayer": list(sp["layers"]), "OrderInLayer": sp.get("order", 10), "Interval": sp["interval"],
+         "MaxUnitCount": sp.get("max", 1), "UnitPrefab": "Prefabs/Enemy/" + sp["unit"], "UnitScale": scale,
+         "MoveSpeed": move, "RotSpeed": rot, "UnitWeight": w, "UnitEatWeight": e, "UnitColors": TINTS,
+         "BehaviorAsset": sp["tree"]}
+    if sp["kind"] == "FixedRotation": f["UnitRotation"] = sp.get("rotation", 0)
+    if sp["kind"] in ("OutSightPoint", "Path"): f["Attack"] = sp.get("attack", 0)
+    if sp["kind"] == "Path": f["Path"] = [list(q) for q in sp["path"]]
+    return {"name": sp["name"], "transform": {"position": list(sp["pos"])},
+            "components": [{"type": "GameLogic.Spawner_" + sp["kind"], "fields": f}]}
 
 
 def j(o): return json.dumps(o, separators=(", ", ": "))
@@ -195,7 +252,12 @@ def scene(level, creatures, rnd):
     lines.append(',\n'.join('          ' + d for d in drivers))
     lines.append('        ], "children": [')
     lines.append(',\n'.join('          ' + r for r in recs))
-    lines.append('        ]}')
+    spawners = level.get("spawners", [])
+    lines.append('        ]}' + (',' if spawners else ''))
+    if spawners:
+        lines.append('        {"name": "Spawners", "children": [')
+        lines.append(',\n'.join('          ' + j(spawner_record(sp)) for sp in spawners))
+        lines.append('        ]}')
     lines += ['      ]', '    }', '  ]', '}']
     return '\n'.join(lines) + '\n'
 
@@ -216,6 +278,21 @@ LEVELS = [
    ],
    "extra": [("Shrimp", 9), ("FishSmall", 9), ("FishClown", 7), ("FishStriped", 6), ("Jellyfish", 4),
              ("Pufferfish", 4), ("Crab", 3), ("Squid", 3), ("Eel", 2)],
+   "far": [("Squid", 2), ("Eel", 2), ("Turtle", 2)], "far_from_start": 26,
+   "spawners": [
+     {"name": "ShrimpSchool", "kind": "FixedRotation", "unit": "Shrimp", "tree": "Trees/Schooler", "pos": [8, -9],
+      "layers": [0, 1], "interval": 2.0, "max": 4, "rotation": 90},
+     {"name": "SmallFishSchool", "kind": "FixedRotation", "unit": "FishSmall", "tree": "Trees/Schooler", "pos": [-10, -1],
+      "layers": [0, 1], "interval": 2.5, "max": 3, "rotation": 270},
+     {"name": "ClownfishStream", "kind": "Path", "unit": "FishClown", "tree": "Trees/PathSwimmer", "pos": [34, -9],
+      "layers": [0, 1], "interval": 1.5, "max": 5, "path": [[16, -8], [8, -14], [10, -28]]},
+     {"name": "SquidStream", "kind": "Path", "unit": "Squid", "tree": "Trees/PathSwimmer", "pos": [-46, 21],
+      "layers": [2, 2], "interval": 2.5, "max": 3, "path": [[-30, 21], [0, 22], [30, 21], [46, 21]]},
+     {"name": "TurtleCove", "kind": "OutSightPoint", "unit": "Turtle", "tree": "Trees/Wanderer", "pos": [-34, 18],
+      "layers": [2, 2], "interval": 4.0},
+     {"name": "SharkDen", "kind": "OutSightPoint", "unit": "Shark", "tree": "Trees/Predator", "pos": [34, -18],
+      "layers": [2, 2], "interval": 5.0, "attack": 6},
+   ],
    "decor": DECOR, "decor_count": 34},
   {"name": "Level2", "init": 1, "goal": 180, "start": [0, 0],
    "layers": [[0, 0.4, 0, 5] + R0, [18, 0.65, 1, 7.5] + R1, [50, 0.95, 2, 10] + R2, [110, 1.3, 2, 13] + R3],
@@ -231,6 +308,21 @@ LEVELS = [
    ],
    "extra": [("Shrimp", 9), ("FishSmall", 9), ("FishClown", 7), ("FishStriped", 6), ("Jellyfish", 5),
              ("Pufferfish", 4), ("Crab", 4), ("Squid", 4), ("Eel", 3), ("Turtle", 3), ("Shark", 2)],
+   "far": [("Squid", 2), ("Eel", 2), ("Turtle", 3)], "far_from_start": 30,
+   "spawners": [
+     {"name": "ShrimpSchool", "kind": "FixedRotation", "unit": "Shrimp", "tree": "Trees/Schooler", "pos": [8, 6],
+      "layers": [0, 1], "interval": 2.0, "max": 4, "rotation": 45},
+     {"name": "StripedSchool", "kind": "FixedRotation", "unit": "FishStriped", "tree": "Trees/Schooler", "pos": [12, 5],
+      "layers": [1, 2], "interval": 3.0, "max": 3, "rotation": 180},
+     {"name": "SmallFishStream", "kind": "Path", "unit": "FishSmall", "tree": "Trees/PathSwimmer", "pos": [-34, 10],
+      "layers": [0, 1], "interval": 1.2, "max": 5, "path": [[-24, 8], [-14, 8], [-18, 14], [-36, 16]]},
+     {"name": "EelStream", "kind": "Path", "unit": "Eel", "tree": "Trees/PathSwimmer", "pos": [-56, -22],
+      "layers": [2, 3], "interval": 3.0, "max": 3, "path": [[-36, -22], [0, -23], [36, -22], [58, -22]]},
+     {"name": "TurtleCove", "kind": "OutSightPoint", "unit": "Turtle", "tree": "Trees/Wanderer", "pos": [-40, 24],
+      "layers": [2, 3], "interval": 4.0},
+     {"name": "SharkDen", "kind": "OutSightPoint", "unit": "Shark", "tree": "Trees/Predator", "pos": [40, -22],
+      "layers": [3, 3], "interval": 5.0, "attack": 6},
+   ],
    "decor": DECOR, "decor_count": 46},
   {"name": "Level3", "init": 1, "goal": 200, "start": [0, 0],
    "layers": [[0, 0.4, 0, 5] + R0, [18, 0.65, 1, 7.5] + R1, [50, 0.95, 2, 10] + R2, [110, 1.3, 2, 13] + R3],
@@ -284,6 +376,7 @@ def main():
         if not done:
             sys.exit(level["name"] + ": the trail does not reach the goal weight")
         level["_leglines"] = leg_lines(level)
+        for sp in level.get("spawners", []): check_spawner(level, sp)
         extra = scatter(level, placed, rnd)
         (ASSETS / "Scenes" / (level["name"] + ".scene.json")).write_text(scene(level, placed + extra, rnd))
         legs[level["name"]] = level_legs
