@@ -42,8 +42,8 @@ public:
 
     // Asset kinds register how they load: the file extensions to try and the loader.
     template <class T>
-    static void RegisterLoader(std::vector<std::string> extensions, Loader loader) {
-        RegisterLoaderImpl(std::type_index(typeid(T)), T::AssetTypeName(), std::move(extensions), std::move(loader));
+    static void RegisterLoader(const std::vector<std::string>& extensions, const Loader& loader) {
+        RegisterLoaderImpl(std::type_index(typeid(T)), T::AssetTypeName(), extensions, loader);
     }
 
     // Loads (or returns the cached) asset of kind T; nullptr with an error line when missing.

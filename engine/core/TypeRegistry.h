@@ -68,7 +68,8 @@ struct Value {
     Value() = default;
     template <class V>
         requires(!std::is_same_v<std::remove_cvref_t<V>, Value>)
-    Value(V&& v) : Data(std::forward<V>(v)) {}  // NOLINT(google-explicit-constructor)
+    // Constrained above so it never stands in for the copy and move constructors.
+    Value(V&& v) : Data(std::forward<V>(v)) {}  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload)
 
     template <class V>
     bool Is() const { return std::holds_alternative<V>(Data); }
@@ -217,6 +218,8 @@ bool FromValue(const Value& v, M& out);
 
 Object* ResolveRefTarget(Object* target, std::type_index wanted);
 
+// The branches differ by type even where their text is alike.
+// NOLINTBEGIN(bugprone-branch-clone)
 template <class M>
 Value ToValue(const M& m) {
     constexpr EValueKind k = KindOf<M>();
@@ -233,6 +236,7 @@ Value ToValue(const M& m) {
     } else
         return Value(m);
 }
+// NOLINTEND(bugprone-branch-clone)
 
 template <class M>
 bool FromValue(const Value& v, M& out) {

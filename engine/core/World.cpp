@@ -175,6 +175,7 @@ void World::ProcessDestroyQueue() {
         std::vector<Component*> comps;
         comps.swap(s._destroyComponents);
         std::vector<Handle<SceneObject>> owners;
+        owners.reserve(comps.size());
         for (Component* c : comps) owners.emplace_back(c->_owner);
         std::vector<Handle<SceneObject>> objects(s._destroyObjects.begin(), s._destroyObjects.end());
         s._destroyObjects.clear();
