@@ -11,6 +11,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/screens/MenuUI.h"
+#include "tests/support/UnitsLevel.h"
 
 namespace GameUITest {
 namespace {
@@ -293,6 +294,7 @@ TEST_F(UIManagerTest, AMissingWidgetIsLoggedAndTheOtherWidgetsStillWork) {
     auto& menu = Logic<MenuUI>("MenuUI");
     EXPECT_EQ(menu.Btn_Level.Get(), nullptr);
     ASSERT_NE(menu.Btn_StartGame.Get(), nullptr);
+    GameManagerTestAccess::Set(true, true, false);  // the level waits behind the menu
     menu.Btn_StartGame->Press();
     EXPECT_FALSE(ui.IsTheUIShowing(MenuUI::NAME));
 }
