@@ -63,11 +63,12 @@ void World::BeginConstruction() { ++State()._construction; }
 void World::EndConstruction() {
     StateData& s = State();
     if (s._construction == 0 || --s._construction > 0) return;
-    std::vector<Component*> pending;
-    pending.swap(s._pendingActivate);
-    std::unordered_set<Component*> live(s._components.begin(), s._components.end());
-    for (Component* c : pending)
-        if (live.count(c) && !c->IsDestroyed()) Activate(*c);
+    // Components removed before now were taken out of the pending list when they went; handles
+    // catch the ones an OnCreated below removes while the list is being walked.
+    std::vector<Handle<Component>> pending(s._pendingActivate.begin(), s._pendingActivate.end());
+    s._pendingActivate.clear();
+    for (const Handle<Component>& h : pending)
+        if (Component* c = h.Get(); c && !c->IsDestroyed()) Activate(*c);
 }
 
 void World::AddObject(std::unique_ptr<SceneObject> object) {
