@@ -8,7 +8,7 @@ namespace Extend::Formatter {
 struct FormatSpec {
     // Minimum field width; 0 when absent. Negative left-aligns, which only texts honour.
     int32_t argWidth = 0;
-    // The spec character was '0': integer digits are filled with zeros instead of spaces.
+    // The format-spec character was '0': integer digits are filled with zeros instead of spaces.
     bool leadingZero = false;
     // Minimum number of integer digits: the count of spec characters before '.'.
     int32_t integerWidth = 0;

@@ -65,7 +65,7 @@ TEST(TextFormatter, PlaceholderParsing) {
         {"an argument may repeat", Fmt(u"{0}{0}", 3), u"33"},
         {"all six slots", Fmt(u"{5}{4}{3}{2}{1}{0}", 0, 1, 2, 3, 4, 5), u"543210"},
         {"no digits read as index 0", Fmt(u"{x}", 7), u"7"},
-        {"junk after the spec is skipped", Fmt(u"{0:000junk}", 5), u"005"},
+        {"junk after the format spec is skipped", Fmt(u"{0:000junk}", 5), u"005"},
         {"width then spec", Fmt(u"{0,5:00}", 3), u"   03"},
         {"width of argument 1", Fmt(u"{1,6}", 0, 42), u"    42"},
         {"empty width is 0", Fmt(u"{0,}", 42), u"42"},
@@ -85,7 +85,7 @@ TEST(TextFormatter, Integers) {
         {"width counts the sign", Fmt(u"{0,4}", -5), u"  -5"},
         {"leading zeros after the sign", Fmt(u"{0:000}", -5), u"-005"},
         {"space fill after the sign", Fmt(u"{0:###}", -5), u"-  5"},
-        {"more digits than the spec", Fmt(u"{0:00}", 12345), u"12345"},
+        {"more digits than the format spec", Fmt(u"{0:00}", 12345), u"12345"},
         {"width and leading zeros", Fmt(u"{0,6:000}", 7), u"   007"},
         {"negative width adds nothing", Fmt(u"{0,-6}", 7), u"7"},
         {"smallest int", Fmt(u"{0}", kMin), u"-2147483648"},
@@ -176,7 +176,7 @@ TEST(TextFormatter, FormatErrors) {
         {"closing brace after a placeholder", u"{0}}", "You must escape curly braces"},
         {"ends after {0", u"{0", "Invalid format. Missing '}'?"},
         {"ends after {", u"ab{", "Invalid format. Missing '}'?"},
-        {"ends inside the spec", u"{0,4:00.0", "Invalid format. Missing '}'?"},
+        {"ends inside the format spec", u"{0,4:00.0", "Invalid format. Missing '}'?"},
         {"ends after ':'", u"{0:", "Invalid format. Missing '}'?"},
     };
     for (const ErrorCase& c : cases) {
