@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -124,6 +126,48 @@ TEST_F(DeviceTest, LargeUprightQuadInAnyCornerOrderShowsOnlyItsOwnTexture) {
                     for (int x = 0; x < img.Width; ++x) stray += img.At(x, y) == want ? 0 : 1;
                 EXPECT_EQ(stray, 0);
             }
+}
+
+// A turned quad has to stay two triangles, and the backend's texture mapping for triangles
+// overflows once the area times the texture size grows too large: the full-screen art of a turned
+// or radially filled image showed stray memory, or crashed.
+TEST_F(DeviceTest, LargeTurnedQuadShowsOnlyItsOwnTexture) {
+    device->ResizeOffscreen(1280, 720);
+    auto big = MakeTexture(2048, 2048, [](int x, int) { return x < 1024 ? kRed : kBlue; });
+    big->SetSmooth(true);
+    auto under = MakeTexture(64, 64, [](int x, int y) { return (x + y) % 2 ? kGreen : kBlack; });
+    const glm::vec2 centre(640, 360);
+    // Half a diagonal of 1100 pixels, turned by 30 degrees: far past the screen's corners.
+    for (const float half : {400.0f, 1100.0f}) {
+        SCOPED_TRACE(testing::Message() << "half diagonal " << half);
+        Vertex v[4];
+        const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            const float a = glm::radians(30.0f + 45.0f + 90.0f * static_cast<float>(k));
+            v[k] = {centre + half * glm::vec2(std::cos(a), std::sin(a)), uv[k], Color::White()};
+        }
+        const int32_t fan[6] = {0, 1, 2, 0, 2, 3};
+        const Image img = Frame([&](RenderDevice& d) {
+            d.SubmitQuad(under.get(), {0, 0, 1280, 720}, {0, 0, 1, 1}, Color::White());
+            d.Submit(big.get(), v, fan);
+        });
+        // Inside the turned square (its own frame: |x|, |y| < half / sqrt 2), away from the edges
+        // and the seam between the two colours, every pixel is red or blue.
+        const float side = half / std::sqrt(2.0f);
+        const float c = std::cos(glm::radians(30.0f)), s = std::sin(glm::radians(30.0f));
+        int inside = 0, stray = 0;
+        for (int y = 0; y < img.Height; y += 3)
+            for (int x = 0; x < img.Width; x += 3) {
+                const glm::vec2 p = glm::vec2(x + 0.5f, y + 0.5f) - centre;
+                const float lx = c * p.x + s * p.y, ly = -s * p.x + c * p.y;
+                if (std::fabs(lx) > side - 3 || std::fabs(ly) > side - 3 || std::fabs(lx) < 3) continue;
+                ++inside;
+                const Color32 want = lx > 0 ? kRed : kBlue;  // u runs against the local x
+                stray += img.At(x, y) == want ? 0 : 1;
+            }
+        EXPECT_GT(inside, 1000);
+        EXPECT_EQ(stray, 0);
+    }
 }
 
 // The backend's rectangle blit cuts a fractional position and size to whole pixels separately,

@@ -145,6 +145,28 @@ TEST_F(DrawTest, SlicedImageKeepsItsBorders) {
     EXPECT_EQ(Draw().At(200, 150), kBlack);
 }
 
+// Borders that take the whole art leave the stretched middle no texels of its own: it has to
+// stretch the texels on the seam, not come out in the plain tint.
+TEST_F(DrawTest, SlicedImageWhoseBordersMeetStretchesTheSeamNotTheTint) {
+    const Pixel kWhite{255, 255, 255, 255};
+    const Pixel kYellow{255, 255, 0, 255};
+    SpriteDesc desc;
+    desc.Border = {10, 10, 10, 10};
+    auto sprite = MakeSprite(
+        20, 20, [&](int x, int y) { return y < 10 ? (x < 10 ? kRed : kGreen) : (x < 10 ? kBlue : kYellow); },
+        desc);
+    Image* img = MakeImage("Bar", canvas, {50, 50, 200, 100}, Color::White());
+    img->SetSprite(sprite);
+    img->Type = EImageType::Sliced;
+    const auto f = Draw();
+    EXPECT_EQ(f.Count(kWhite, 50, 50, 250, 150), 0);
+    EXPECT_EQ(f.At(55, 55), kRed);
+    EXPECT_EQ(f.At(244, 144), kYellow);
+    const Pixel middleBottom = f.At(150, 55), middleLeft = f.At(55, 100);
+    EXPECT_TRUE(middleBottom == kRed || middleBottom == kGreen);
+    EXPECT_TRUE(middleLeft == kRed || middleLeft == kBlue);
+}
+
 TEST_F(DrawTest, ScrollViewDrawsNothingOutsideItsViewport) {
     SceneObject* view = MakeNode("Scroll", canvas, {100, 50, 200, 150});
     auto* scroll = view->AddComponent<ScrollView>();
