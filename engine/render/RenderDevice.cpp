@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/detail/BackendGeometry.h"
 #include "engine/render/detail/TextureImpl.h"
 
 namespace Engine {
@@ -97,172 +98,7 @@ struct RenderDevice::Impl {
     // Untextured geometry goes to the backend without a texture: the software rasteriser draws
     // nothing for textured triangles whose texture coordinates are all the same.
     static Texture::Impl* Resolve(const Texture* texture) { return texture ? &texture->GetImpl() : nullptr; }
-
-    bool PushRectangle(int base, const int32_t* a, const int32_t* b, const Texture::Impl* texture);
-    int Midpoint(int a, int b);
-    void PushTriangle(int a, int b, int c, int splits);
 };
-
-namespace {
-
-// Whole pixels: pixel k is covered when its centre k + 0.5 is, as for clip rectangles.
-float Snap(float v) { return std::floor(v + 0.5f); }
-
-bool SameColor(const SDL_Color& a, const SDL_Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-// The backend's rectangle blit takes its source rectangle as whole texels, cutting the start
-// coordinate (times the texture size) and then the span down. A coordinate meant to fall on a
-// texel edge often lands a hair below it (the flip to y-down alone does that to 1/3), which would
-// pull in a row of the neighbouring art. Such near-edge coordinates are put just past the edge on
-// the side the cut keeps: above it for the start and for the end of a forward span, below it for
-// the end of a mirrored one. A span the cut leaves empty (the middle of a 9-slice whose borders
-// meet, stretched) would be filled with the plain tint, so it takes the one texel it sits on.
-void SnapToTexelEdges(float& start, float& end, int texels) {
-    if (texels <= 0) return;
-    const auto n = static_cast<float>(texels);
-    constexpr float kBias = 1.0f / 256.0f;
-    auto snap = [n](float c, float bias) {
-        const float t = c * n;
-        const float edge = std::nearbyint(t);
-        if (std::fabs(t - edge) > 1.0f / 64.0f || edge <= 0.0f || edge >= n) return c;
-        return (edge + bias) / n;
-    };
-    const float s = snap(start, kBias);
-    end = snap(end, end >= start ? kBias : -kBias);
-    start = s;
-    const auto first = static_cast<int>(start * n);
-    if (static_cast<int>(end * n - static_cast<float>(first)) != 0) return;
-    const int texel = std::clamp(static_cast<int>(std::floor(std::min(start, end) * n)), 0, texels - 1);
-    start = texel == 0 ? 0.0f : (static_cast<float>(texel) + kBias) / n;
-    end = texel + 1 == texels ? 1.0f : (static_cast<float>(texel + 1) + kBias) / n;
-}
-
-}  // namespace
-
-// The backend maps a texture onto a triangle in 32-bit integers: twice the triangle's area in
-// half pixels (four times the area in pixels, doubled) times the texture's size has to stay below
-// 2^31, or it samples memory outside the texture. Bigger textured triangles are split in four at
-// their edges' midpoints as often as it takes, with half the limit as a margin; a submission
-// splits all its triangles alike, so an edge two of them share splits at the same points.
-int SplitsFor(double doubledArea, int textureSide) {
-    constexpr double kLimit = static_cast<double>(1u << 30);
-    constexpr int kMaxSplits = 7;  // 16384 pieces: a triangle hundreds of screens across
-    double load = doubledArea * 4.0 * static_cast<double>(textureSide);
-    int splits = 0;
-    for (; load >= kLimit && splits < kMaxSplits; ++splits) load /= 4.0;
-    return splits;
-}
-
-int RenderDevice::Impl::Midpoint(int a, int b) {
-    const SDL_Vertex p = Vertices[static_cast<size_t>(a)], q = Vertices[static_cast<size_t>(b)];
-    auto mid = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
-    SDL_Vertex m;
-    m.position = {(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f};
-    m.tex_coord = {(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f};
-    m.color = {mid(p.color.r, q.color.r), mid(p.color.g, q.color.g), mid(p.color.b, q.color.b),
-               mid(p.color.a, q.color.a)};
-    Vertices.push_back(m);
-    return static_cast<int>(Vertices.size() - 1);
-}
-
-void RenderDevice::Impl::PushTriangle(int a, int b, int c, int splits) {
-    if (splits <= 0) {
-        Indices.push_back(a);
-        Indices.push_back(b);
-        Indices.push_back(c);
-        return;
-    }
-    const int ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
-    PushTriangle(a, ab, ca, splits - 1);
-    PushTriangle(ab, b, bc, splits - 1);
-    PushTriangle(ca, bc, c, splits - 1);
-    PushTriangle(ab, bc, ca, splits - 1);
-}
-
-// Two triangles that together make an upright rectangle of one colour, with the texture laid
-// straight across it (mirrored at most, never turned), are handed to the backend as its
-// rectangle: corners top-left, top-right, bottom-right, bottom-left (backend space, y down), the
-// diagonal from the top-left, edges on whole pixels. In that form the software backend blits one
-// rectangle; in any other it rasterises two triangles, and its texture mapping for those
-// overflows on large areas with large textures, sampling memory outside the texture. Its
-// rectangle blit in turn cuts a fractional position and size to whole pixels separately, which
-// leaves gaps and overlaps between neighbours; whole-pixel edges make that exact. Snapping moves
-// a shared vertex alike for every triangle that uses it, so meshes stay closed.
-bool RenderDevice::Impl::PushRectangle(int base, const int32_t* a, const int32_t* b,
-                                       const Texture::Impl* texture) {
-    // Most triangles that are not half of an upright rectangle fail here already: such a half has
-    // a side within a pixel of vertical and one within a pixel of horizontal.
-    const SDL_FPoint& p0 = Vertices[base + a[0]].position;
-    const SDL_FPoint& p1 = Vertices[base + a[1]].position;
-    const SDL_FPoint& p2 = Vertices[base + a[2]].position;
-    auto near = [](float u, float v) { return std::fabs(u - v) < 1.0f; };
-    if (!(near(p0.x, p1.x) || near(p1.x, p2.x) || near(p2.x, p0.x)) ||
-        !(near(p0.y, p1.y) || near(p1.y, p2.y) || near(p2.y, p0.y)))
-        return false;
-    int corner[4];
-    int n = 0;
-    for (const int32_t* t : {a, b})
-        for (int k = 0; k < 3; ++k) {
-            const int v = base + t[k];
-            bool seen = false;
-            for (int j = 0; j < n; ++j) seen = seen || corner[j] == v;
-            if (!seen) {
-                if (n == 4) return false;
-                corner[n++] = v;
-            }
-        }
-    if (n != 4 || a[0] == a[1] || a[1] == a[2] || a[0] == a[2] || b[0] == b[1] || b[1] == b[2] ||
-        b[0] == b[2])
-        return false;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const int v : corner) {
-        const SDL_FPoint p{Snap(Vertices[v].position.x), Snap(Vertices[v].position.y)};
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    // tl, tr, br, bl: which vertex sits on which corner, each exactly once. A quad thinner than a
-    // pixel collapses here and stays two triangles.
-    int at[4] = {-1, -1, -1, -1};
-    for (const int v : corner) {
-        const float x = Snap(Vertices[v].position.x), y = Snap(Vertices[v].position.y);
-        if ((x != x0 && x != x1) || (y != y0 && y != y1)) return false;
-        const int slot = y == y0 ? (x == x0 ? 0 : 1) : (x == x1 ? 2 : 3);
-        if (at[slot] >= 0) return false;
-        at[slot] = v;
-    }
-    // The vertices both triangles use must be opposite corners, or the two overlap.
-    auto inBoth = [&](int v) {
-        bool inA = false, inB = false;
-        for (int k = 0; k < 3; ++k) inA = inA || base + a[k] == v, inB = inB || base + b[k] == v;
-        return inA && inB;
-    };
-    if (!((inBoth(at[0]) && inBoth(at[2])) || (inBoth(at[1]) && inBoth(at[3])))) return false;
-    SDL_Vertex& tl = Vertices[at[0]];
-    SDL_Vertex& tr = Vertices[at[1]];
-    SDL_Vertex& br = Vertices[at[2]];
-    SDL_Vertex& bl = Vertices[at[3]];
-    if (!SameColor(tl.color, tr.color) || !SameColor(tl.color, br.color) || !SameColor(tl.color, bl.color))
-        return false;
-    if (texture && (tl.tex_coord.x != bl.tex_coord.x || tr.tex_coord.x != br.tex_coord.x ||
-                    tl.tex_coord.y != tr.tex_coord.y || bl.tex_coord.y != br.tex_coord.y))
-        return false;
-    for (const int v : corner) {
-        Vertices[v].position.x = Snap(Vertices[v].position.x);
-        Vertices[v].position.y = Snap(Vertices[v].position.y);
-    }
-    if (texture) {
-        // The blit reads the top-left and bottom-right corners' coordinates.
-        float u0 = tl.tex_coord.x, u1 = br.tex_coord.x, v0 = tl.tex_coord.y, v1 = br.tex_coord.y;
-        SnapToTexelEdges(u0, u1, texture->Width);
-        SnapToTexelEdges(v0, v1, texture->Height);
-        tl.tex_coord = {u0, v0}, tr.tex_coord = {u1, v0}, br.tex_coord = {u1, v1}, bl.tex_coord = {u0, v1};
-    }
-    const int order[6] = {at[0], at[1], at[2], at[0], at[2], at[3]};
-    Indices.insert(Indices.end(), order, order + 6);
-    return true;
-}
 
 // ---- Image ----
 
@@ -477,18 +313,20 @@ void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertic
             const glm::vec2 e2 = vertices[static_cast<size_t>(indices[t * 3 + 2])].Position - p0;
             largest = std::max(largest, std::fabs(e1.x * e2.y - e1.y * e2.x));
         }
-        splits = SplitsFor(largest, std::max(tex->Width, tex->Height));
+        splits = BackendGeometry::SplitsFor(largest, std::max(tex->Width, tex->Height));
     }
     for (size_t t = 0; t < triangles; ++t) {
         const int32_t* tri = &indices[t * 3];
-        if (t + 1 < triangles && d.PushRectangle(base, tri, tri + 3, tex)) {
+        if (t + 1 < triangles &&
+            BackendGeometry::PushRectangle(d.Vertices, d.Indices, base, tri, tri + 3, tex)) {
             ++t;
             continue;
         }
         if (splits == 0)
             for (int k = 0; k < 3; ++k) d.Indices.push_back(base + tri[k]);
         else
-            d.PushTriangle(base + tri[0], base + tri[1], base + tri[2], splits);
+            BackendGeometry::PushTriangle(d.Vertices, d.Indices, base + tri[0], base + tri[1], base + tri[2],
+                                          splits);
     }
     item.IndexCount = static_cast<uint32_t>(d.Indices.size() - item.FirstIndex);
     if (item.IndexCount == 0) return;
