@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "app/Boot.h"
 #include "engine/core/Application.h"
@@ -21,6 +22,22 @@
 #ifndef GOBBLE_SOURCE_ASSETS
 #define GOBBLE_SOURCE_ASSETS ""
 #endif
+#ifndef GOBBLE_VERSION
+#define GOBBLE_VERSION "unknown"
+#endif
+
+namespace {
+// "WxH" with both sides at least 1; anything else is refused by the option check.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     Engine::LaunchOptions& opt = Engine::LaunchOptions::Current();
@@ -38,12 +55,25 @@ int main(int argc, char** argv) {
     cli.add_option("--input-script", opt.InputScript, "Play a timeline of touches, keys and UI clicks");
     cli.add_flag("--autoplay", opt.Autoplay, "A bot plays through the levels");
     cli.add_flag("--validate", opt.Validate, "Load every asset, report every problem, exit non-zero on any");
+    bool keepRunning = false;
+    cli.add_flag("--no-pause-on-focus-loss", keepRunning, "Keep the level running when the window loses focus");
+    std::string windowSize;
+    cli.add_option("--window-size", windowSize, "Window (or offscreen) size in pixels, e.g. 1920x1080")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int w = 0, h = 0;
+                return ParseSize(text, w, h) ? std::string() : std::string("expected WxH, e.g. 1920x1080");
+            },
+            "WxH"));
+    cli.set_version_flag("--version", std::string("gobble ") + GOBBLE_VERSION);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     if (*seedOpt) opt.Seed = seed;
+    opt.PauseOnFocusLoss = !keepRunning;
+    if (!windowSize.empty()) ParseSize(windowSize, opt.WindowWidth, opt.WindowHeight);
 
     if (!opt.DataDir.empty()) Engine::DataPaths::SetDataDir(opt.DataDir);
     Engine::Log::SetFile(Engine::DataPaths::File("gobble.log").string());

@@ -19,6 +19,9 @@ struct LaunchOptions {
     std::string InputScript;  // timed touches, keys and UI clicks
     bool Autoplay = false;
     bool Validate = false;
+    bool PauseOnFocusLoss = true;  // losing focus or minimising pauses the level
+    int WindowWidth = 0;           // > 0 with WindowHeight: the window or offscreen size asked for
+    int WindowHeight = 0;
 
     static LaunchOptions& Current() {
         static LaunchOptions options;
