@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineTypes.h"
 #include "engine/anim/AnimSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Engine {
@@ -62,9 +62,7 @@ const char* kController = R"({
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterCoreTypes();
-        RegisterRenderTypes();
-        RegisterAnimTypes();
+        RegisterAllTypes();
         TypeRegistry::Register<DelayTrigger, StateMachineBehaviour>("Test.DelayTrigger")
             .Field("Trigger", &DelayTrigger::Trigger)
             .Field("Delay", &DelayTrigger::Delay);

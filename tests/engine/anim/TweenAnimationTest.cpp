@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineTypes.h"
 #include "engine/anim/AnimSystem.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Engine {
@@ -17,9 +17,7 @@ namespace {
 class TweenAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterCoreTypes();
-        RegisterRenderTypes();
-        RegisterAnimTypes();
+        RegisterAllTypes();
         World::Clear();
         TweenService::Instance().KillAll();
     }

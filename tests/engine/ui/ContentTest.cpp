@@ -6,7 +6,6 @@
 #include "UITestKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
@@ -51,7 +50,6 @@ class ContentTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        RegisterRenderTypes();
         Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
     }
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineTypes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
@@ -21,8 +22,7 @@ protected:
     static constexpr float kH = 300.0f;
 
     void SetUp() override {
-        RegisterCoreTypes();
-        RegisterUITypes();
+        RegisterAllTypes();
         World::Clear();
         Time::Reset();
         EventSystem::Current().Reset();

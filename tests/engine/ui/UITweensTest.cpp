@@ -18,7 +18,6 @@ class UITweensTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        RegisterAnimTypes();
         TweenService::Instance().KillAll();
     }
     void TearDown() override {
