@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <system_error>
 
 namespace Engine {
 namespace {
@@ -59,17 +62,33 @@ std::string SyncFolder(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& target) {
-    std::filesystem::path tmp = target;
-    tmp += ".tmp";
-    return tmp;
+std::string AtomicFile::TempPrefixFor(const std::filesystem::path& target) {
+    return target.filename().string() + ".tmp";
+}
+
+int AtomicFile::RemoveStrayTempFiles(const std::filesystem::path& target) {
+    const std::string prefix = TempPrefixFor(target);
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec);
+    int removed = 0;
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code removeError;
+        if (it->is_regular_file(removeError) && std::filesystem::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 std::string AtomicFile::Write(const std::filesystem::path& target, std::string_view bytes,
                               bool stopAfterTempFile) {
-    const std::filesystem::path tmp = TempPathFor(target);
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path tmp = target;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     {
-        Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        // O_EXCL: a name that somehow exists already belongs to someone else's write.
+        Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         if (fd.Get() < 0) return ErrnoText("Could not create", tmp, errno);
         std::string error;
         if (!WriteAll(fd.Get(), bytes)) {
@@ -95,12 +114,14 @@ std::string AtomicFile::Write(const std::filesystem::path& target, std::string_v
     return SyncFolder(target.parent_path());
 }
 
-bool AtomicFile::Read(const std::filesystem::path& path, std::string& out, std::string& error,
-                      bool& missing) {
+bool AtomicFile::Read(const std::filesystem::path& path, std::string& out, std::string& error, bool& missing,
+                      size_t maxBytes) {
     out.clear();
     error.clear();
     missing = false;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a pipe with no writer would otherwise wait forever. It changes nothing
+    // for a regular file, and everything else is refused below.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) {
         missing = errno == ENOENT;
         error = ErrnoText("Could not open", path, errno);
@@ -115,6 +136,12 @@ bool AtomicFile::Read(const std::filesystem::path& path, std::string& out, std::
         error = "\"" + path.string() + "\" is not a regular file";
         return false;
     }
+    const std::string tooLarge =
+        "\"" + path.string() + "\" is larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        error = tooLarge;
+        return false;
+    }
     if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     char buffer[8192];
     for (;;) {
@@ -125,6 +152,12 @@ bool AtomicFile::Read(const std::filesystem::path& path, std::string& out, std::
             return false;
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            out.clear();
+            error = tooLarge;
+            return false;
+        }
         out.append(buffer, static_cast<size_t>(n));
     }
     return true;

@@ -3,6 +3,7 @@
 // which is synced, renamed over the target, and the folder is synced so the rename itself lasts.
 // A reader sees either the old file or the new one, never a mix.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,9 +12,13 @@ namespace Engine {
 
 class AtomicFile {
 public:
-    // The temporary file a write of `target` goes through. Readers of `target` never look at it;
-    // a stray one left by a crash is simply overwritten by the next write.
-    static std::filesystem::path TempPathFor(const std::filesystem::path& target);
+    // Every temporary file a write of `target` goes through is named "<target>.tmp-<pid>-<n>",
+    // unique per process and write, so two writers never share one. Readers of `target` never look
+    // at them; RemoveStrayTempFiles clears the ones a crash left behind.
+    static std::string TempPrefixFor(const std::filesystem::path& target);
+    // Removes every temporary file of `target` still lying beside it. Only safe while no other
+    // process may be writing `target` (the caller holds its lock). Returns how many were removed.
+    static int RemoveStrayTempFiles(const std::filesystem::path& target);
 
     // Replaces `target` with `bytes`. Returns an empty string on success, otherwise the reason
     // (the temporary file is removed and `target` is left as it was). `stopAfterTempFile` ends
@@ -23,8 +28,13 @@ public:
                              bool stopAfterTempFile = false);
 
     // Reads all of `path`. Returns false with `error` set when the file cannot be read;
-    // `missing` tells apart a file that does not exist (not an error for most callers).
-    static bool Read(const std::filesystem::path& path, std::string& out, std::string& error, bool& missing);
+    // `missing` tells apart a file that does not exist (not an error for most callers). Anything
+    // but a regular file (a folder, a pipe, a device) is refused without waiting on it, and so is
+    // a file of more than `maxBytes`.
+    static bool Read(const std::filesystem::path& path, std::string& out, std::string& error, bool& missing,
+                     size_t maxBytes = kDefaultMaxBytes);
+
+    static constexpr size_t kDefaultMaxBytes = size_t{1} << 20;
 };
 
 }  // namespace Engine

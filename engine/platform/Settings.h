@@ -1,11 +1,17 @@
 #pragma once
 // Stored settings: int and text values by key, kept as one JSON object in
-// <data folder>/settings.json. Values keep their kind; asking for a key under the other kind gives
-// the default. The file is read on first use and written only by Save(), through a temporary file
-// that is synced and renamed over the old one, so a crash leaves either the old or the new file.
-// An unreadable file is renamed aside (settings.json.corrupt-<unix time>), reported once, and
-// play goes on from defaults. All calls are thread-safe (one uncontended lock).
+// <data folder>/settings.json. Values keep their kind; asking for a key that holds another kind
+// logs one line and replaces the value with the default asked for. The file is read on first use
+// and written by Save() and, half a second after a change, by the frame loop (InstallAutoSave),
+// always through a temporary file that is synced and renamed over the old one, so a crash leaves
+// either the old or the new file and loses at most the last second of changes.
+// An unreadable file (not JSON, not a regular file, larger than kMaxFileBytes) is renamed aside
+// (settings.json.corrupt-<unix time>), reported once, and play goes on from defaults.
+// One process writes a settings file at a time (an advisory lock on "settings.json.lock"); a
+// second one says so once and keeps its changes in memory. All calls are thread-safe (one
+// uncontended lock).
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,9 +29,20 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes pending changes; nothing is written when nothing changed. Returns false (after
-    // logging the reason) when the file could not be written; the changes stay pending.
+    // Writes pending changes now; nothing is written when nothing changed. Returns false when
+    // the file could not be written (the reason is logged once until a write succeeds); the
+    // changes stay pending. In an instance without the file's lock it writes nothing.
     static bool Save();
+    // Save() for changes that have waited half a second; cheap when there are none.
+    static bool SaveIfDue();
+    // Calls SaveIfDue at the start of every frame of the application loop.
+    static void InstallAutoSave();
+    // True when the latest write failed and its changes are still only in memory.
+    static bool SaveFailed();
+    // True when another process holds the settings file, so this one never writes it.
+    static bool ReadOnly();
+
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
     // Replaces everything in memory with the contents of `file` and makes it the file Save writes.
     // Without a call, the first use loads <data folder>/settings.json.

@@ -1,10 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -89,8 +95,8 @@ TEST_F(SettingsTest, ValuesByKeyWithDefaultsAndHasKey) {
 
     // Setting a key under the other kind replaces it.
     Settings::SetString("key_joystick", "on");
-    EXPECT_EQ(Settings::GetInt("key_joystick", 5), 5);
     EXPECT_EQ(Settings::GetString("key_joystick"), "on");
+    EXPECT_EQ(Settings::GetInt("key_joystick", 5), 5);
 
     Settings::DeleteKey("key_joystick");
     EXPECT_FALSE(Settings::HasKey("key_joystick"));
@@ -104,27 +110,37 @@ TEST_F(SettingsTest, ValuesByKeyWithDefaultsAndHasKey) {
     EXPECT_FALSE(Settings::HasKey("key_joystick"));
 }
 
-TEST_F(SettingsTest, WrongKindOnDiskGivesTheDefault) {
+TEST_F(SettingsTest, WrongKindOnDiskIsReportedOnceAndReplacedByTheDefault) {
     WriteAll(File(), R"({"text":"5","int":5,"float":1.5,"big":4294967296,"huge":18446744073709551615,
-        "bool":true,"null":null,"list":[1],"object":{"a":1},"min":-2147483648})");
+        "bool":true,"null":null,"list":[1],"object":{"a":1},"min":-2147483648,"kept":[2]})");
     LogCapture capture;
     Settings::Load(File());
     EXPECT_EQ(Settings::GetInt("text", -1), -1);
     EXPECT_EQ(Settings::GetString("int", "d"), "d");
     for (const char* key : {"float", "big", "huge", "bool", "null", "list", "object"}) {
         EXPECT_EQ(Settings::GetInt(key, -1), -1) << key;
-        EXPECT_EQ(Settings::GetString(key, "d"), "d") << key;
-        EXPECT_TRUE(Settings::HasKey(key)) << key;
+        // Replaced: asked again, the default is now a stored value of the right kind.
+        EXPECT_EQ(Settings::GetInt(key, -2), -1) << key;
     }
     EXPECT_EQ(Settings::GetInt("min", 0), -2147483648);
     EXPECT_TRUE(capture.Errors().empty());
+    const auto warnings = capture.Texts(ELogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 9u);
+    EXPECT_EQ(warnings[0], "Settings value \"text\" in \"" + File().string() +
+                               "\" is a text, not a whole number; replaced by the default -1");
+    EXPECT_EQ(warnings[1], "Settings value \"int\" in \"" + File().string() +
+                               "\" is a number, not a text; replaced by the default \"d\"");
+    EXPECT_NE(warnings[3].find("\"big\" in \"" + File().string() + "\" is a number out of range"),
+              std::string::npos)
+        << warnings[3];
 
-    // Values of other kinds survive a save untouched.
-    Settings::SetInt("int", 6);
+    // The mended values reach the file; values no getter asked for survive untouched.
     ASSERT_TRUE(Settings::Save());
     const auto doc = nlohmann::json::parse(ReadAll(File()));
-    EXPECT_EQ(doc["float"], 1.5);
-    EXPECT_EQ(doc["list"], nlohmann::json::array({1}));
+    EXPECT_EQ(doc["text"], -1);
+    EXPECT_EQ(doc["int"], "d");
+    EXPECT_EQ(doc["float"], -1);
+    EXPECT_EQ(doc["kept"], nlohmann::json::array({2}));
 }
 
 TEST_F(SettingsTest, InterruptedSaveLeavesPreviousFileReadable) {
@@ -138,22 +154,24 @@ TEST_F(SettingsTest, InterruptedSaveLeavesPreviousFileReadable) {
     EXPECT_FALSE(Settings::Save());
 
     // The crash left the new contents in the temporary file and the old file intact.
-    const fs::path tmp = AtomicFile::TempPathFor(File());
-    ASSERT_TRUE(fs::exists(tmp));
-    EXPECT_EQ(nlohmann::json::parse(ReadAll(tmp))["CurLv_Nor"], 2);
+    const std::string prefix = AtomicFile::TempPrefixFor(File());
+    const auto tmp = FilesStartingWith(_dir.Path(), prefix);
+    ASSERT_EQ(tmp.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(tmp[0]))["CurLv_Nor"], 2);
     EXPECT_EQ(ReadAll(File()), before);
 
-    // Restart: the stray temporary file is ignored, the previous values load cleanly.
+    // Restart: the previous values load cleanly and the stray temporary file is cleared away.
     LogCapture capture;
     Settings::Unload();
     EXPECT_EQ(Settings::GetInt("CurLv_Nor", 0), 1);
     EXPECT_FALSE(Settings::HasKey("PassLv_Nor"));
     EXPECT_TRUE(capture.Errors().empty());
+    EXPECT_TRUE(FilesStartingWith(_dir.Path(), prefix).empty());
 
     // The next save goes through and leaves no temporary file behind.
     Settings::SetInt("CurLv_Nor", 3);
     ASSERT_TRUE(Settings::Save());
-    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_TRUE(FilesStartingWith(_dir.Path(), prefix).empty());
     Settings::Unload();
     EXPECT_EQ(Settings::GetInt("CurLv_Nor", 0), 3);
 }
@@ -225,14 +243,132 @@ TEST_F(SettingsTest, SecondCorruptFileInTheSameSecondDoesNotReplaceTheFirst) {
     EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
 }
 
-TEST_F(SettingsTest, SettingsFileThatIsAFolderIsKeptAside) {
-    fs::create_directories(File() / "inner");
+TEST_F(SettingsTest, FileThatIsNoPlainSmallFileIsKeptAsideWithoutWaiting) {
+    struct Case {
+        const char* Name;
+        void (*Make)(const fs::path& file);
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& f) { fs::create_directories(f / "inner"); }, "is not a regular file"},
+        // Opened for reading without a writer, a pipe would block start-up forever.
+        {"pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "is not a regular file"},
+        {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "is not a regular file"},
+        {"oversized",
+         [](const fs::path& f) {
+             WriteAll(f, "{\"a\": \"" + std::string(Settings::kMaxFileBytes, 'x') + "\"}");
+         },
+         "is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Gobble::Test::TempDir dir;
+        DataPaths::SetDataDir(dir.Path());
+        Settings::Unload();
+        const fs::path file = dir.Path() / "settings.json";
+        c.Make(file);
+
+        LogCapture capture;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Settings::GetInt("CurLv_Nor", 4), 4);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        ASSERT_EQ(capture.Errors().size(), 1u);
+        EXPECT_NE(capture.Errors()[0].find(c.Reason), std::string::npos) << capture.Errors()[0];
+        EXPECT_EQ(FilesStartingWith(dir.Path(), "settings.json.corrupt-").size(), 1u);
+        Settings::SetInt("CurLv_Nor", 5);
+        EXPECT_TRUE(Settings::Save());
+        Settings::Unload();
+        EXPECT_EQ(Settings::GetInt("CurLv_Nor", 4), 5);
+    }
+}
+
+TEST_F(SettingsTest, FileJustUnderTheCapLoads) {
+    const std::string text = "{\"a\": \"" + std::string(Settings::kMaxFileBytes - 10, 'x') + "\"}";
+    ASSERT_LE(text.size(), Settings::kMaxFileBytes);
+    WriteAll(File(), text);
     LogCapture capture;
-    EXPECT_EQ(Settings::GetInt("CurLv_Nor", 4), 4);
-    EXPECT_EQ(capture.Errors().size(), 1u);
-    EXPECT_EQ(FilesStartingWith(_dir.Path(), "settings.json.corrupt-").size(), 1u);
-    Settings::SetInt("CurLv_Nor", 5);
+    EXPECT_EQ(Settings::GetString("a").size(), Settings::kMaxFileBytes - 10);
+    EXPECT_TRUE(capture.Errors().empty());
+}
+
+TEST_F(SettingsTest, ChangeIsWrittenHalfASecondLaterFromTheFrameLoop) {
+    Settings::SetInt("CurLv_Nor", 1);
+    ASSERT_TRUE(Settings::Save());
+    Settings::SetInt("CurLv_Nor", 2);
+    // Frames right after the change leave it pending: a burst of changes costs one write.
+    EXPECT_TRUE(Settings::SaveIfDue());
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(File()))["CurLv_Nor"], 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(Settings::SaveIfDue());
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(File()))["CurLv_Nor"], 2);
+}
+
+TEST_F(SettingsTest, SecondInstanceSaysSoOnceAndNeverWrites) {
+    Settings::SetString("PassLv_Nor", "1,");
+    ASSERT_TRUE(Settings::Save());
+    const std::string stored = ReadAll(File());
+    Settings::Unload();
+
+    // Another process holding the lock, as a second game on the same data folder would.
+    const fs::path lockFile = _dir.Path() / "settings.json.lock";
+    const int other = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    LogCapture capture;
+    EXPECT_EQ(Settings::GetString("PassLv_Nor"), "1,");  // it still reads the progress
+    EXPECT_TRUE(Settings::ReadOnly());
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].Text, "Settings: another instance is using \"" + File().string() +
+                                           "\"; this one keeps its changes in memory and writes nothing");
+    Settings::SetString("PassLv_Nor", "1,2,");
     EXPECT_TRUE(Settings::Save());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(Settings::SaveIfDue());
+    EXPECT_EQ(Settings::GetString("PassLv_Nor"), "1,2,");
+    EXPECT_EQ(ReadAll(File()), stored);
+    EXPECT_FALSE(Settings::SaveFailed());
+    EXPECT_EQ(capture.Lines().size(), 1u);
+
+    // Once the other instance is gone, the next start writes again.
+    ::close(other);
+    Settings::Unload();
+    EXPECT_FALSE(Settings::ReadOnly());
+    Settings::SetString("PassLv_Nor", "1,2,");
+    ASSERT_TRUE(Settings::Save());
+    Settings::Unload();
+    EXPECT_EQ(Settings::GetString("PassLv_Nor"), "1,2,");
+}
+
+TEST_F(SettingsTest, SecondInstanceLeavesAnUnreadableFileInPlace) {
+    WriteAll(File(), "{broken");
+    const int other =
+        ::open((_dir.Path() / "settings.json.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    LogCapture capture;
+    EXPECT_EQ(Settings::GetInt("CurLv_Nor", 1), 1);
+    EXPECT_EQ(capture.Errors().size(), 1u);
+    EXPECT_EQ(ReadAll(File()), "{broken");
+    EXPECT_TRUE(FilesStartingWith(_dir.Path(), "settings.json.corrupt-").empty());
+    ::close(other);
+}
+
+TEST_F(SettingsTest, WritesUseTheirOwnTemporaryFiles) {
+    // Two writes cut short after their temporary files, as two crashed writers would leave them.
+    const fs::path target = _dir.Path() / "data.json";
+    ASSERT_EQ(AtomicFile::Write(target, "one", true), "");
+    ASSERT_EQ(AtomicFile::Write(target, "two", true), "");
+    auto tmp = FilesStartingWith(_dir.Path(), AtomicFile::TempPrefixFor(target));
+    ASSERT_EQ(tmp.size(), 2u);
+    std::vector<std::string> contents = {ReadAll(tmp[0]), ReadAll(tmp[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"one", "two"}));
+    EXPECT_NE(tmp[0].filename().string().find(std::to_string(::getpid())), std::string::npos);
+    EXPECT_EQ(AtomicFile::RemoveStrayTempFiles(target), 2);
+    EXPECT_EQ(AtomicFile::Write(target, "three"), "");
+    EXPECT_EQ(ReadAll(target), "three");
+    EXPECT_EQ(FilesStartingWith(_dir.Path(), "data.json").size(), 1u);
 }
 
 TEST_F(SettingsTest, FailedSaveIsReportedAndChangesStayPending) {
@@ -249,11 +385,18 @@ TEST_F(SettingsTest, FailedSaveIsReportedAndChangesStayPending) {
     EXPECT_EQ(capture.Errors()[0].rfind("Settings could not be saved to \"" + file.string() + "\": ", 0), 0u)
         << capture.Errors()[0];
     EXPECT_EQ(Settings::GetInt("CurLv_Nor", 1), 2);
+    EXPECT_TRUE(Settings::SaveFailed());
+    // Retries (the frame loop's, the one at quit) fail quietly: the fault has had its line.
+    EXPECT_FALSE(Settings::Save());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_FALSE(Settings::SaveIfDue());
+    EXPECT_EQ(capture.Errors().size(), 1u);
 
     // Once the way is clear, the pending change is written.
     fs::remove(blocker);
     fs::create_directories(blocker);
     EXPECT_TRUE(Settings::Save());
+    EXPECT_FALSE(Settings::SaveFailed());
     Settings::Load(file);
     EXPECT_EQ(Settings::GetInt("CurLv_Nor", 1), 2);
 }
