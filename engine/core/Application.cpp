@@ -2,13 +2,60 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <string>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace Engine {
+namespace {
+
+// Written by the signal handler, read by the frame loop: nothing else is safe inside a handler.
+volatile std::sig_atomic_t quitSignal = 0;
+
+int takenSignal = 0;  // main thread only
+
+extern "C" void RecordQuitSignal(int signal) { quitSignal = signal; }
+
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "a signal";
+    }
+}
+
+// Turns a recorded signal into a quit, once, with one line saying why.
+void TakeQuitSignal() {
+    const int signal = quitSignal;
+    if (signal == 0 || signal == takenSignal) return;
+    takenSignal = signal;
+    Log::Info(std::string("Quitting on ") + SignalName(signal));
+    Application::Quit();
+}
+
+}  // namespace
+
+void Application::WatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = &RecordQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // SA_RESETHAND: the next signal of the kind gets the default action, so a run stuck on its
+    // way out still ends. SA_RESTART: calls the signal lands in carry on.
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+int Application::QuitSignal() { return quitSignal; }
 
 void Application::SetPaused(bool paused) {
     if (_paused == paused) return;
@@ -57,6 +104,7 @@ void Application::Run(const RunOptions& options) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int64_t frame = 0;
+    TakeQuitSignal();
     while (!_quitRequested && (options.Frames < 0 || frame < options.Frames)) {
         float dt = options.FixedDt;
         const auto frameStart = Clock::now();
@@ -68,6 +116,7 @@ void Application::Run(const RunOptions& options) {
         last = frameStart;
         RunFrame(dt);
         ++frame;
+        TakeQuitSignal();
         if (options.Paced && _targetFrameRate > 0) {
             const auto budget = std::chrono::duration<double>(1.0 / _targetFrameRate);
             const auto elapsed = Clock::now() - frameStart;
@@ -79,6 +128,8 @@ void Application::Run(const RunOptions& options) {
 }
 
 void Application::Reset() {
+    quitSignal = 0;
+    takenSignal = 0;
     _quitRequested = false;
     _paused = false;
     _accumulator = 0.0f;

@@ -12,7 +12,7 @@ namespace Engine {
 class ISubsystem {
 public:
     virtual ~ISubsystem() = default;
-    virtual void BeginFrame() {}          // poll events
+    virtual void BeginFrame() {}             // poll events
     virtual void FixedStep(float /*dt*/) {}  // after every component's OnPhysicsStep
     virtual void Animate(float /*dt*/) {}    // after OnFrame
     virtual void Render() {}
@@ -32,6 +32,14 @@ public:
 
     static void Quit() { _quitRequested = true; }
     static bool QuitRequested() { return _quitRequested; }
+
+    // From now on SIGINT, SIGTERM and SIGHUP end the run the way Quit() does: the loop finishes
+    // its frame, components hear OnApplicationQuit and the program exits normally (settings
+    // saved). The handler only records the signal; a second one of the same kind ends the
+    // process at once, for a run that hangs on its way out.
+    static void WatchQuitSignals();
+    // The signal that asked to quit (0: none yet).
+    static int QuitSignal();
 
     // Focus lost, minimised (true) or back (false); components hear it once per change.
     static void SetPaused(bool paused);
