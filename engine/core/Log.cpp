@@ -1,8 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <system_error>
 
 namespace Engine {
 namespace {
@@ -14,7 +16,19 @@ struct LogState {
     bool ToStderr = true;
     ELogLevel MinLevel = ELogLevel::Info;
     std::ofstream File;
+    std::string FilePath;
+    size_t FileBytes = 0;
+    size_t MaxFileBytes = Log::kMaxFileBytes;
 };
+
+// Moves a full log file aside and starts a new one.
+void Rotate(LogState& s) {
+    s.File.close();
+    std::error_code ec;
+    std::filesystem::rename(s.FilePath, s.FilePath + ".1", ec);
+    s.File.open(s.FilePath, std::ios::app);
+    s.FileBytes = 0;
+}
 
 LogState& State() {
     static LogState state;
@@ -23,9 +37,12 @@ LogState& State() {
 
 const char* LevelName(ELogLevel level) {
     switch (level) {
-        case ELogLevel::Info: return "info";
-        case ELogLevel::Warning: return "warning";
-        case ELogLevel::Error: return "error";
+        case ELogLevel::Info:
+            return "info";
+        case ELogLevel::Warning:
+            return "warning";
+        case ELogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -56,8 +73,10 @@ void Log::Write(ELogLevel level, std::string_view tag, std::string_view text) {
     line += '\n';
     if (s.ToStderr) std::fwrite(line.data(), 1, line.size(), stderr);
     if (s.File.is_open()) {
+        if (s.FileBytes > 0 && s.FileBytes + line.size() > s.MaxFileBytes) Rotate(s);
         s.File << line;
         s.File.flush();
+        s.FileBytes += line.size();
     }
 }
 
@@ -75,11 +94,22 @@ void Log::RemoveSink(int id) {
     std::erase_if(s.Sinks, [id](const auto& p) { return p.first == id; });
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, size_t maxBytes) {
     LogState& s = State();
     std::lock_guard lock(s.Mutex);
     if (s.File.is_open()) s.File.close();
-    if (!path.empty()) s.File.open(path, std::ios::app);
+    s.FilePath = path;
+    s.MaxFileBytes = maxBytes;
+    s.FileBytes = 0;
+    if (path.empty()) return;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec) s.FileBytes = static_cast<size_t>(size);
+    if (s.FileBytes >= maxBytes) {
+        Rotate(s);
+    } else {
+        s.File.open(path, std::ios::app);
+    }
 }
 
 void Log::SetStderr(bool on) {

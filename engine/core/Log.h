@@ -2,6 +2,7 @@
 // The engine log: info, warning and error lines with an optional tag, written to stderr and to a
 // file in the data folder. Tests attach a LogCapture to compare exact texts.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,8 +31,11 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 
-    // Appends every line to this file as well (empty path: no file).
-    static void SetFile(const std::string& path);
+    // Appends every line to this file as well (empty path: no file). A file that would grow past
+    // `maxBytes` is renamed to "<path>.1" (replacing the one before) and started afresh, so the
+    // log of a game left running takes at most twice that much room.
+    static void SetFile(const std::string& path, size_t maxBytes = kMaxFileBytes);
+    static constexpr size_t kMaxFileBytes = size_t{4} << 20;
     static void SetStderr(bool on);
     // Lines below this level are dropped before reaching any sink (stderr included).
     static void SetMinLevel(ELogLevel level);

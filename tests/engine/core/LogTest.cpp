@@ -1,8 +1,13 @@
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace Engine {
 
@@ -25,4 +30,38 @@ TEST(Log, CaptureStopsWhenDestroyed) {
     EXPECT_EQ(inner.Lines().size(), 1u);
 }
 
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Log, FileIsRotatedAtItsSizeLimit) {
+    Gobble::Test::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "gobble.log";
+    Log::SetStderr(false);
+    Log::SetFile(file.string(), 100);
+    // Each line is 30 bytes with its "[info] ", so three fit in 100.
+    for (int i = 0; i < 10; ++i) Log::Info("line " + std::to_string(i) + " of thirty bytes");
+    Log::SetFile({});
+    Log::SetStderr(true);
+    // Lines 0-2, 3-5 and 6-8 filled a file each; only the last full one is kept.
+    EXPECT_EQ(ReadText(file), "[info] line 9 of thirty bytes\n");
+    EXPECT_EQ(
+        ReadText(file.string() + ".1"),
+        "[info] line 6 of thirty bytes\n[info] line 7 of thirty bytes\n[info] line 8 of thirty bytes\n");
+
+    // A file already over the limit from an earlier run is rotated when the log opens it.
+    std::ofstream(file, std::ios::binary) << std::string(150, 'x');
+    Log::SetFile(file.string(), 100);
+    Log::SetFile({});
+    EXPECT_EQ(ReadText(file), "");
+    EXPECT_EQ(ReadText(file.string() + ".1"), std::string(150, 'x'));
+}
+
+}  // namespace
 }  // namespace Engine
