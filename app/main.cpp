@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
     if (!opt.DataDir.empty()) Engine::DataPaths::SetDataDir(opt.DataDir);
     Engine::Log::SetFile(Engine::DataPaths::File("gobble.log").string());
-    if (!Engine::Resources::FindRoot(opt.AssetsDir, std::filesystem::path(argv[0]), GOBBLE_SOURCE_ASSETS)) return 2;
+    if (!Engine::Resources::FindRoot(opt.AssetsDir, Engine::DataPaths::ExecutablePath(argv[0]), GOBBLE_SOURCE_ASSETS)) return 2;
 
     uint64_t s = 0;
     if (opt.Seed) {

@@ -72,6 +72,7 @@ bool Resources::FindRoot(const std::string& overrideDir, const fs::path& executa
     for (const auto& c : candidates) {
         if (fs::is_directory(c, ec)) {
             SetRoot(c);
+            Log::Info("content from '" + Root().string() + "'");
             return true;
         }
     }

@@ -71,6 +71,19 @@ std::filesystem::path DataPaths::DataDir() {
     return dir;
 }
 
+std::filesystem::path DataPaths::ExecutablePath(const std::filesystem::path& argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.is_absolute()) return self;
+    if (argv0.empty()) return {};
+    // A bare name was found through PATH: the current folder says nothing about where it lives.
+    if (!argv0.has_parent_path()) return {};
+    std::filesystem::path absolute = std::filesystem::absolute(argv0, ec);
+    if (ec) return {};
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+    return ec ? absolute : canonical;
+}
+
 std::filesystem::path DataPaths::File(std::string_view name) {
     return DataDir() / std::filesystem::path(name);
 }

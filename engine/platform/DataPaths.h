@@ -19,6 +19,11 @@ public:
     static std::filesystem::path File(std::string_view name);
     // The environment lookup alone: no --data-dir, nothing created.
     static std::filesystem::path DefaultDataDir();
+
+    // The running program's own file, symlinks resolved, so content installed beside it is found
+    // however it was started (through PATH, a symlink, or a relative path). Falls back to `argv0`
+    // made absolute when the system cannot say.
+    static std::filesystem::path ExecutablePath(const std::filesystem::path& argv0);
 };
 
 }  // namespace Engine
