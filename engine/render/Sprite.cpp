@@ -2,12 +2,22 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -19,6 +29,148 @@ namespace Engine {
 namespace {
 
 constexpr int kMaxTextureSide = 4096;
+// Vector art may be drawn larger than the texture limit (it is rasterised smaller), but not
+// without bound: its own size becomes the sprite's, and a few pixels per side of a typo's worth of
+// zeros would make a sprite the size of the world.
+constexpr double kMaxSvgSide = 16384.0;
+
+// Width and height from a PNG's header, read before anything is decoded so that a small file
+// claiming a huge picture costs nothing. Empty on success, otherwise why the file is refused.
+std::string PngSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+        return "not a PNG file";
+    if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return "the PNG header is missing";
+    auto be32 = [&](size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+               (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0) return "the PNG header gives a size of 0";
+    if (w > static_cast<uint32_t>(kMaxTextureSide) || h > static_cast<uint32_t>(kMaxTextureSide))
+        return std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " +
+               std::to_string(kMaxTextureSide) + " pixels a side";
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return {};
+}
+
+// The value of attribute `name` in an element's start tag.
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const bool startsWord = at > 0 && (std::isspace(static_cast<unsigned char>(tag[at - 1])) != 0);
+        size_t i = at + name.size();
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (!startsWord || i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const size_t end = tag.find(tag[i], i + 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        return tag.substr(i + 1, end - i - 1);
+    }
+    return std::nullopt;
+}
+
+// A length in pixels ("20", "20px", "10mm", "1in"); nullopt for relative units and bad text.
+std::optional<double> Length(std::string_view text) {
+    const std::string s(text);
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str()) return std::nullopt;
+    std::string_view unit(end);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
+    double perUnit = 0.0;
+    if (unit.empty() || unit == "px")
+        perUnit = 1.0;
+    else if (unit == "pt")
+        perUnit = 96.0 / 72.0;
+    else if (unit == "pc")
+        perUnit = 16.0;
+    else if (unit == "mm")
+        perUnit = 96.0 / 25.4;
+    else if (unit == "cm")
+        perUnit = 96.0 / 2.54;
+    else if (unit == "in")
+        perUnit = 96.0;
+    else
+        return std::nullopt;
+    return v * perUnit;
+}
+
+// The size an SVG document is drawn at, from its root element's width and height (or its
+// viewBox where those are missing or relative), before anything is rasterised. Empty on success,
+// otherwise why the file is refused.
+std::string SvgSize(const std::vector<unsigned char>& bytes, double& width, double& height) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    size_t at = text.find("<svg");
+    while (at != std::string_view::npos && at + 4 < text.size() &&
+           !(std::isspace(static_cast<unsigned char>(text[at + 4])) || text[at + 4] == '>'))
+        at = text.find("<svg", at + 4);
+    const size_t close = at == std::string_view::npos ? at : text.find('>', at);
+    if (close == std::string_view::npos) return "no <svg> element";
+    const std::string_view tag = text.substr(at, close - at);
+    std::optional<double> w, h;
+    if (auto a = Attribute(tag, "width")) w = Length(*a);
+    if (auto a = Attribute(tag, "height")) h = Length(*a);
+    if (!w || !h) {
+        if (auto box = Attribute(tag, "viewBox")) {
+            double v[4] = {0, 0, 0, 0};
+            std::string list(*box);
+            std::replace(list.begin(), list.end(), ',', ' ');
+            const char* p = list.c_str();
+            int n = 0;
+            for (; n < 4; ++n) {
+                char* end = nullptr;
+                v[n] = std::strtod(p, &end);
+                if (end == p) break;
+                p = end;
+            }
+            if (n == 4) {
+                if (!w) w = v[2];
+                if (!h) h = v[3];
+            }
+        }
+    }
+    if (!w || !h) return "the <svg> element gives no width and height (nor a viewBox)";
+    if (!std::isfinite(*w) || !std::isfinite(*h) || *w <= 0.0 || *h <= 0.0)
+        return "the <svg> element gives no usable size";
+    if (*w > kMaxSvgSide || *h > kMaxSvgSide) {
+        char size[64];
+        std::snprintf(size, sizeof size, "%.6gx%.6g", *w, *h);  // never dozens of digits
+        return std::string(size) + " pixels is larger than " + std::to_string(static_cast<int>(kMaxSvgSide)) +
+               " pixels a side";
+    }
+    width = *w;
+    height = *h;
+    return {};
+}
+
+// Files that failed to load, with the size and time they had then: asked for again unchanged,
+// they fail at once without a second line. Loading happens on the main thread, but the lock
+// keeps a stray loader on another thread from corrupting the map.
+struct FileStamp {
+    bool Exists = false;
+    off_t Size = 0;
+    int64_t ModifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return {};
+    return {true, st.st_size, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+struct FailedFiles {
+    std::mutex Mutex;
+    std::map<std::string, FileStamp> Stamps;
+};
+
+FailedFiles& Failed() {
+    static FailedFiles failed;
+    return failed;
+}
 
 // Converts any surface to straight RGBA rows and frees it.
 bool TakePixels(SDL_Surface* surface, int& width, int& height, std::vector<uint8_t>& out) {
@@ -169,7 +321,9 @@ bool ReadSidecar(const std::filesystem::path& file, SpriteDesc& desc, bool& smoo
     return ok;
 }
 
-std::shared_ptr<Sprite> Load(const std::filesystem::path& file, float rasterScale) {
+namespace {
+
+std::shared_ptr<Sprite> LoadUncached(const std::filesystem::path& file, float rasterScale) {
     std::vector<unsigned char> bytes;
     if (!ReadFile(file, bytes) || bytes.empty()) {
         Log::Error("Sprite: cannot read '" + file.string() + "'");
@@ -181,21 +335,30 @@ std::shared_ptr<Sprite> Load(const std::filesystem::path& file, float rasterScal
     glm::vec2 pixelSize{0.0f};
     float scale = 1.0f;
     if (isSvg) {
-        if (!RasteriseSvg(bytes, 0, 0, w, h, pixels) || w <= 0 || h <= 0) {
-            Log::Error("Sprite: cannot read '" + file.string() + "': " + IMG_GetError());
+        double docW = 0.0, docH = 0.0;
+        if (std::string why = SvgSize(bytes, docW, docH); !why.empty()) {
+            Log::Error("Sprite: cannot read '" + file.string() + "': " + why);
             return nullptr;
         }
-        pixelSize = {w, h};
-        // Rasterise for the screen, and keep huge documents within the texture limit.
+        // Rasterised once, straight at the size it is drawn: for the screen, and within the
+        // texture limit for large documents.
+        pixelSize = {std::ceil(docW), std::ceil(docH)};
         scale = std::min(std::max(rasterScale, 1.0f),
                          static_cast<float>(kMaxTextureSide) / std::max(pixelSize.x, pixelSize.y));
-        if (std::fabs(scale - 1.0f) > 0.001f &&
-            !RasteriseSvg(bytes, std::max(1, static_cast<int>(std::lround(pixelSize.x * scale))),
-                          std::max(1, static_cast<int>(std::lround(pixelSize.y * scale))), w, h, pixels)) {
+        const bool ownSize = std::fabs(scale - 1.0f) <= 0.001f;
+        if (ownSize) scale = 1.0f;
+        const int wantW = ownSize ? 0 : std::max(1, static_cast<int>(std::lround(pixelSize.x * scale)));
+        const int wantH = ownSize ? 0 : std::max(1, static_cast<int>(std::lround(pixelSize.y * scale)));
+        if (!RasteriseSvg(bytes, wantW, wantH, w, h, pixels) || w <= 0 || h <= 0) {
             Log::Error("Sprite: cannot read '" + file.string() + "': " + IMG_GetError());
             return nullptr;
         }
+        if (ownSize) pixelSize = {w, h};
     } else {
+        if (std::string why = PngSize(bytes, w, h); !why.empty()) {
+            Log::Error("Sprite: cannot read '" + file.string() + "': " + why);
+            return nullptr;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (!rw || !TakePixels(IMG_Load_RW(rw, 1), w, h, pixels)) {
             Log::Error("Sprite: cannot read '" + file.string() + "': " + IMG_GetError());
@@ -222,6 +385,26 @@ std::shared_ptr<Sprite> Load(const std::filesystem::path& file, float rasterScal
     texture->SetSmooth(smooth);
     auto sprite = std::make_shared<Sprite>(std::move(texture), desc);
     if (isSvg) sprite->SetVectorSource(std::move(bytes), scale);
+    return sprite;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Load(const std::filesystem::path& file, float rasterScale) {
+    const FileStamp stamp = StampOf(file);
+    FailedFiles& failed = Failed();
+    {
+        std::lock_guard lock(failed.Mutex);
+        auto it = failed.Stamps.find(file.string());
+        if (it != failed.Stamps.end() && it->second == stamp) return nullptr;
+    }
+    auto sprite = LoadUncached(file, rasterScale);
+    std::lock_guard lock(failed.Mutex);
+    if (sprite) {
+        failed.Stamps.erase(file.string());
+    } else {
+        failed.Stamps.insert_or_assign(file.string(), stamp);
+    }
     return sprite;
 }
 

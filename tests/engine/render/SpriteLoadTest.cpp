@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "RenderFixture.h"
@@ -142,6 +143,92 @@ TEST_F(SpriteLoadTest, UnreadableArtIsAnErrorNotACrash) {
         EXPECT_EQ(Resources::Load<Sprite>(path), nullptr);
         EXPECT_FALSE(log.Errors().empty());
     }
+}
+
+// A PNG signature and IHDR chunk claiming `w` x `h` pixels, then junk: the size has to be refused
+// from the header, as decoding a real one that size would take gigabytes.
+std::string PngHeader(uint32_t w, uint32_t h) {
+    std::string s = "\x89PNG\r\n\x1a\n";
+    s += std::string("\0\0\0\x0dIHDR", 8);
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+    s += std::string("\x08\x06\0\0\0", 5) + std::string(4000, 'x');
+    return s;
+}
+
+std::string Svg(const std::string& attributes) {
+    return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
+           "><rect width=\"10\" height=\"10\"/></svg>";
+}
+
+TEST_F(SpriteLoadTest, OversizedOrSizelessArtIsRefusedBeforeDecoding) {
+    struct Case {
+        const char* File;
+        std::string Contents;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"huge.png", PngHeader(20000, 20000), "20000x20000 pixels is larger than 4096 pixels a side"},
+        {"wide.png", PngHeader(4097, 1), "4097x1 pixels is larger than 4096 pixels a side"},
+        {"zero.png", PngHeader(0, 10), "the PNG header gives a size of 0"},
+        {"short.png", PngHeader(10, 10).substr(0, 20), "not a PNG file"},
+        {"huge.svg", Svg(R"(width="20000" height="20000")"),
+         "20000x20000 pixels is larger than 16384 pixels a side"},
+        {"boxed.svg", Svg(R"(viewBox="0 0 20000 10")"), "20000x10 pixels is larger than 16384 pixels a side"},
+        {"overflow.svg", Svg(R"(width="1e39" height="10")"),
+         "1e+39x10 pixels is larger than 16384 pixels a side"},
+        {"negative.svg", Svg(R"(width="-5" height="10")"), "the <svg> element gives no usable size"},
+        {"nan.svg", Svg(R"(width="nan" height="10")"), "the <svg> element gives no usable size"},
+        {"sizeless.svg", Svg(""), "the <svg> element gives no width and height (nor a viewBox)"},
+        {"relative.svg", Svg(R"(width="50%" height="50%")"),
+         "the <svg> element gives no width and height (nor a viewBox)"},
+        {"noroot.svg", "<svgx/>", "no <svg> element"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::filesystem::path file = dir.Path() / "Image" / c.File;
+        Write(std::string("Image/") + c.File, c.Contents);
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(SpriteLoader::Load(file), nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Errors()[0], "Sprite: cannot read '" + file.string() + "': " + c.Error);
+    }
+}
+
+TEST_F(SpriteLoadTest, SvgSizeFromUnitsOrViewBoxAndLargeDocumentsWithinTheTextureLimit) {
+    Write("Image/mm.svg", Svg(R"(width="10mm" height="1in")"));
+    Write("Image/relative.svg", Svg(R"(width="50%" height="50%" viewBox="0 0 30 20")"));
+    Write("Image/big.svg", Svg(R"(width="8000" height="4000")"));
+    auto mm = SpriteLoader::Load(dir.Path() / "Image/mm.svg");
+    ASSERT_NE(mm, nullptr);
+    EXPECT_EQ(mm->PixelSize(), glm::vec2(38, 96));
+    auto relative = SpriteLoader::Load(dir.Path() / "Image/relative.svg");
+    ASSERT_NE(relative, nullptr);
+    EXPECT_EQ(relative->PixelSize(), glm::vec2(30, 20));
+    // Rasterised once, straight within the texture limit: never at its own 8000 x 4000 first.
+    const auto start = std::chrono::steady_clock::now();
+    auto big = SpriteLoader::Load(dir.Path() / "Image/big.svg", 2.0f);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->PixelSize(), glm::vec2(8000, 4000));
+    EXPECT_EQ(big->GetTexture()->Width(), 4096);
+    EXPECT_EQ(big->GetTexture()->Height(), 2048);
+}
+
+TEST_F(SpriteLoadTest, FailureIsReportedOncePerFileUntilTheFileChanges) {
+    Write("Image/bad.png", PngHeader(20000, 20000));
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Resources::Load<Sprite>("Image/bad"), nullptr);
+        EXPECT_EQ(SpriteLoader::Load(dir.Path() / "Image/bad.png"), nullptr);
+    }
+    EXPECT_EQ(log.Errors().size(), 1u);
+    // Mended, it loads.
+    WritePng("Image/bad.png", 4, 4);
+    EXPECT_NE(Resources::Load<Sprite>("Image/bad"), nullptr);
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 }  // namespace
