@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "game/formatter/Digits.h"
 #include "game/formatter/FormatErrors.h"
 
 namespace Extend::Formatter {
@@ -30,32 +31,28 @@ int TextFormatter::CountChar(std::u16string_view format, size_t& p, char16_t ch)
 }
 
 int TextFormatter::Write(std::span<char16_t> dst, int destIdx, std::u16string_view format) {
-    const ArgRef none[kMaxArgs] = {};
-    return WriteArgs(dst, destIdx, format, none);
+    return WriteArgs(dst, destIdx, format, nullptr, 0);
 }
 
 int TextFormatter::WriteArgs(std::span<char16_t> dst, int destIdx, std::u16string_view format,
-                             const ArgRef (&args)[kMaxArgs]) {
+                             const ArgRef* args, int count) {
     if (destIdx < 0)
         throw FormatRangeError("Write position " + std::to_string(destIdx) + " is before the buffer");
     char16_t* const buffer = dst.data();
     const int end = static_cast<int>(std::min<size_t>(dst.size(), std::numeric_limits<int>::max()));
+    const char16_t* const text = format.data();
     const size_t n = format.size();
     int pos = destIdx;
     size_t i = 0;
     while (i < n && pos < end) {
-        const char16_t ch = format[i];
+        const char16_t ch = text[i];
         if (ch != u'{' && ch != u'}') {
-            // Copy the whole run of literal text at once, cut at the buffer's end.
-            size_t run = i + 1;
-            while (run < n && format[run] != u'{' && format[run] != u'}') ++run;
-            const size_t count = std::min(run - i, static_cast<size_t>(end - pos));
-            std::copy_n(format.data() + i, count, buffer + pos);
-            pos += static_cast<int>(count);
-            i += count;
+            // Literal text, cut at the buffer's end.
+            buffer[pos++] = ch;
+            ++i;
             continue;
         }
-        if (i + 1 < n && format[i + 1] == ch) {
+        if (i + 1 < n && text[i + 1] == ch) {
             buffer[pos++] = ch;
             i += 2;
             continue;
@@ -63,34 +60,59 @@ int TextFormatter::WriteArgs(std::span<char16_t> dst, int destIdx, std::u16strin
         if (ch == u'}') throw FormatError("You must escape curly braces");
 
         ++i;
-        const int index = ReadNum(format, i);
+        int index = 0;
         FormatSpec spec;
-        if (i < n && format[i] == u',') {
-            ++i;
-            spec.argWidth = ReadNum(format, i);
-        }
-        if (i < n && format[i] == u':') {
-            ++i;
-            if (i < n) {
-                const char16_t c = format[i];
-                spec.integerWidth = CountChar(format, i, c);
-                spec.leadingZero = c == u'0';
-                if (i < n && format[i] == u'.') {
-                    ++i;
-                    spec.fractWidth = CountChar(format, i, c);
+        if (i + 1 < n && text[i] >= u'0' && text[i] <= u'9' && text[i + 1] == u'}') {
+            // "{d}", by far the most common placeholder.
+            index = text[i] - u'0';
+            i += 2;
+        } else {
+            index = ReadNum(format, i);
+            if (i < n && text[i] == u',') {
+                ++i;
+                spec.argWidth = ReadNum(format, i);
+            }
+            if (i < n && text[i] == u':') {
+                ++i;
+                if (i < n) {
+                    const char16_t c = text[i];
+                    spec.integerWidth = CountChar(format, i, c);
+                    spec.leadingZero = c == u'0';
+                    if (i < n && text[i] == u'.') {
+                        ++i;
+                        spec.fractWidth = CountChar(format, i, c);
+                    }
                 }
             }
+            while (i < n && text[i] != u'}') ++i;
+            if (i >= n) throw FormatError("Invalid format. Missing '}'?");
+            ++i;
         }
-        while (i < n && format[i] != u'}') ++i;
-        if (i >= n) throw FormatError("Invalid format. Missing '}'?");
-        ++i;
 
         if (index < 0 || index >= kMaxArgs) throw FormatIndexError(std::to_string(index));
-        const ArgRef& arg = args[index];
-        if (arg.Convert == nullptr) {
+        if (index >= count || args[index].Kind == ArgRef::EKind::None) {
             throw FormatCastError("Argument " + std::to_string(index) + " has no converter for its type");
         }
-        arg.Convert(arg.Value, buffer, pos, end, spec);
+        const ArgRef& arg = args[index];
+        switch (arg.Kind) {
+            case ArgRef::EKind::Int:
+                Digits::WriteInt(buffer, pos, end, arg.Int, spec.argWidth, spec.integerWidth,
+                                 spec.leadingZero);
+                break;
+            case ArgRef::EKind::Byte:
+                Digits::WriteInteger(buffer, pos, end, arg.Byte, false, spec.argWidth, spec.integerWidth,
+                                     spec.leadingZero ? u'0' : u' ');
+                break;
+            case ArgRef::EKind::Float:
+                Digits::WriteFloat(buffer, pos, end, arg.Float, spec.argWidth, spec.integerWidth,
+                                   spec.fractWidth, spec.leadingZero);
+                break;
+            case ArgRef::EKind::Text:
+                Digits::WriteText(buffer, pos, end, arg.Text.Data, arg.Text.Size, spec.argWidth);
+                break;
+            case ArgRef::EKind::None:
+                break;
+        }
     }
     return pos;
 }

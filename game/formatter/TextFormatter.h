@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "game/formatter/Converter.h"
 #include "game/formatter/FormatSpec.h"
@@ -89,9 +90,9 @@ public:
     requires(sizeof...(Args) >= 1 &&
              sizeof...(Args) <= kMaxArgs) static int Write(std::span<char16_t> dst, int destIdx,
                                                            std::u16string_view format, const Args&... args) {
-        // Slots past the last argument stay empty: they behave as NoArg.
-        const ArgRef refs[kMaxArgs] = {MakeRef(args)...};
-        return WriteArgs(dst, destIdx, format, refs);
+        // Only the filled slots are passed; an index past them behaves as NoArg.
+        const ArgRef refs[sizeof...(Args)] = {MakeRef(args)...};
+        return WriteArgs(dst, destIdx, format, refs, static_cast<int>(sizeof...(Args)));
     }
 
     // Internal, exposed for tests. Reads an optional '-' and then decimal digits at `p`, advancing
@@ -102,32 +103,50 @@ public:
     static int CountChar(std::u16string_view format, size_t& p, char16_t ch);
 
 private:
-    using ConvertFn = void (*)(const void* value, char16_t* buffer, int& dst, int end,
-                               const FormatSpec& spec);
-
-    // One argument by address plus the conversion of its type; a null Convert has no converter.
+    // One argument by value, tagged with its kind; None has no converter.
     struct ArgRef {
-        const void* Value = nullptr;
-        ConvertFn Convert = nullptr;
+        enum class EKind : uint8_t { None, Int, Byte, Float, Text };
+        EKind Kind = EKind::None;
+        union {
+            int32_t Int;
+            uint8_t Byte;
+            float Float;
+            struct {
+                const char16_t* Data;
+                size_t Size;
+            } Text;
+        };
     };
 
     template <typename T>
-    static void ConvertArg(const void* value, char16_t* buffer, int& dst, int end, const FormatSpec& spec) {
-        using Traits = Detail::ArgTraits<T>;
-        Converter::instance().Convert(buffer, dst, end, Traits::Get(*static_cast<const T*>(value)), spec);
-    }
-
-    template <typename T>
     static ArgRef MakeRef(const T& value) {
-        if constexpr (Detail::ArgTraits<T>::kSupported) {
-            return {&value, &ConvertArg<T>};
+        using Traits = Detail::ArgTraits<T>;
+        ArgRef ref;
+        if constexpr (!Traits::kSupported) {
+            ref.Int = 0;
         } else {
-            return {&value, nullptr};
+            using V = typename Traits::Value;
+            const V v = Traits::Get(value);
+            if constexpr (std::is_same_v<V, int32_t>) {
+                ref.Kind = ArgRef::EKind::Int;
+                ref.Int = v;
+            } else if constexpr (std::is_same_v<V, uint8_t>) {
+                ref.Kind = ArgRef::EKind::Byte;
+                ref.Byte = v;
+            } else if constexpr (std::is_same_v<V, float>) {
+                ref.Kind = ArgRef::EKind::Float;
+                ref.Float = v;
+            } else {
+                static_assert(std::is_same_v<V, std::u16string_view>);
+                ref.Kind = ArgRef::EKind::Text;
+                ref.Text = {v.data(), v.size()};
+            }
         }
+        return ref;
     }
 
-    static int WriteArgs(std::span<char16_t> dst, int destIdx, std::u16string_view format,
-                         const ArgRef (&args)[kMaxArgs]);
+    static int WriteArgs(std::span<char16_t> dst, int destIdx, std::u16string_view format, const ArgRef* args,
+                         int count);
 };
 
 }  // namespace Extend::Formatter
