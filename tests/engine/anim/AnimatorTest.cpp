@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/GobbleTest.h"
 
 namespace Engine {
 namespace {
@@ -59,15 +60,14 @@ const char* kController = R"({
   ]
 })";
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public Gobble::Test::EngineTest {
 protected:
     void SetUp() override {
         RegisterAllTypes();
         TypeRegistry::Register<DelayTrigger, StateMachineBehaviour>("Test.DelayTrigger")
             .Field("Trigger", &DelayTrigger::Trigger)
             .Field("Delay", &DelayTrigger::Delay);
-        World::Clear();
-        Time::Reset();
+        EngineTest::SetUp();
         controller = AnimatorController::Parse(kController, "Test.controller.json");
         ASSERT_NE(controller, nullptr);
         obj = SceneObject::Create("Fish");
@@ -75,7 +75,7 @@ protected:
         animator = obj->AddComponent<Animator>();
         animator->Controller = controller;
     }
-    void TearDown() override { World::Clear(); }
+    void TearDown() override { EngineTest::TearDown(); }
     void Step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             Time::BeginFrame(dt);

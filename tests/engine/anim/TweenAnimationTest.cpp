@@ -10,19 +10,20 @@
 #include "engine/core/Serialization.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/GobbleTest.h"
 
 namespace Engine {
 namespace {
 
-class TweenAnimationTest : public ::testing::Test {
+class TweenAnimationTest : public Gobble::Test::EngineTest {
 protected:
     void SetUp() override {
         RegisterAllTypes();
-        World::Clear();
+        EngineTest::SetUp();
         TweenService::Instance().KillAll();
     }
     void TearDown() override {
-        World::Clear();
+        EngineTest::TearDown();
         TweenService::Instance().KillAll();
     }
     AnimSystem system;

@@ -6,20 +6,21 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/GobbleTest.h"
 
 namespace Engine {
 namespace {
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public Gobble::Test::EngineTest {
 protected:
     void SetUp() override {
-        World::Clear();
+        EngineTest::SetUp();
         TweenService::Instance().KillAll();
         obj = SceneObject::Create("Panel");
     }
     void TearDown() override {
         TweenService::Instance().KillAll();
-        World::Clear();
+        EngineTest::TearDown();
     }
     static void Step(float dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) TweenService::Instance().Update(dt);

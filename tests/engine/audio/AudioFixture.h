@@ -16,11 +16,12 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "tests/support/GobbleTest.h"
 #include "tests/support/TempDir.h"
 
 namespace Engine::Test {
 
-class AudioFixture : public ::testing::Test {
+class AudioFixture : public Gobble::Test::EngineTest {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
@@ -29,16 +30,14 @@ protected:
             fs::copy_file(fs::path(GOBBLE_TEST_FIXTURES) / "Sound" / name, root.Path() / "Sound" / name);
         std::ofstream(root.Path() / "Sound" / "broken.mp3") << "this is not a sound";
         Resources::SetRoot(root.Path());
-        World::Clear();
-        Time::Reset();
-        Application::Reset();
+        EngineTest::SetUp();
         if (openDevice) {
             ASSERT_TRUE(audio.Open(AudioDesc{.Headless = true}));
         }
         Application::AddSubsystem(&audio);
     }
     void TearDown() override {
-        World::Clear();
+        EngineTest::TearDown();
         Application::RemoveSubsystem(&audio);
         audio.Shutdown();
         Resources::ReleaseAll();

@@ -1,8 +1,8 @@
-#include "engine/core/SceneObject.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "tests/support/GobbleTest.h"
 
 namespace Engine {
 namespace {
@@ -24,14 +24,14 @@ struct Recorder : Component {
     void OnDestroyed() override { Note("destroyed"); }
 };
 
-class SceneObjectTest : public ::testing::Test {
+class SceneObjectTest : public Gobble::Test::EngineTest {
 protected:
     void SetUp() override {
-        World::Clear();
+        EngineTest::SetUp();
         gEvents = &events;
     }
     void TearDown() override {
-        World::Clear();
+        EngineTest::TearDown();
         gEvents = nullptr;
     }
     static void Frame() {
@@ -64,7 +64,8 @@ TEST_F(SceneObjectTest, InactiveAncestorStopsUpdatesAndDelaysCreation) {
     EXPECT_FALSE(child->ActiveInHierarchy());
     parent->SetActive(true);
     Frame();
-    EXPECT_EQ(events, (std::vector<std::string>{"r:created", "r:enabled", "r:start", "r:step", "r:frame", "r:late"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"r:created", "r:enabled", "r:start", "r:step", "r:frame", "r:late"}));
     events.clear();
     parent->SetActive(false);
     Frame();

@@ -1,10 +1,10 @@
-#include "engine/core/Serialization.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Serialization.h"
+#include "tests/support/GobbleTest.h"
 
 namespace Engine {
 namespace {
@@ -23,10 +23,10 @@ struct Brain : Component {
     }
 };
 
-class SerializationTest : public ::testing::Test {
+class SerializationTest : public Gobble::Test::EngineTest {
 protected:
     void SetUp() override {
-        World::Clear();
+        EngineTest::SetUp();
         RegisterCoreTypes();
         TypeRegistry::RegisterEnum<EMood>("Test.BrainMood", {{"Calm", 0}, {"Angry", 1}});
         TypeRegistry::Register<Brain, Component>("Test.Brain")
@@ -38,7 +38,7 @@ protected:
         gDestroyed = &destroyed;
     }
     void TearDown() override {
-        World::Clear();
+        EngineTest::TearDown();
         gDestroyed = nullptr;
     }
     std::vector<std::string> destroyed;
@@ -85,7 +85,8 @@ TEST_F(SerializationTest, SceneReplacementKeepsKeepAliveObjectsAndDestroysTheRes
     SceneObject* nemo = SceneObject::Find("/Nemo");
     ASSERT_NE(nemo, nullptr);
     EXPECT_EQ(nemo->GetTransform().Position(), glm::vec3(5, 5, 0));
-    EXPECT_FLOAT_EQ(nemo->GetTransform().Find("Head/Mouth")->GetSceneObject().GetComponent<Brain>()->Speed, 7);
+    EXPECT_FLOAT_EQ(nemo->GetTransform().Find("Head/Mouth")->GetSceneObject().GetComponent<Brain>()->Speed,
+                    7);
 
     auto op = SceneManager::LoadSceneAsync("Second");
     std::vector<float> progress;
@@ -130,10 +131,12 @@ TEST_F(SerializationTest, ContentErrorsNameTheFileObjectAndField) {
     EXPECT_EQ(SceneManager::LastErrorCount(), 3);
     const auto errors = log.Errors();
     ASSERT_EQ(errors.size(), 3u);
-    EXPECT_NE(errors[0].find("BadFields.scene.json: /X Test.Brain field 'Speed': expected a number"), std::string::npos)
+    EXPECT_NE(errors[0].find("BadFields.scene.json: /X Test.Brain field 'Speed': expected a number"),
+              std::string::npos)
         << errors[0];
     EXPECT_NE(errors[1].find("field 'Nope': no such field in Test.Brain"), std::string::npos) << errors[1];
-    EXPECT_NE(errors[2].find("/X components[1] field 'type': unknown component type 'Test.Missing'"), std::string::npos)
+    EXPECT_NE(errors[2].find("/X components[1] field 'type': unknown component type 'Test.Missing'"),
+              std::string::npos)
         << errors[2];
 }
 

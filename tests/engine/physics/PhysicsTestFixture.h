@@ -9,12 +9,12 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Physics2D.h"
-#include "tests/engine/physics/PhysicsScene.h"
+#include "tests/support/GobbleTest.h"
+#include "tests/support/PhysicsScene.h"
 
 namespace Gobble::Test {
 
@@ -35,16 +35,15 @@ struct ContactLog : Engine::Component {
     }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::World::Clear();
-        Engine::Time::Reset();
+        EngineTest::SetUp();
         Engine::Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
         Engine::Physics2D::ResetSettings();
     }
     void TearDown() override {
-        Engine::World::Clear();
+        EngineTest::TearDown();
         Engine::Physics2D::ResetSettings();
         Engine::Physics2D::Simulate(kDt);  // lets the ends of the cleared contacts drain
     }

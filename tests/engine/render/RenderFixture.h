@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/GobbleTest.h"
 
 namespace Engine::Test {
 
@@ -40,7 +41,7 @@ inline std::shared_ptr<Sprite> SolidSprite(int w, int h, Color32 c, SpriteDesc d
     return Sprite::Create(MakeTexture(w, h, [c](int, int) { return c; }), desc);
 }
 
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public Gobble::Test::EngineTest {
 protected:
     static constexpr int kW = 200;
     static constexpr int kH = 100;
@@ -48,7 +49,7 @@ protected:
     void SetUp() override {
         RegisterCoreTypes();
         RegisterRenderTypes();
-        World::Clear();
+        EngineTest::SetUp();
         RenderDeviceDesc desc;
         desc.Headless = true;
         desc.Width = kW;
@@ -57,7 +58,7 @@ protected:
         ASSERT_NE(device, nullptr);
     }
     void TearDown() override {
-        World::Clear();
+        EngineTest::TearDown();
         device.reset();
     }
 

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "PixelProbe.h"
 #include "UITestKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/PixelProbe.h"
 #include "tests/support/TempDir.h"
 
 namespace Engine::Test {

@@ -13,24 +13,24 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "tests/support/GobbleTest.h"
 
 namespace Engine::Test {
 
-class UITest : public ::testing::Test {
+class UITest : public Gobble::Test::EngineTest {
 protected:
     static constexpr float kW = 400.0f;
     static constexpr float kH = 300.0f;
 
     void SetUp() override {
         RegisterAllTypes();
-        World::Clear();
-        Time::Reset();
+        EngineTest::SetUp();
         EventSystem::Current().Reset();
         UISystem::Instance().SetScreenSizeOverride(glm::vec2(kW, kH));
         canvas = MakeCanvas("Canvas");
     }
     void TearDown() override {
-        World::Clear();
+        EngineTest::TearDown();
         EventSystem::Current().Reset();
         UISystem::Instance().SetScreenSizeOverride(std::nullopt);
     }
