@@ -17,6 +17,7 @@ import sys
 import time
 
 WIN_LINE = re.compile(r"autoplay: level (\d+) won at frame (\d+)")
+PLAY_PART = re.compile(r"level (\d+) at frame (\d+) after (\d+) frames of play")
 
 
 def run_game(gobble, data_dir, frames, seed, fixed_dt):
@@ -80,6 +81,7 @@ def main():
     parser.add_argument("--fixed-dt", default="0.016667")
     parser.add_argument("--levels", default="1,2", help="levels that must be won, in order")
     parser.add_argument("--timeout", type=float, default=1100.0, help="seconds a run may take")
+    parser.add_argument("--play-frames", default="", help="MIN,MAX frames of play each won level must take")
     opts = parser.parse_args()
 
     dirs = [os.path.join(opts.work, "run1"), os.path.join(opts.work, "run2")]
@@ -116,6 +118,16 @@ def main():
         problems.append("the bot logged no summary at the end of the run")
     for line in summaries:
         print(line)
+    played = [(int(m.group(1)), int(m.group(3))) for line in summaries[:1] for m in PLAY_PART.finditer(line)]
+    if played:
+        print("level  frames of play  seconds")
+        for level, frames in played:
+            print(f"{level:5d}  {frames:14d}  {frames / 60:7.1f}")
+    if opts.play_frames:
+        low, high = (int(x) for x in opts.play_frames.split(","))
+        for level, frames in played[:len(wanted)]:
+            if not low <= frames <= high:
+                problems.append(f"level {level} took {frames} frames of play, expected {low} to {high}")
 
     text = read_text(os.path.join(dirs[0], "settings.json"))
     try:

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Builds the level scenes (assets/Scenes/Level1..3.scene.json) and the scripted run of the
-end-to-end test (play_two_levels.input.json) from one description per level, so that the trail the
-script swims and the creatures placed on it always agree.
+"""Builds the test-only levels of the scripted end-to-end runs (tests/fixtures/E2ELevels: three level
+scenes and a level table of three rows, laid over a copy of the shipped assets by the tests) and the
+scripted runs themselves (play_two_levels.input.json, play_level_3.input.json) from one description
+per level, so that the trail the script swims and the creatures placed on it always agree. The
+shipped levels are designed for people and are not touched here.
 
 Each level has a trail: straight legs between waypoints with creatures lying on them, ordered so
 that a player who swims the legs can eat each one when it is reached (with a margin for missing
@@ -13,7 +15,7 @@ for a person to hunt, decorations, and a background per range of growth layers.
 Creature weights, eat weights, layer ranges and sizes are read from the templates in
 assets/Prefabs/Enemy, so a retuned template is picked up by the next run of this script.
 
-    python3 tests/e2e/trail_levels.py          rewrites the three scenes and the input script
+    python3 tests/e2e/trail_levels.py          rewrites the fixture levels and the input scripts
 """
 import json
 import math
@@ -23,6 +25,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
+FIXTURE = ROOT / "tests" / "fixtures" / "E2ELevels"
 
 
 def load_creatures():
@@ -367,6 +370,8 @@ def input_script(legs, start=3.0):
 
 
 def main():
+    (FIXTURE / "Scenes").mkdir(parents=True, exist_ok=True)
+    (FIXTURE / "Config").mkdir(parents=True, exist_ok=True)
     legs = {}
     for i, level in enumerate(LEVELS):
         rnd = random.Random(100 + i)
@@ -378,8 +383,12 @@ def main():
         level["_leglines"] = leg_lines(level)
         for sp in level.get("spawners", []): check_spawner(level, sp)
         extra = scatter(level, placed, rnd)
-        (ASSETS / "Scenes" / (level["name"] + ".scene.json")).write_text(scene(level, placed + extra, rnd))
+        (FIXTURE / "Scenes" / (level["name"] + ".scene.json")).write_text(scene(level, placed + extra, rnd))
         legs[level["name"]] = level_legs
+    rows = ",\n".join(f'    {{"ID": {i + 1}, "SceneName": "{lv["name"]}", "PlayerInitWeight": {lv["init"]}}}'
+                      for i, lv in enumerate(LEVELS))
+    (FIXTURE / "Config" / "LevelData.json").write_text(
+        '{\n  "type": "Assets.Config.LevelDataConfig",\n  "rows": [\n' + rows + '\n  ]\n}\n')
     here = Path(__file__).resolve().parent
     events, end = input_script(legs)
     write_script(here / "play_two_levels.input.json", events)
