@@ -14,19 +14,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UISystem.h"
-#include "game/audio/AudioTypes.h"
-#include "game/bt/RegisterTypes.h"
-#include "game/core/GameCoreTypes.h"
-#include "game/core/Main.h"
-#include "game/core/MainTypes.h"
-#include "game/flow/AutoPlay.h"
-#include "game/flow/FlowTypes.h"
-#include "game/localization/LocalizationTypes.h"
-#include "game/ui/UITypes.h"
-#include "game/world/InputTypes.h"
-#include "game/world/WorldTypes.h"
-#include "game/enemy/EnemyTypes.h"
-#include "game/world/UnitTypes.h"
+#include "game/main/AutoPlay.h"
+#include "game/main/GameTypes.h"
+#include "game/main/Main.h"
 
 namespace Gobble {
 
@@ -35,28 +25,20 @@ Boot::~Boot() = default;
 
 bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     Engine::RegisterCoreTypes();
-    if (!Engine::LaunchOptions::Current().Validate) Engine::InputSystem::Install(Engine::LaunchOptions::Current());
+    if (!Engine::LaunchOptions::Current().Validate)
+        Engine::InputSystem::Install(Engine::LaunchOptions::Current());
     Engine::RegisterRenderTypes();
     Engine::RegisterAnimTypes();
     Engine::RegisterUITypes();
-    if (!Engine::LaunchOptions::Current().Validate) Engine::UISystem::Install(), Engine::AnimSystem::Install();
+    if (!Engine::LaunchOptions::Current().Validate)
+        Engine::UISystem::Install(), Engine::AnimSystem::Install();
     Engine::Physics2D::RegisterTypes();
     Engine::Physics2D::Install();
     Engine::RegisterAudioTypes();
     Engine::AudioSystem::Install(Engine::AudioDesc{.Headless = Engine::LaunchOptions::Current().Headless});
-    GameLogic::RegisterGameCoreTypes();
-    LocalizationTool::RegisterLocalizationTypes();
-    GameLogic::RegisterAudioTypes();
-    GameLogic::RegisterUITypes();
-    GameLogic::RegisterInputTypes();
-    GameLogic::RegisterWorldTypes();
-    GameLogic::RegisterUnitTypes();
-    // Tree assets load through the behaviour-tree engine's loaders: without them no enemy gets a tree.
-    ::BT::RegisterTypes();
-    GameLogic::RegisterEnemyTypes();
-    GameLogic::RegisterFlowTypes();
-    GameLogic::RegisterMainTypes();
-    if (!Engine::LaunchOptions::Current().Validate) Engine::RenderSystem::Install(Engine::LaunchOptions::Current());
+    GameLogic::RegisterAllTypes();
+    if (!Engine::LaunchOptions::Current().Validate)
+        Engine::RenderSystem::Install(Engine::LaunchOptions::Current());
     // The bot plays through the same input queue as a person; it lives across level loads.
     if (Engine::LaunchOptions::Current().Autoplay && !Engine::LaunchOptions::Current().Validate)
         GameLogic::AutoPlay::Install();

@@ -10,8 +10,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/bt/BTTreeManager.h"
-#include "tests/game/bt/RepresentativeTree.h"
-#include "tests/game/bt/TestNodes.h"
+#include "tests/support/RepresentativeTree.h"
+#include "tests/support/TestNodes.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 // the copy in the new scene. A second T created while one is registered is left alone: it is not
 // registered and keeps running as an ordinary component.
 //
-// Derived classes that override OnCreated or OnApplicationQuit call the base version first.
+// Derived classes that override OnCreated or OnApplicationQuit call the base version first. A
+// manager that also serves a lower layer through an interface component names it as `Base`.
 
 #include <string>
 #include <typeinfo>
@@ -17,8 +18,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
-template <class T>
-class MonoSingleton : public Engine::Component {
+template <class T, class Base = Engine::Component>
+class MonoSingleton : public Base {
 public:
     static T* Instance() {
         if (m_Instance.IsAlive()) return m_Instance.Get();

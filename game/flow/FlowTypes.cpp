@@ -1,21 +1,20 @@
 #include "game/flow/FlowTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/flow/AutoPlay.h"
 #include "game/flow/GuideManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SkillManager.h"
-#include "game/world/LevelTypes.h"
+#include "game/level/LevelTypes.h"
 
 namespace GameLogic {
 
 void RegisterFlowTypes() {
     // The level container, goal and observers are what the level manager drives; they come with it.
     RegisterLevelTypes();
+    LevelManager::BindLevelContext();
     Engine::TypeRegistry::Register<LevelManager, Engine::Component>("LevelManager");
     Engine::TypeRegistry::Register<SkillManager, Engine::Component>("SkillManager");
     Engine::TypeRegistry::Register<GuideManager, Engine::Component>("GuideManager");
-    Engine::TypeRegistry::Register<AutoPlay, Engine::Component>("GameLogic.AutoPlay");
 }
 
 }  // namespace GameLogic

@@ -3,9 +3,9 @@
 #include "engine/render/Camera.h"
 #include "game/core/Enums.h"
 #include "game/flow/LevelManager.h"
+#include "game/input/JoystickManager.h"
+#include "game/level/LevelContainer.h"
 #include "game/ui/UIManager.h"
-#include "game/world/JoystickManager.h"
-#include "game/world/LevelContainer.h"
 
 namespace {
 constexpr const char* kMenuUI = "MenuUI";
@@ -17,6 +17,8 @@ constexpr const char* kGameWinUI = "GameWinUI";
 void Show(const char* name) { UIManager::Instance().ShowGameUI(name); }
 void Close(const char* name) { UIManager::Instance().CloseGameUI(name); }
 }  // namespace
+
+GameManager::GameManager() { LevelManager::BindLevelContext(); }
 
 void GameManager::Initialize() {
     _levelManager = LevelManager::Instance();

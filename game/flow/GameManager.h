@@ -28,6 +28,8 @@ public:
     // The level just won, for the win view.
     const Assets::Config::LevelData* SettlementLevelData = nullptr;
 
+    // Binds the level context, so that the world reads this state from the start.
+    GameManager();
     void Initialize() override;
     // Loads the current level and opens the menu, settings and loading views.
     void LaunchGame();

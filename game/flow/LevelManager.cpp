@@ -11,14 +11,14 @@
 #include "game/core/MessageID.h"
 #include "game/flow/AnalyticsManager.h"
 #include "game/flow/GameManager.h"
-#include "game/world/CameraControl.h"
-#include "game/world/DistanceActiveManager.h"
-#include "game/world/GameLayerControl.h"
-#include "game/world/InputControl.h"
-#include "game/world/LevelContainer.h"
-#include "game/world/LevelGoal.h"
-#include "game/world/Player.h"
-#include "game/world/PlayerLayer.h"
+#include "game/input/InputControl.h"
+#include "game/level/CameraControl.h"
+#include "game/level/DistanceActiveManager.h"
+#include "game/level/GameLayerControl.h"
+#include "game/level/LevelContainer.h"
+#include "game/level/LevelGoal.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerLayer.h"
 
 using GameLogic::MDebug;
 
@@ -30,13 +30,28 @@ T* FindOnObject(const char* path) {
     T* found = object ? object->GetComponent<T>() : nullptr;
     if (!found) {
         const Engine::TypeInfo* type = Engine::TypeRegistry::Find<T>();
-        MDebug::LogError(std::string("LevelManager: no ") + (type ? type->FullName : std::string("component")) +
-                         " on " + path);
+        MDebug::LogError(std::string("LevelManager: no ") +
+                         (type ? type->FullName : std::string("component")) + " on " + path);
     }
     return found;
 }
 
 }  // namespace
+
+void LevelManager::BindLevelContext() {
+    GameLogic::LevelContext::Binding binding;
+    binding.Host = []() -> GameLogic::LevelHost* { return LevelManager::Instance(); };
+    binding.IsPlaying = [] { return GameManager::Instance().IsPlaying(); };
+    binding.IsLvStart = [] { return GameManager::Instance().IsLvStart(); };
+    binding.IsLvInited = [] { return GameManager::Instance().IsLvInited(); };
+    binding.PauseGame = [](bool pause) { GameManager::Instance().PauseGame(pause); };
+    GameLogic::LevelContext::Bind(binding);
+}
+
+void LevelManager::OnCreated() {
+    MonoSingleton::OnCreated();
+    BindLevelContext();
+}
 
 void LevelManager::Initialize() {
     GameCamera = FindOnObject<GameLogic::CameraControl>("/GameCamera");

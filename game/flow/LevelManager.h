@@ -17,31 +17,25 @@
 #include "game/core/GameEvent.h"
 #include "game/core/MonoSingleton.h"
 #include "game/flow/LevelControl_Nor.h"
+#include "game/level/LevelContext.h"
 
-namespace GameLogic {
-class LevelContainer;
-class CameraControl;
-namespace Units {
-class Player;
-}
-}  // namespace GameLogic
-
-class LevelManager : public MonoSingleton<LevelManager> {
+// The camera, the player, the current container and the level events (GameCamera, Player,
+// LevelContainer, OnLevelStart, OnLevelComplete) are the level host's, which the world reads
+// through the level context.
+class LevelManager : public MonoSingleton<LevelManager, GameLogic::LevelHost> {
 public:
-    Engine::Handle<GameLogic::CameraControl> GameCamera;  // from "/GameCamera"
-    Engine::Handle<GameLogic::Units::Player> Player;      // from "/Player"
-    // The container of the loaded level. Never cleared: between a new load's start and the new
-    // container's start it still names the old one, which the scene replacement destroys.
-    Engine::Handle<GameLogic::LevelContainer> LevelContainer;
     std::unique_ptr<GameLogic::LevelControl_Nor> LevelCtrl_Nor;
     GameLogic::LevelControlBase* CurLevelCtrl = nullptr;
-    Extend::Event::GameEvent<> OnLevelStart;
-    Extend::Event::GameEvent<> OnLevelComplete;
+
+    // Binds the level context to this flow: the level manager as host, the game manager's state.
+    static void BindLevelContext();
 
     // The current level's table row; nullptr before a mode is set or when no row is current.
-    const Assets::Config::LevelData* CurLevelData() const {
+    const Assets::Config::LevelData* CurLevelData() const override {
         return CurLevelCtrl ? CurLevelCtrl->CurLevelData() : nullptr;
     }
+
+    void OnCreated() override;
 
     // Finds the camera and the player, creates the normal-mode level control and loads its progress.
     void Initialize() override;
@@ -50,7 +44,7 @@ public:
     // Starts loading the current level's scene; `loadComplete` runs once its container is set up.
     void LoadLevel(const Extend::Event::Callback<>& loadComplete);
     // Called by a level container when it starts: sets the level up and reports the load complete.
-    void SetContainer(GameLogic::LevelContainer* container);
+    void SetContainer(GameLogic::LevelContainer* container) override;
     // Play begins: analytics, container start, OnLevelStart, input on.
     void StartLevel();
     void AddLevelID();

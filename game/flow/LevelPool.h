@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "game/core/Singleton.h"
-#include "game/world/GameObjPool.h"
+#include "game/spawn/GameObjPool.h"
 
 namespace Engine {
 class SceneObject;

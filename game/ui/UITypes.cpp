@@ -4,9 +4,6 @@
 #include "engine/ui/UISystem.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIPreview.h"
-#include "game/ui/screens/GameWinUI.h"
-#include "game/ui/screens/LoadingUI.h"
-#include "game/ui/screens/MenuUI.h"
 #include "game/ui/widgets/Empty4Raycast.h"
 #include "game/ui/widgets/UIButton.h"
 #include "game/ui/widgets/UIClickSound.h"
@@ -23,12 +20,6 @@ void RegisterUITypes() {
 
     // Views: the view manager makes every class derived from a binding base.
     Engine::TypeRegistry::Register<UIBase>("UIBase");
-    Engine::TypeRegistry::Register<MenuUIBase, UIBase>("MenuUIBase");
-    Engine::TypeRegistry::Register<MenuUI, MenuUIBase>("MenuUI");
-    Engine::TypeRegistry::Register<LoadingUIBase, UIBase>("LoadingUIBase");
-    Engine::TypeRegistry::Register<LoadingUI, LoadingUIBase>("LoadingUI");
-    Engine::TypeRegistry::Register<GameWinUIBase, UIBase>("GameWinUIBase");
-    Engine::TypeRegistry::Register<GameWinUI, GameWinUIBase>("GameWinUI");
 }
 
 }  // namespace GameLogic

@@ -23,10 +23,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RenderTypes.h"
-#include "game/enemy/EnemyTypes.h"
-#include "game/world/DistanceActiveManager.h"
-#include "game/world/Spawner_FixedRotation.h"
-#include "game/world/WorldTypes.h"
+#include "game/behaviours/EnemyTypes.h"
+#include "game/level/DistanceActiveManager.h"
+#include "game/spawn/SpawnTypes.h"
+#include "game/spawn/Spawner_FixedRotation.h"
 #include "tests/support/UnitsLevel.h"
 
 namespace Gobble::Test {

@@ -13,7 +13,7 @@
 #include "game/audio/AndroidSoundTool.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibratorTool.h"
-#include "tests/game/ui/GameUITestKit.h"
+#include "tests/support/GameUITestKit.h"
 
 namespace GameUITest {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/bt/blackboard/BBCheckVector3.h"
 #include "game/bt/blackboard/Blackboard.h"
 #include "game/bt/blackboard/ConditionUseBlackboard.h"
-#include "tests/game/bt/TestNodes.h"
+#include "tests/support/TestNodes.h"
 
 using BT::Blackboard;
 

@@ -7,7 +7,7 @@
 #include "game/bt/composites/Parallel.h"
 #include "game/bt/composites/PrioritySelector.h"
 #include "game/bt/composites/Sequence.h"
-#include "tests/game/bt/TestNodes.h"
+#include "tests/support/TestNodes.h"
 
 using BT::BTResult;
 using BTTest::CallLog;

@@ -13,7 +13,7 @@
 #include "game/bt/serialization/SerializeTool.h"
 #include "game/bt/serialization/TreeAssetJson.h"
 #include "game/bt/serialization/ValueText.h"
-#include "tests/game/bt/TestNodes.h"
+#include "tests/support/TestNodes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/bt/blackboard/Blackboard.h"
 #include "game/bt/conditions/CheckCD.h"
 #include "game/bt/conditions/CheckChance.h"
-#include "tests/game/bt/TestNodes.h"
+#include "tests/support/TestNodes.h"
 
 using BT::BTActionStatus;
 using BT::BTResult;

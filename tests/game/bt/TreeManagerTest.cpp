@@ -12,9 +12,9 @@
 #include "game/bt/blackboard/GlobalBlackboard.h"
 #include "game/bt/composites/PrioritySelector.h"
 #include "game/bt/composites/Sequence.h"
-#include "tests/game/bt/RepresentativeTree.h"
-#include "tests/game/bt/TestNodes.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/RepresentativeTree.h"
+#include "tests/support/TestNodes.h"
 
 using BTTest::RecordingAction;
 

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "GameUITestKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
-#include "game/ui/screens/MenuUI.h"
+#include "game/screens/MenuUI.h"
+#include "game/screens/ScreenTypes.h"
+#include "tests/support/GameUITestKit.h"
 #include "tests/support/UnitsLevel.h"
 
 namespace GameUITest {
@@ -64,6 +65,7 @@ class UIManagerTest : public GameUITestBase {
 protected:
     void SetUp() override {
         GameUITestBase::SetUp();
+        GameLogic::RegisterScreenTypes();
         Engine::TypeRegistry::Register<RecordingUIBase, UIBase>("RecordingUIBase");
         Engine::TypeRegistry::Register<TestMenuUI, RecordingUIBase>("TestMenuUI");
         Engine::TypeRegistry::Register<TestOtherBottomUI, RecordingUIBase>("TestOtherBottomUI");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "GameUITestKit.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/audio/AndroidSoundTool.h"
@@ -10,6 +9,7 @@
 #include "game/ui/widgets/Empty4Raycast.h"
 #include "game/ui/widgets/UIButton.h"
 #include "game/ui/widgets/UIClickSound.h"
+#include "tests/support/GameUITestKit.h"
 
 namespace GameUITest {
 namespace {

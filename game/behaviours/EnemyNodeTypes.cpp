@@ -1,0 +1,115 @@
+#include "game/behaviours/EnemyNodeTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/behaviours/actions/ActionNeedComp.h"
+#include "game/behaviours/actions/ApplyMovement.h"
+#include "game/behaviours/actions/ApplyRotation.h"
+#include "game/behaviours/actions/AvoidObstacle.h"
+#include "game/behaviours/actions/AvoidPlayer.h"
+#include "game/behaviours/actions/EmptyAction.h"
+#include "game/behaviours/actions/FollowPath.h"
+#include "game/behaviours/actions/GetSpawnerPath.h"
+#include "game/behaviours/actions/HurtPlayer.h"
+#include "game/behaviours/actions/KeepInMap.h"
+#include "game/behaviours/actions/RectWander.h"
+#include "game/behaviours/actions/RecycleOutsideMap.h"
+#include "game/behaviours/actions/Wander.h"
+#include "game/behaviours/composites/EnemyMoveSelecter.h"
+#include "game/behaviours/composites/IdleComposite.h"
+#include "game/behaviours/conditions/CollisionPlayer.h"
+#include "game/behaviours/conditions/EventCondition.h"
+#include "game/bt/RegisterTypes.h"
+#include "game/bt/serialization/Attributes.h"
+
+namespace GameLogic {
+
+void RegisterEnemyNodeTypes() {
+    using Engine::TypeRegistry;
+    using namespace GameLogic::Units::BT;
+    const char* menu = ::BT::MenuItemNameAttribute::Key;
+    const char* title = ::BT::MenuTitleAttribute::Key;
+    const char* desc = ::BT::DescriptionAttribute::Key;
+    const char* label = "label";
+
+    ::BT::RegisterNodeTypes();
+
+    TypeRegistry::RegisterEnum<EActionValid>("GameLogic.Units.BT.EActionValid",
+                                             {{"None", 0}, {"MissingComp", 1}, {"Valid", 2}});
+    TypeRegistry::Register<ActionNeedComp, ::BT::ActionBase>("GameLogic.Units.BT.ActionNeedComp");
+
+    // Movement.
+    TypeRegistry::Register<ApplyMovement, ActionNeedComp>("GameLogic.Units.BT.ApplyMovement")
+        .Attribute(menu, "将力转为移动(不带转向)");
+    TypeRegistry::Register<ApplyRotation, ActionNeedComp>("GameLogic.Units.BT.ApplyRotation")
+        .Attribute(menu, "根据移动方向转向");
+    TypeRegistry::Register<AvoidObstacle, ActionNeedComp>("GameLogic.Units.BT.AvoidObstacle")
+        .Attribute(menu, "躲避障碍")
+        .Field("Force", &AvoidObstacle::Force)
+        .FieldAttribute(label, "largest force, stronger the closer the obstacle")
+        .Field("Distance", &AvoidObstacle::Distance)
+        .FieldAttribute(label, "probe length");
+    TypeRegistry::Register<AvoidPlayer, ActionNeedComp>("GameLogic.Units.BT.AvoidPlayer")
+        .Attribute(menu, "躲避玩家")
+        .Field("Force", &AvoidPlayer::Force)
+        .FieldAttribute(label, "largest force, stronger the closer the player")
+        .Field("Distance", &AvoidPlayer::Distance)
+        .FieldAttribute(label, "detection distance");
+    TypeRegistry::Register<RectWander, ActionNeedComp>("GameLogic.Units.BT.RectWander")
+        .Attribute(menu, "正方形区域闲逛")
+        .Attribute(desc,
+                   "The force reaches its maximum at a distance of 2 x Radius when Force = FullForce / (2 x "
+                   "Radius).")
+        .Field("Force", &RectWander::Force)
+        .FieldAttribute(label, "force")
+        .Field("RadomRate", &RectWander::RadomRate)
+        .FieldAttribute(label, "seconds between new targets")
+        .Field("Radius", &RectWander::Radius)
+        .FieldAttribute(label, "radius of the square's inscribed circle");
+    TypeRegistry::Register<Wander, ActionNeedComp>("GameLogic.Units.BT.Wander")
+        .Attribute(menu, "闲逛")
+        .Field("Force", &Wander::Force)
+        .FieldAttribute(label, "force")
+        .Field("Distance", &Wander::Distance)
+        .FieldAttribute(label, "distance from the body to the circle's centre")
+        .Field("CircleRadius", &Wander::CircleRadius)
+        .FieldAttribute(label, "circle radius")
+        .Field("RandomRadius", &Wander::RandomRadius)
+        .FieldAttribute(label, "random range")
+        .Field("RadomRate", &Wander::RadomRate)
+        .FieldAttribute(label, "seconds between new directions");
+    TypeRegistry::Register<EnemyMoveSelecter, ::BT::PrioritySelectorBase>(
+        "GameLogic.Units.BT.EnemyMoveSelecter")
+        .Attribute(menu, "敌人行为选择器（子节点选一进行执行）")
+        .Field("FullForce", &EnemyMoveSelecter::FullForce)
+        .FieldAttribute(label, "total force");
+    TypeRegistry::Register<IdleComposite, ::BT::ParallelBase>("GameLogic.Units.BT.IdleComposite")
+        .Attribute(menu, "敌人并行行为组合")
+        .Field("FullForce", &IdleComposite::FullForce)
+        .FieldAttribute(label, "total force");
+
+    // Paths, recycling and contact damage.
+    TypeRegistry::Register<FollowPath, ActionNeedComp>("GameLogic.Units.BT.FollowPath")
+        .Attribute(menu, "路径移动")
+        .Field("ArriveDistance", &FollowPath::ArriveDistance)
+        .FieldAttribute(label, "how close counts as reaching a point");
+    TypeRegistry::Register<GetSpawnerPath, ::BT::ActionBase>("GameLogic.Units.BT.GetSpawnerPath")
+        .Attribute(menu, "获取刷怪器上的路径");
+    TypeRegistry::Register<RecycleOutsideMap, ::BT::ActionBase>("GameLogic.Units.BT.RecycleOutsideMap")
+        .Attribute(menu, "超出地图回收对象")
+        .Attribute(desc,
+                   "Enemies are spawned outside the map: an enemy is recycled only after it has been inside "
+                   "the map once and left it again.")
+        .Field("StartTime", &RecycleOutsideMap::StartTime)
+        .FieldAttribute(label, "delay before checking");
+    TypeRegistry::Register<KeepInMap, ::BT::ActionBase>("GameLogic.Units.BT.KeepInMap")
+        .Attribute(menu, "保持在地图内部（未做）");
+    TypeRegistry::Register<EmptyAction, ::BT::ActionBase>("GameLogic.Units.BT.EmptyAction")
+        .Attribute(menu, "空行为");
+    TypeRegistry::Register<HurtPlayer, ::BT::ActionBase>("GameLogic.Units.BT.HurtPlayer")
+        .Attribute(menu, "对玩家造成伤害");
+    TypeRegistry::Register<EventCondition, ::BT::ConditionBase>("GameLogic.Units.BT.EventCondition")
+        .Attribute(title, "引擎事件");
+    TypeRegistry::Register<CollisionPlayer, EventCondition>("GameLogic.Units.BT.CollisionPlayer");
+}
+
+}  // namespace GameLogic

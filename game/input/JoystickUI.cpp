@@ -1,0 +1,107 @@
+#include "game/input/JoystickUI.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/ui/UISystem.h"
+#include "game/core/CommonFunction.h"
+#include "game/input/InputControl.h"
+#include "game/input/MouseEvent.h"
+
+using Extend::Event::Callback;
+
+void JoystickUIBase::OnInitialize(Engine::Transform& uiRoot) {
+    Tran_UIRoot = &uiRoot;
+    Img_BG = FindWidget<Engine::Image>(uiRoot, "BG");
+    Img_FG = FindWidget<Engine::Image>(uiRoot, "FG");
+    Img_Border = FindWidget<Engine::Image>(uiRoot, "BorderObj/Border");
+}
+
+void JoystickUI::OnInitialize(Engine::Transform& uiRoot) {
+    JoystickUIBase::OnInitialize(uiRoot);
+    if (Engine::Image* bg = Img_BG.Get()) RTrans_BG = bg->GetRectTransform();
+    if (Engine::Image* fg = Img_FG.Get()) RTrans_FG = fg->GetRectTransform();
+    if (Engine::Image* border = Img_Border.Get())
+        if (Engine::Transform* parent = border->GetTransform().Parent())
+            Trans_Border = dynamic_cast<Engine::RectTransform*>(parent);
+    CalculateScale();
+}
+
+void JoystickUI::CalculateScale() {
+    auto* root = dynamic_cast<Engine::RectTransform*>(Tran_UIRoot.Get());
+    const glm::vec2 screen = Engine::UISystem::Instance().ScreenSize();
+    _size = root ? root->Size() : screen;
+    _halfScreeW = screen.x * 0.5f;
+    _halfScreeH = screen.y * 0.5f;
+    _scaleW = screen.x > 0.0f ? _size.x / screen.x : 1.0f;
+    _scaleH = screen.y > 0.0f ? _size.y / screen.y : 1.0f;
+}
+
+glm::vec2 JoystickUI::CalculatePos2D(glm::vec2 screenPosition) {
+    _positionResult =
+        glm::vec2((screenPosition.x - _halfScreeW) * _scaleW, (screenPosition.y - _halfScreeH) * _scaleH);
+    return _positionResult;
+}
+
+void JoystickUI::OnShow(UIArgs /*args*/) {
+    // The window may have been resized since the last show.
+    CalculateScale();
+    ShowJoystick(false);
+    Listen(true);
+}
+
+void JoystickUI::OnClose() { Listen(false); }
+
+void JoystickUI::OnDestory() { Listen(false); }
+
+void JoystickUI::Listen(bool on) {
+    if (on == _listening) return;
+    InputControl* input = InputControl::Instance();
+    if (!input) return;
+    const auto down = Callback<>::Bind<&JoystickUI::OnPointerDown>(this);
+    const auto move = Callback<glm::vec2>::Bind<&JoystickUI::OnPointerMove>(this);
+    const auto up = Callback<>::Bind<&JoystickUI::OnPointerUp>(this);
+    if (on) {
+        input->OnPointerDown.Add(down);
+        input->OnPointerMove.Add(move);
+        input->OnPointerUp.Add(up);
+    } else {
+        input->OnPointerDown.Remove(down);
+        input->OnPointerMove.Remove(move);
+        input->OnPointerUp.Remove(up);
+    }
+    _listening = on;
+}
+
+void JoystickUI::OnPointerDown() {
+    CalculateScale();
+    const glm::vec2 p = CalculatePos2D(glm::vec2(MouseEvent::Position()));
+    _downPos = p;
+    if (Engine::RectTransform* bg = RTrans_BG.Get()) bg->SetAnchoredPosition(p);
+    if (Engine::RectTransform* fg = RTrans_FG.Get()) fg->SetAnchoredPosition(p);
+    if (Engine::RectTransform* border = Trans_Border.Get()) border->SetAnchoredPosition(p);
+    ShowJoystick(true);
+}
+
+void JoystickUI::OnPointerMove(glm::vec2 /*drag*/) {
+    const glm::vec2 d = CalculatePos2D(glm::vec2(MouseEvent::Position())) - _downPos;
+    float m = glm::length(d);
+    const glm::vec2 u = m > 0.0f ? d / m : d;
+    Engine::Image* border = Img_Border.Get();
+    if (m > _maxDistance) {
+        if (border) border->SetEnabled(true);
+        if (Engine::RectTransform* t = Trans_Border.Get())
+            t->SetLocalRotation(GameLogic::CommonFunction::Get2DQuaternion(glm::vec3(d, 0.0f)));
+        m = _maxDistance;
+    } else if (border) {
+        border->SetEnabled(false);
+    }
+    if (Engine::RectTransform* fg = RTrans_FG.Get()) fg->SetAnchoredPosition(_downPos + u * m);
+}
+
+void JoystickUI::OnPointerUp() { ShowJoystick(false); }
+
+void JoystickUI::ShowJoystick(bool show) {
+    if (Engine::Image* border = Img_Border.Get()) border->SetEnabled(false);
+    if (Engine::Image* bg = Img_BG.Get()) bg->SetEnabled(show);
+    if (Engine::Image* fg = Img_FG.Get()) fg->SetEnabled(show);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The running level as the level world and the enemy behaviours see it. The game flow above owns
+// the level (the level manager) and the play state (the game manager) and binds both here once, so
+// that the world reads them without knowing the flow.
+//
+// Until the flow has bound its answers there is no level host and every play-state query answers
+// false, as a game that has not loaded a level would; a pause request is then dropped.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/config/LevelData.h"
+#include "game/core/GameEvent.h"
+
+namespace GameLogic {
+
+class CameraControl;
+class LevelContainer;
+namespace Units {
+class Player;
+}
+
+// What the level manager shares with the world: the start-scene objects that survive level loads,
+// the current level's container and table row, and the level's start and completion events.
+class LevelHost : public Engine::Component {
+public:
+    Engine::Handle<CameraControl> GameCamera;  // from "/GameCamera"
+    Engine::Handle<Units::Player> Player;      // from "/Player"
+    // The container of the loaded level. Never cleared: between a new load's start and the new
+    // container's start it still names the old one, which the scene replacement destroys.
+    Engine::Handle<GameLogic::LevelContainer> LevelContainer;
+    Extend::Event::GameEvent<> OnLevelStart;
+    Extend::Event::GameEvent<> OnLevelComplete;
+
+    // The current level's table row; nullptr when no row is current.
+    virtual const Assets::Config::LevelData* CurLevelData() const = 0;
+    // Called by a level container when it starts.
+    virtual void SetContainer(GameLogic::LevelContainer* container) = 0;
+};
+
+// The flow's answers to the level context. Each may stay empty.
+struct LevelContextBinding {
+    // The running level's host, found or made where the game would make it; nullptr when none.
+    LevelHost* (*Host)() = nullptr;
+    // Creatures move.
+    bool (*IsPlaying)() = nullptr;
+    // Eating is allowed.
+    bool (*IsLvStart)() = nullptr;
+    // The current level scene is loaded and its container set up.
+    bool (*IsLvInited)() = nullptr;
+    // The camera's zoom holds play while it runs.
+    void (*PauseGame)(bool pause) = nullptr;
+};
+
+class LevelContext {
+public:
+    using Binding = LevelContextBinding;
+
+    static void Bind(const Binding& binding) { _binding = binding; }
+
+    static LevelHost* Host() { return _binding.Host ? _binding.Host() : nullptr; }
+    // The host's player and current container; nullptr without a host or when gone.
+    static Units::Player* Player();
+    static LevelContainer* Container();
+    static const Assets::Config::LevelData* CurLevelData();
+
+    static bool IsPlaying() { return _binding.IsPlaying && _binding.IsPlaying(); }
+    static bool IsLvStart() { return _binding.IsLvStart && _binding.IsLvStart(); }
+    static bool IsLvInited() { return _binding.IsLvInited && _binding.IsLvInited(); }
+    static void PauseGame(bool pause) {
+        if (_binding.PauseGame) _binding.PauseGame(pause);
+    }
+
+private:
+    static inline Binding _binding;
+};
+
+}  // namespace GameLogic

@@ -1,0 +1,28 @@
+#include "game/level/LevelTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/level/BGLayer.h"
+#include "game/level/GameLayerControl.h"
+#include "game/level/LevelContainer.h"
+#include "game/level/LevelGoal.h"
+#include "game/level/LevelObserver.h"
+#include "game/units/UnitModel.h"
+
+namespace GameLogic {
+
+void RegisterLevelTypes() {
+    using Engine::TypeRegistry;
+    // The camera and the player are handed over at level init, never set in a scene.
+    TypeRegistry::Register<LevelContainer, Engine::Component>("GameLogic.LevelContainer")
+        .Field("LevelGoalCtrl", &LevelContainer::LevelGoalCtrl)
+        .Field("GameLayerCtrl", &LevelContainer::GameLayerCtrl);
+    TypeRegistry::Register<LevelGoal, Engine::Component>("GameLogic.LevelGoal")
+        .Field("GoalWeight", &LevelGoal::GoalWeight);
+    TypeRegistry::Register<LevelObserver, Engine::Component>("GameLogic.LevelObserver");
+    TypeRegistry::Register<BGLayer, LevelObserver>("GameLogic.BGLayer")
+        .Property("ActiveLayer", &BGLayer::GetActiveLayer, &BGLayer::SetActiveLayer)
+        .Field("Renderer", &BGLayer::Renderer)
+        .Field("DefaultAlpha", &BGLayer::DefaultAlpha);
+}
+
+}  // namespace GameLogic

@@ -1,0 +1,355 @@
+#include "game/main/AutoPlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/Const.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/level/CameraControl.h"
+#include "game/level/GameLayerControl.h"
+#include "game/level/LevelContainer.h"
+#include "game/ui/UIManager.h"
+#include "game/units/Enemy.h"
+#include "game/units/Player.h"
+#include "game/units/PlayerEatDetector.h"
+
+namespace GameLogic {
+
+namespace {
+
+constexpr std::string_view kMenuUI = "MenuUI";
+constexpr std::string_view kLoadingUI = "LoadingUI";
+constexpr std::string_view kGameWinUI = "GameWinUI";
+
+// Steering weights: the target pulls with 1; a predator at the edge of contact pushes with
+// kPredatorPush, fading to nothing at the danger radius.
+constexpr float kPredatorPush = 3.0f;
+// Danger radius and wall margin as shares of the camera's half-height: both grow with the view.
+constexpr float kDangerShare = 0.45f;
+constexpr float kWallShare = 0.12f;
+// A wander point this close counts as reached.
+constexpr float kWanderReach = 1.0f;
+
+glm::vec2 Normalized(glm::vec2 v) {
+    const float len = glm::length(v);
+    return len > 1e-6f ? v / len : glm::vec2(0.0f);
+}
+
+// What a player can see of a creature: it is on screen, alive, not being swallowed and not faded
+// out to the hidden layer.
+bool IsVisible(const Units::Enemy& enemy, int hiddenLayer, const Engine::Rect& view) {
+    if (enemy.IsDestroyed() || enemy.IsDead || enemy.IsBeingEat) return false;
+    const Engine::SceneObject& obj = enemy.Obj();
+    if (!obj.ActiveInHierarchy() || obj.Layer() == hiddenLayer) return false;
+    const glm::vec2 p(enemy.Trans().Position());
+    const float r = enemy.Radius();
+    return p.x + r >= view.XMin() && p.x - r <= view.XMax() && p.y + r >= view.YMin() &&
+           p.y - r <= view.YMax();
+}
+
+}  // namespace
+
+glm::vec2 AutoPlay::Steer(const SteerInput& in) {
+    glm::vec2 want(0.0f);
+    if (in.HasTarget) want += Normalized(in.Target - in.Player);
+
+    glm::vec2 away(0.0f);
+    for (const Threat& t : in.Predators) {
+        const glm::vec2 d = in.Player - t.Position;
+        const float dist = glm::length(d);
+        // The gap between the two bodies; at or below zero they touch.
+        const float gap = dist - t.Radius - in.PlayerRadius;
+        if (gap >= in.DangerRadius) continue;
+        const float closeness = 1.0f - std::max(gap, 0.0f) / in.DangerRadius;
+        // Right on top of it there is no direction to flee along: any fixed one beats none.
+        const glm::vec2 dir = dist > 1e-6f ? d / dist : glm::vec2(0.0f, 1.0f);
+        away += dir * (kPredatorPush * closeness * closeness);
+    }
+    want += away;
+
+    // Near the map's edge the part of the wish that points out of the map fades away: the game
+    // holds the player inside anyway, and pressing against the edge only pins it there.
+    if (in.WallMargin > 0.0f) {
+        const float m = in.WallMargin;
+        const Engine::Rect& r = in.Map;
+        const auto room = [m](float distance) { return std::clamp(distance / m, 0.0f, 1.0f); };
+        if (want.x < 0.0f) want.x *= room(in.Player.x - r.XMin());
+        if (want.x > 0.0f) want.x *= room(r.XMax() - in.Player.x);
+        if (want.y < 0.0f) want.y *= room(in.Player.y - r.YMin());
+        if (want.y > 0.0f) want.y *= room(r.YMax() - in.Player.y);
+    }
+
+    const glm::vec2 dir = Normalized(want);
+    if (dir != glm::vec2(0.0f) || glm::length(away) <= 1e-6f) return dir;
+    // Flight cancelled by the pull or by the edge leaves the bot still next to a predator: slip
+    // sideways, along the side that leads towards the middle of the map.
+    const glm::vec2 a = Normalized(away);
+    const glm::vec2 side(-a.y, a.x);
+    return glm::dot(side, in.Map.Center() - in.Player) >= 0.0f ? side : -side;
+}
+
+AutoPlay* AutoPlay::Install() {
+    if (auto* existing = Engine::SceneObject::FindObjectOfType<AutoPlay>()) return existing;
+    Engine::SceneObject* obj = Engine::SceneObject::Create("AutoPlay");
+    Engine::SceneObject::DontDestroyOnLoad(obj);
+    return obj->AddComponent<AutoPlay>();
+}
+
+void AutoPlay::OnCreated() {
+    _threats.reserve(64);
+    _wins.reserve(16);
+    Engine::Log::Info("autoplay: on");
+}
+
+AutoPlay::EView AutoPlay::CurrentView() const {
+    const UIManager& ui = UIManager::Instance();
+    if (ui.IsTheUIShowing(kGameWinUI)) return EView::Win;
+    if (ui.IsTheUIShowing(kLoadingUI)) return EView::Loading;
+    if (ui.IsTheUIShowing(kMenuUI)) return EView::Menu;
+    // The guide arrow runs from a level's start to its win: that is play.
+    const Units::PlayerEatDetector* detector = _detector.Get();
+    if (detector && !detector->IsDestroyed() && detector->IsActive()) return EView::Play;
+    return EView::None;
+}
+
+void AutoPlay::OnViewChanged(EView view) {
+    const float now = Engine::Time::GameTime();
+    const uint64_t frame = Engine::Time::FrameCount();
+    _view = view;
+    _viewSince = now;
+    if (view == EView::Play && !_inLevel) {
+        _inLevel = true;
+        _levelStartFrame = frame;
+        _target.Reset();
+        _hasWander = false;
+        for (Ignored& i : _ignored) i = Ignored{};
+    } else if (view == EView::Win) {
+        const Assets::Config::LevelData* level = GameManager::Instance().SettlementLevelData;
+        Win win;
+        win.Level = level ? level->ID : 0;
+        win.Frame = frame;
+        win.PlayFrames = _inLevel ? frame - _levelStartFrame : 0;
+        _wins.push_back(win);
+        _inLevel = false;
+        Engine::Log::Info("autoplay: level " + std::to_string(win.Level) + " won at frame " +
+                          std::to_string(win.Frame));
+    }
+}
+
+void AutoPlay::OnFrame() {
+    // A click lets go on the frame after its press, before anything else is decided.
+    if (_clickUp) {
+        Engine::Input::QueuePointer(Engine::EPointerEvent::Up, _clickPos);
+        _clickUp = false;
+        return;
+    }
+    if (!_detector) {
+        _detector = Engine::SceneObject::FindObjectOfType<Units::PlayerEatDetector>();
+    }
+    const EView view = CurrentView();
+    if (view != _view) OnViewChanged(view);
+    const float now = Engine::Time::GameTime();
+
+    switch (view) {
+        case EView::Play:
+            PlayFrame();
+            return;
+        case EView::Menu:
+        case EView::Win: {
+            if (_held) {
+                Release();
+                return;
+            }
+            const float delay = view == EView::Menu ? MenuDelay : WinDelay;
+            if (now - _viewSince + 1e-4f < delay || now - _lastClick + 1e-4f < RetryDelay) return;
+            Click(view == EView::Menu ? StartButtonPath : NextButtonPath);
+            return;
+        }
+        case EView::Loading:
+        case EView::None:
+            Release();
+            return;
+    }
+}
+
+void AutoPlay::Press(glm::vec2 pixels) {
+    Engine::Input::QueuePointer(Engine::EPointerEvent::Move, pixels);
+    Engine::Input::QueuePointer(Engine::EPointerEvent::Down, pixels);
+    _held = true;
+    _pointer = pixels;
+}
+
+void AutoPlay::Drag(glm::vec2 pixels) {
+    if (pixels == _pointer) return;
+    Engine::Input::QueuePointer(Engine::EPointerEvent::Move, pixels);
+    _pointer = pixels;
+}
+
+void AutoPlay::Release() {
+    if (!_held) return;
+    Engine::Input::QueuePointer(Engine::EPointerEvent::Up, _pointer);
+    _held = false;
+}
+
+bool AutoPlay::Click(std::string_view path) {
+    _lastClick = Engine::Time::GameTime();
+    const Engine::InputScript::NodeLocator& locate = Engine::InputScript::GetNodeLocator();
+    const std::optional<glm::vec2> pos = locate ? locate(path) : std::nullopt;
+    if (!pos) return false;
+    Engine::Input::QueuePointer(Engine::EPointerEvent::Move, *pos);
+    Engine::Input::QueuePointer(Engine::EPointerEvent::Down, *pos);
+    _clickUp = true;
+    _clickPos = *pos;
+    _pointer = *pos;
+    return true;
+}
+
+bool AutoPlay::IsIgnored(const Units::Unit* unit, float now) const {
+    return std::any_of(_ignored.begin(), _ignored.end(),
+                       [&](const Ignored& i) { return i.Until > now && i.Unit.Get() == unit; });
+}
+
+void AutoPlay::Ignore(Units::Unit* unit, float now) {
+    _ignored[_nextIgnored] = Ignored{unit, now + IgnoreTime};
+    _nextIgnored = (_nextIgnored + 1) % _ignored.size();
+}
+
+void AutoPlay::PlayFrame() {
+    LevelManager* lm = LevelManager::Instance();
+    Units::Player* player = lm ? lm->Player.Get() : nullptr;
+    LevelContainer* container = lm ? lm->LevelContainer.Get() : nullptr;
+    CameraControl* camCtrl = lm ? lm->GameCamera.Get() : nullptr;
+    Engine::Camera* cam = camCtrl ? camCtrl->GetCamera() : Engine::Camera::Main();
+    if (!player || player->IsDestroyed() || !container || container->IsDestroyed() || !cam) {
+        Release();
+        return;
+    }
+    if (!_held) {
+        // A touch that begins on a button or panel never steers: press where no UI catches it,
+        // the middle of the screen unless something sits there.
+        const glm::vec2 screen = Engine::Camera::ScreenSize();
+        constexpr std::array<glm::vec2, 5> kPressPoints{
+            {{0.5f, 0.5f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}}};
+        _anchor = screen * kPressPoints[0];
+        for (const glm::vec2 p : kPressPoints) {
+            if (Engine::EventSystem::RaycastObject(screen * p) == nullptr) {
+                _anchor = screen * p;
+                break;
+            }
+        }
+        Press(_anchor);
+        return;
+    }
+
+    const float now = Engine::Time::GameTime();
+    const int hidden = Engine::Layers::NameToLayer(Const::LayerName::LevelObj_Hide);
+    const Engine::Rect view = cam->ViewRect();
+    const glm::vec2 me(player->Trans().Position());
+    const int32_t weight = player->CurWeight;
+
+    // The target: the guide arrow's creature while it is in sight and not given up, else the
+    // nearest visible creature small enough, else a point of the map to look around.
+    Units::Unit* target = nullptr;
+    Units::Unit* nearest = nullptr;
+    if (Units::PlayerEatDetector* detector = _detector.Get()) nearest = detector->CurNearest();
+    if (auto* e = dynamic_cast<Units::Enemy*>(nearest);
+        e && IsVisible(*e, hidden, view) && !IsIgnored(e, now))
+        target = e;
+    const bool useDetector = target != nullptr;
+    float best = 0.0f;
+    _threats.clear();
+    for (const auto& handle : container->Units) {
+        Units::Enemy* e = handle.Get();
+        if (!e || !IsVisible(*e, hidden, view)) continue;
+        const glm::vec2 p(e->Trans().Position());
+        if (e->Weight > weight) {
+            _threats.push_back({p, e->Radius()});
+        } else if (!useDetector) {
+            const glm::vec2 d = p - me;
+            const float dist = glm::dot(d, d);
+            if (!IsIgnored(e, now) && (!target || dist < best)) {
+                target = e;
+                best = dist;
+            }
+        }
+    }
+
+    if (target != _target.Get()) {
+        _target = target;
+        _targetSince = now;
+    } else if (target && now - _targetSince >= GiveUpTime) {
+        Ignore(target, now);
+        _target.Reset();
+        target = nullptr;
+    }
+
+    const GameLayerControl* layers = container->GameLayerCtrl.Get();
+    const bool hasMap = layers && !layers->GameLayers().empty();
+    const Engine::Rect map = hasMap ? layers->CurLayerInfo().MapRect : view;
+    const float camSize = cam->GetOrthographicSize();
+
+    SteerInput in;
+    in.Player = me;
+    in.PlayerRadius = player->Radius();
+    in.Predators = _threats;
+    in.Map = map;
+    in.DangerRadius = std::max(kDangerShare * camSize, 0.5f);
+    in.WallMargin = hasMap ? kWallShare * camSize : 0.0f;
+    if (target) {
+        in.HasTarget = true;
+        in.Target = glm::vec2(target->Trans().Position());
+        _hasWander = false;
+    } else {
+        if (!_hasWander || now - _wanderSince >= WanderTime || glm::length(_wander - me) < kWanderReach) {
+            const float m = std::min({in.WallMargin * 2.0f, map.Width * 0.25f, map.Height * 0.25f});
+            _wander = {Engine::Random::Range(map.XMin() + m, map.XMax() - m),
+                       Engine::Random::Range(map.YMin() + m, map.YMax() - m)};
+            _wanderSince = now;
+            _hasWander = true;
+        }
+        in.HasTarget = true;
+        in.Target = _wander;
+    }
+    const glm::vec2 dir = Steer(in);
+
+    // The drag is made on screen: turn the world direction into pixels through the camera.
+    const glm::vec3 s0 = cam->WorldToScreenPoint(glm::vec3(me, 0.0f));
+    const glm::vec3 s1 = cam->WorldToScreenPoint(glm::vec3(me + dir, 0.0f));
+    const glm::vec2 screenDir = Normalized(glm::vec2(s1) - glm::vec2(s0));
+    Drag(_anchor + screenDir * DragRadius);
+}
+
+void AutoPlay::OnApplicationQuit() { LogSummary(); }
+
+void AutoPlay::LogSummary() const {
+    std::string text = "autoplay: run ended at frame " + std::to_string(Engine::Time::FrameCount()) + ", " +
+                       std::to_string(_wins.size()) + " level(s) won";
+    for (size_t i = 0; i < _wins.size(); ++i) {
+        const Win& w = _wins[i];
+        text += (i == 0 ? ": " : ", ");
+        text += "level " + std::to_string(w.Level) + " at frame " + std::to_string(w.Frame) + " after " +
+                std::to_string(w.PlayFrames) + " frames of play";
+    }
+    if (_inLevel) {
+        const LevelManager* lm = LevelManager::Instance();
+        const Assets::Config::LevelData* level = lm ? lm->CurLevelData() : nullptr;
+        const Units::Player* player = lm ? lm->Player.Get() : nullptr;
+        text += "; level " + std::to_string(level ? level->ID : 0) + " in play for " +
+                std::to_string(Engine::Time::FrameCount() - _levelStartFrame) + " frames";
+        if (player) text += " at weight " + std::to_string(player->CurWeight);
+    }
+    Engine::Log::Info(text);
+}
+
+}  // namespace GameLogic

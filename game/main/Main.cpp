@@ -1,0 +1,95 @@
+#include "game/main/Main.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/platform/Settings.h"
+#include "game/audio/SoundManager.h"
+#include "game/config/ConfigManger.h"
+#include "game/core/Const.h"
+#include "game/core/MDebug.h"
+#include "game/core/Scheduler.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GuideManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelPool.h"
+#include "game/flow/SkillManager.h"
+#include "game/input/JoystickManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+constexpr int kTargetFrameRate = 60;
+
+// A scene manager has nowhere to live when the start scene lacks the "Main" root object.
+template <class T>
+T& Required(T* manager, const char* name) {
+    if (!manager) throw std::runtime_error(std::string("no \"Main\" root object to hold ") + name);
+    return *manager;
+}
+
+}  // namespace
+
+void Main::OnStart() {
+    if (!IsInCharge()) return;
+    const char* step = "";
+    try {
+        // The order matters: the level control reads the table loaded first, the views opened by
+        // LaunchGame need the view manager, and skills and guide subscribe to the level manager.
+        step = "Application.SetTargetFrameRate";
+        MDebug_Log("Main: start-up 1 Application.SetTargetFrameRate(60)");
+        Engine::Application::SetTargetFrameRate(kTargetFrameRate);
+        step = "ConfigManger.Initialize";
+        MDebug_Log("Main: start-up 2 ConfigManger.Initialize");
+        ConfigManger::Instance().Initialize();
+        step = "SoundManager.Initialize";
+        MDebug_Log("Main: start-up 3 SoundManager.Initialize");
+        Required(SoundManager::Instance(), "SoundManager").Initialize();
+        step = "UIManager.Initialize";
+        MDebug_Log("Main: start-up 4 UIManager.Initialize");
+        UIManager::Instance().Initialize();
+        step = "JoystickManager.Initialize";
+        MDebug_Log("Main: start-up 5 JoystickManager.Initialize");
+        JoystickManager::Instance().Initialize();
+        step = "LevelManager.Initialize";
+        MDebug_Log("Main: start-up 6 LevelManager.Initialize");
+        Required(LevelManager::Instance(), "LevelManager").Initialize();
+        step = "SkillManager.Initialize";
+        MDebug_Log("Main: start-up 7 SkillManager.Initialize");
+        Required(SkillManager::Instance(), "SkillManager").Initialize();
+        step = "GuideManager.Initialize";
+        MDebug_Log("Main: start-up 8 GuideManager.Initialize");
+        Required(GuideManager::Instance(), "GuideManager").Initialize();
+        step = "LevelPool.Initialize";
+        MDebug_Log("Main: start-up 9 LevelPool.Initialize");
+        LevelPool::Instance().Initialize();
+        step = "GameManager.Initialize";
+        MDebug_Log("Main: start-up 10 GameManager.Initialize");
+        GameManager::Instance().Initialize();
+        step = "GameManager.LaunchGame";
+        MDebug_Log("Main: start-up 11 GameManager.LaunchGame");
+        GameManager::Instance().LaunchGame();
+        step = "SoundManager.PlayMusic";
+        MDebug_Log("Main: start-up 12 SoundManager.PlayMusic(Bgm)");
+        Required(SoundManager::Instance(), "SoundManager").PlayMusic(GameLogic::Const::Sound::BGM);
+    } catch (const std::exception& e) {
+        _startupFailed = true;
+        GameLogic::MDebug::LogError(std::string("Main: start-up stopped at ") + step + ": " + e.what());
+        Engine::Application::Quit();
+    }
+}
+
+void Main::OnFrame() {
+    if (!IsInCharge() || _startupFailed) return;
+    Scheduler::Instance().Update();
+}
+
+void Main::OnApplicationPause(bool /*paused*/) {
+    if (IsInCharge()) Engine::Settings::Save();
+}
+
+void Main::OnApplicationQuit() {
+    if (IsInCharge()) Engine::Settings::Save();
+}

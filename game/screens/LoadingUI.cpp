@@ -1,0 +1,61 @@
+#include "game/screens/LoadingUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/core/MessageCenter.h"
+#include "game/core/MessageID.h"
+#include "game/core/Scheduler.h"
+#include "game/ui/UIManager.h"
+
+using Extend::Event::MessageCenter;
+using Extend::Event::MessageID;
+
+void LoadingUIBase::OnInitialize(Engine::Transform& uiRoot) {
+    Tran_UIRoot = &uiRoot;
+    Utxt_UIText = FindWidget<Engine::Text>(uiRoot, "UIText");
+}
+
+void LoadingUI::OnShow(UIArgs /*args*/) {
+    // A timer left from an earlier show (closed by someone else) must not cut this one short.
+    const OnScheduler close = OnScheduler::Bind<&LoadingUI::CloseSelf>(this);
+    Scheduler::Instance().RemoveTimer(close);
+    Scheduler::Instance().AddTimer(ShowTime, false, close);
+    MessageCenter::AddListener(MessageID::UI_LOAD_PROGRESS,
+                               Extend::Event::Callback<float>::Bind<&LoadingUI::OnLoadProgress>(this));
+    SetProgressText(0.0f);
+}
+
+void LoadingUI::DoShowAnimation() {
+    // The spinner turns while the screen shows.
+    Engine::Transform* root = Tran_UIRoot.Get();
+    Engine::Transform* spinner = root ? root->Find("Spinner") : nullptr;
+    if (!spinner) return;
+    _spin.Kill();
+    spinner->SetLocalAngle(0.0f);
+    _spin = Engine::Tweens::Rotate(*spinner, -360.0f, 1.2f)
+                .From(0.0f)
+                .SetEase(Engine::EEase::Linear)
+                .SetLoops(-1);
+}
+
+void LoadingUI::OnClose() {
+    _spin.Kill();
+    Scheduler::Instance().RemoveTimer(OnScheduler::Bind<&LoadingUI::CloseSelf>(this));
+    MessageCenter::RemoveListener(MessageID::UI_LOAD_PROGRESS,
+                                  Extend::Event::Callback<float>::Bind<&LoadingUI::OnLoadProgress>(this));
+}
+
+void LoadingUI::OnDestory() { OnClose(); }
+
+void LoadingUI::CloseSelf() { UIManager::Instance().CloseGameUI(NAME); }
+
+void LoadingUI::OnLoadProgress(float progress) { SetProgressText(progress); }
+
+void LoadingUI::SetProgressText(float progress) {
+    Engine::Text* text = Utxt_UIText.Get();
+    if (!text) return;
+    const int percent = static_cast<int>(std::lround(std::clamp(progress, 0.0f, 1.0f) * 100.0f));
+    text->SetText("Loading... " + std::to_string(percent) + "%");
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The loading screen: covers the screen while the first level loads and closes itself 1.5 s after
+// each show. While shown it writes the level load progress into its text.
+
+#include <string_view>
+
+#include "engine/anim/Tween.h"
+#include "game/screens/LoadingUIBase.h"
+
+class LoadingUI : public LoadingUIBase {
+public:
+    static constexpr std::string_view NAME = "LoadingUI";
+    static constexpr float ShowTime = 1.5f;
+
+    void OnShow(UIArgs args) override;
+    void DoShowAnimation() override;
+    void OnClose() override;
+    void OnDestory() override;
+
+private:
+    void CloseSelf();
+    void OnLoadProgress(float progress);
+    void SetProgressText(float progress);
+
+    Engine::Tween _spin;
+};

@@ -1,0 +1,80 @@
+#include "game/units/Enemy.h"
+
+#include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
+#include "game/core/Const.h"
+#include "game/level/LevelContainer.h"
+#include "game/level/LevelContext.h"
+#include "game/spawn/UnitSpawnerBase.h"
+
+namespace GameLogic::Units {
+
+namespace {
+LevelContainer* CurrentContainer() { return LevelContext::Container(); }
+}  // namespace
+
+Enemy::Enemy() : _actionCtrl(std::make_unique<EnemyAction>()), _enemyLayer(std::make_unique<EnemyLayer>()) {}
+
+Enemy::~Enemy() = default;
+
+void Enemy::Init(::BT::TreeInfo* treeAsset) {
+    CurWeight = Weight;
+    _enemyLayer->Init(this, ActiveLayer);
+    _actionCtrl->Init(this, treeAsset);
+    IsDead = false;
+    IsBeingEat = false;
+    if (LevelContainer* container = CurrentContainer()) container->RegisterEnemy(this);
+}
+
+void Enemy::Init(UnitSpawnerBase* spawner, ::BT::TreeInfo* treeAsset) {
+    _spawner = spawner;
+    _isFromSpawner = true;
+    Init(treeAsset);
+}
+
+UnitSpawnerBase* Enemy::Spawner() const { return _spawner.Get(); }
+
+void Enemy::SetAlive() { _actionCtrl->WakeUp(); }
+
+void Enemy::UnInit() {
+    _enemyLayer->UnInit();
+    _actionCtrl->Clear();
+    if (LevelContainer* container = CurrentContainer()) container->RemoveEnemy(this);
+}
+
+void Enemy::BeEat(Unit* /*fromTarget*/) {
+    const int layer = Engine::Layers::NameToLayer(Const::LayerName::LevelObj_BeingEat);
+    if (layer >= 0) Obj().SetLayer(layer);
+    IsBeingEat = true;
+}
+
+void Enemy::SetDead() {
+    IsDead = true;
+    UnInit();
+    UnitSpawnerBase* spawner = _spawner.Get();
+    if (_isFromSpawner && spawner && !spawner->IsDestroyed()) {
+        spawner->RecycleUnit(this);
+    } else {
+        // A spawner that is gone (its level was unloaded) can no longer take the enemy back; it
+        // must not linger in the next level.
+        Engine::SceneObject::Destroy(&Obj());
+    }
+}
+
+void Enemy::OnPhysicsStep() {
+    if (!LevelContext::IsPlaying()) return;
+    if (!_enemyLayer->IsActive() || IsDead || IsBeingEat) return;
+    _actionCtrl->FrameUpdate();
+}
+
+void Enemy::OnTriggerBegin(Engine::Collider2D& other) {
+    if (IsDead || IsBeingEat) return;
+    _actionCtrl->OnTriggerBegin(other);
+}
+
+void Enemy::OnCollisionBegin(const Engine::Collision2D& collision) {
+    if (IsDead || IsBeingEat) return;
+    _actionCtrl->OnCollisionBegin(collision);
+}
+
+}  // namespace GameLogic::Units

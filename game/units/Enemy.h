@@ -1,0 +1,59 @@
+#pragma once
+// A computer-controlled creature: a Unit whose behaviour comes from a behaviour tree. Spawners
+// and placed-enemy drivers initialise it; while play runs and its layer rule says it plays, every
+// physics step updates its tree. Swallowed, it stops thinking and ignores contacts; dead, it goes
+// back to its spawner's pool or, placed by hand, is destroyed.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Object.h"
+#include "game/units/EnemyAction.h"
+#include "game/units/EnemyLayer.h"
+#include "game/units/Unit.h"
+
+namespace BT {
+class TreeInfo;
+}
+
+namespace GameLogic {
+class UnitSpawnerBase;
+}
+
+namespace GameLogic::Units {
+
+class Enemy : public Unit {
+public:
+    int32_t Attack = 0;  // what its contact damage takes from the player
+
+    Enemy();
+    ~Enemy() override;
+
+    bool IsFromSpawner() const { return _isFromSpawner; }
+    UnitSpawnerBase* Spawner() const;
+
+    using Unit::Init;
+    // A placed enemy: weight, layer rule, tree, flags cleared, registered with the level.
+    void Init(::BT::TreeInfo* treeAsset);
+    // A spawned one: remembers its spawner first.
+    void Init(UnitSpawnerBase* spawner, ::BT::TreeInfo* treeAsset);
+    // Starts the tree.
+    void SetAlive();
+    void UnInit() override;
+    void BeEat(Unit* fromTarget) override;
+    void SetDead() override;
+    void OnPhysicsStep() override;
+    void OnTriggerBegin(Engine::Collider2D& other) override;
+    void OnCollisionBegin(const Engine::Collision2D& collision) override;
+
+    EnemyAction& ActionCtrl() { return *_actionCtrl; }
+    EnemyLayer& GetEnemyLayer() { return *_enemyLayer; }
+
+private:
+    std::unique_ptr<EnemyAction> _actionCtrl;
+    std::unique_ptr<EnemyLayer> _enemyLayer;
+    bool _isFromSpawner = false;
+    Engine::Handle<UnitSpawnerBase> _spawner;
+};
+
+}  // namespace GameLogic::Units

@@ -1,0 +1,122 @@
+#include "game/units/EnemyLayer.h"
+
+#include <string>
+
+#include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody2D.h"
+#include "game/core/Const.h"
+#include "game/core/MDebug.h"
+#include "game/level/DistanceActiveManager.h"
+#include "game/level/GameLayerControl.h"
+#include "game/level/LevelContainer.h"
+#include "game/level/LevelContext.h"
+#include "game/units/Enemy.h"
+#include "game/units/UnitModel.h"
+
+namespace GameLogic::Units {
+
+namespace {
+
+GameLayerControl* CurrentLayerControl() {
+    LevelContainer* container = LevelContext::Container();
+    return container ? container->GameLayerCtrl.Get() : nullptr;
+}
+
+void MoveToLayer(Enemy& enemy, std::string_view layerName) {
+    const int layer = Engine::Layers::NameToLayer(layerName);
+    if (layer >= 0) enemy.Obj().SetLayer(layer);
+}
+
+}  // namespace
+
+EnemyLayer::~EnemyLayer() { Leave(); }
+
+void EnemyLayer::Init(Enemy* enemy, glm::ivec2 activelayer) {
+    Leave();
+    _isLayerActive = false;
+    _enemy = enemy;
+    _transform = enemy ? &enemy->Trans() : nullptr;
+    _hasRigid = enemy && enemy->Rigid2D;
+    _activelayer = activelayer;
+    GameLayerControl* ctrl = CurrentLayerControl();
+    _gameLayerControl = ctrl;
+    if (ctrl) {
+        OnGameLayerChange(ctrl->CurLayerLv);
+        ctrl->OnGameLayerChange.Add(Extend::Event::MakeCallback<&EnemyLayer::OnGameLayerChange>(this));
+        _listening = true;
+    }
+    // Spawned enemies always count as near; placed ones are switched by the distance activation,
+    // which sets the flag at once when they register (near as well when there is none).
+    IsActiveDis = true;
+    if (enemy && !enemy->IsFromSpawner())
+        if (DistanceActiveManager* dam = DistanceActiveManager::Instance()) dam->Register(this);
+}
+
+void EnemyLayer::UnInit() {
+    if (Enemy* enemy = _enemy.Get(); enemy && !enemy->IsFromSpawner())
+        if (DistanceActiveManager* dam = DistanceActiveManager::Instance()) dam->Remove(this);
+    _enemy.Reset();
+    Leave();
+}
+
+void EnemyLayer::Leave() {
+    if (!_listening) return;
+    _listening = false;
+    if (GameLayerControl* ctrl = _gameLayerControl.Get())
+        ctrl->OnGameLayerChange.Remove(Extend::Event::MakeCallback<&EnemyLayer::OnGameLayerChange>(this));
+}
+
+void EnemyLayer::OnGameLayerChange(int32_t layerlv) {
+    if (layerlv < _activelayer.x) {
+        ChangeLayer(false, false);
+    } else if (layerlv <= _activelayer.y) {
+        ChangeLayer(true, false);
+        _isLayerActive = true;
+    } else {
+        Enemy* enemy = _enemy.Get();
+        if (enemy && enemy->IsBeingEat)
+            ChangeLayer(false, false);
+        else
+            ChangeLayer(false, !(enemy && enemy->IsDead));
+    }
+}
+
+void EnemyLayer::ChangeLayer(bool show, bool setDead) {
+    Enemy* enemy = _enemy.Get();
+    UnitModel* model = enemy ? enemy->Renderer.Get() : nullptr;
+    if (!model) {
+        std::string name;
+        if (enemy)
+            name = enemy->Obj().Name();
+        else if (Engine::Transform* t = _transform.Get())
+            name = t->GetSceneObject().Name();
+        MDebug::LogError("Error:_enemy.Renderer == null ;obj name=" + name);
+        return;
+    }
+    // The completion runs once per sprite and may outlive this record: it holds only a weak handle.
+    Engine::Handle<Enemy> target(enemy);
+    if (show) {
+        model->DoFade(1.0f, FadeTime, [target] {
+            Enemy* e = target.Get();
+            if (e && !e->IsDestroyed() && !e->IsDead && !e->IsBeingEat)
+                MoveToLayer(*e, Const::LayerName::LevelObj);
+        });
+    } else {
+        model->DoFade(0.0f, FadeTime, [target, setDead] {
+            Enemy* e = target.Get();
+            if (!e || e->IsDestroyed() || e->IsDead || e->IsBeingEat) return;
+            MoveToLayer(*e, Const::LayerName::LevelObj_Hide);
+            if (setDead) e->SetDead();
+        });
+    }
+}
+
+void EnemyLayer::SetActiveByDis(bool active) {
+    IsActiveDis = active;
+    if (!active && _hasRigid)
+        if (Enemy* enemy = _enemy.Get())
+            if (Engine::RigidBody2D* body = enemy->Rigid2D.Get()) body->Sleep();
+}
+
+}  // namespace GameLogic::Units

@@ -1,0 +1,163 @@
+#include "game/units/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Const.h"
+#include "game/input/InputControl.h"
+#include "game/level/GameLayerControl.h"
+#include "game/level/LevelContainer.h"
+#include "game/level/LevelContext.h"
+#include "game/units/Enemy.h"
+#include "game/units/PlayerEatPerformance.h"
+#include "game/units/PlayerLayer.h"
+#include "game/units/ShowPlayerBlood.h"
+#include "game/units/UnitModel.h"
+
+namespace GameLogic::Units {
+
+namespace {
+constexpr float kRadToDeg = 57.29578f;
+constexpr float kMinDirLength = 0.00001f;
+}  // namespace
+
+void Player::OnCreated() {
+    Unit_CanEat::OnCreated();
+    _playerEat = GetComponent<PlayerEatPerformance>();
+    _playerLayer = GetComponent<PlayerLayer>();
+    SpeedMultipler = 1.0f;
+}
+
+PlayerLayer* Player::GetPlayerLayer() const { return _playerLayer.Get(); }
+
+GameLayerControl* Player::GetGameLayerControl() const { return _gameLayerControl.Get(); }
+
+void Player::Init() {
+    LevelHost* host = LevelContext::Host();
+    if (const Assets::Config::LevelData* data = host ? host->CurLevelData() : nullptr)
+        Weight = data->PlayerInitWeight;
+    CurWeight = Weight;
+
+    Renderer = GetSceneObject().GetComponentInChildren<UnitModel>();
+    if (UnitModel* model = Renderer.Get()) model->ResetAnimState();
+
+    LevelContainer* container = host ? host->LevelContainer.Get() : nullptr;
+    _gameLayerControl = container ? container->GameLayerCtrl.Get() : nullptr;
+    if (PlayerLayer* layer = _playerLayer.Get()) layer->Init(this, _gameLayerControl.Get());
+
+    JoinInput();
+}
+
+void Player::UnInit() {
+    if (PlayerLayer* layer = _playerLayer.Get()) layer->UnInit();
+    LeaveInput();
+}
+
+void Player::OnPhysicsStep() {
+    if (LevelContext::IsPlaying()) {
+        Move();
+    } else if (Engine::RigidBody2D* body = Rigid2D.Get()) {
+        body->Sleep();
+    }
+}
+
+void Player::Move() {
+    Engine::RigidBody2D* body = Rigid2D.Get();
+    if (!body) return;
+    body->SetVelocity(_moveDir * MoveSpeed * SpeedMultipler);
+    GameLayerControl* ctrl = _gameLayerControl.Get();
+    // A level without a layer table has no map to hold the player in.
+    if (!ctrl || ctrl->GameLayers().empty()) return;
+    const Engine::Rect& r = ctrl->CurLayerInfo().MapRect;
+    const glm::vec2 p = body->Position();
+    if (p.x >= r.XMin() && p.x < r.XMax() && p.y >= r.YMin() && p.y < r.YMax()) return;
+    // max-then-min rather than std::clamp: a degenerate rectangle must not be undefined behaviour.
+    body->SetPosition(
+        {std::min(std::max(p.x, r.XMin()), r.XMax()), std::min(std::max(p.y, r.YMin()), r.YMax())});
+}
+
+void Player::LerpRotation(glm::vec2 dir) {
+    if (glm::dot(dir, dir) == 0.0f) return;
+    const float degrees = std::atan2(dir.y, dir.x) * kRadToDeg - 90.0f;
+    const glm::quat target = glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+    const float factor = std::clamp(RotSpeed * SpeedMultipler * Engine::Time::DeltaTime(), 0.0f, 1.0f);
+    Engine::Transform& t = Trans();
+    t.SetLocalRotation(glm::slerp(t.LocalRotation(), target, factor));
+}
+
+void Player::OnPointerMove(glm::vec2 dir) {
+    const float len = glm::length(dir);
+    _moveDir = len < kMinDirLength ? glm::vec2(0.0f) : dir / len;
+    LerpRotation(dir);
+}
+
+void Player::OnTriggerBegin(Engine::Collider2D& other) { TryEat(other); }
+
+void Player::OnTriggerStay(Engine::Collider2D& other) {
+    PlayerLayer* layer = _playerLayer.Get();
+    if (layer && layer->IsDoingLvUpAnim) TryEat(other);
+}
+
+void Player::TryEat(Engine::Collider2D& other) {
+    if (!LevelContext::IsLvStart()) return;
+    Enemy* enemy = other.GetSceneObject().GetComponentInParent<Enemy>();
+    if (!enemy || !enemy->CanBeEat()) return;
+    if (CurWeight < enemy->Weight) return;
+    Eat(enemy);
+}
+
+void Player::Eat(Unit* unit) {
+    if (!unit) return;
+    PlayerLayer* layer = _playerLayer.Get();
+    if (!(layer && layer->IsDoingLvUpAnim))
+        if (UnitModel* model = Renderer.Get()) model->SetAnimTrigger(Const::AnimParams::Eat);
+    PlayEatSound();
+    CurWeight += unit->EatWeight;
+    unit->BeEat(this);
+    if (PlayerEatPerformance* eat = _playerEat.Get())
+        if (auto* enemy = dynamic_cast<Enemy*>(unit)) eat->PerformanceEat(MouthPos.Get(), enemy);
+    OnWeightChange.Invoke(CurWeight);
+}
+
+void Player::Hurt(int32_t damage) {
+    const float now = Engine::Time::GameTime();
+    if (now - _lastHurtTime < Const::HurtPlayerCD) return;
+    _lastHurtTime = now;
+    GameLayerControl* ctrl = _gameLayerControl.Get();
+    const int32_t floor = ctrl ? ctrl->CurLayerInfo().PlayerWeight : 0;
+    CurWeight = std::max(CurWeight - damage, floor);
+    OnWeightChange.Invoke(CurWeight);
+    ShowPlayerBlood::ShowBloodAnim();
+}
+
+// Joined once per level: joining twice would turn the player twice per move event.
+void Player::JoinInput() {
+    if (_inputJoined) return;
+    InputControl* input = InputControl::Instance();
+    if (!input) return;
+    input->OnPointerDown.Add(Extend::Event::MakeCallback<&Player::OnPointerDown>(this));
+    input->OnPointerMove.Add(Extend::Event::MakeCallback<&Player::OnPointerMove>(this));
+    input->OnPointerUp.Add(Extend::Event::MakeCallback<&Player::OnPointerUp>(this));
+    _inputJoined = true;
+}
+
+void Player::LeaveInput() {
+    if (!_inputJoined) return;
+    _inputJoined = false;
+    InputControl* input = InputControl::Instance();
+    if (!input) return;
+    input->OnPointerDown.Remove(Extend::Event::MakeCallback<&Player::OnPointerDown>(this));
+    input->OnPointerMove.Remove(Extend::Event::MakeCallback<&Player::OnPointerMove>(this));
+    input->OnPointerUp.Remove(Extend::Event::MakeCallback<&Player::OnPointerUp>(this));
+}
+
+void Player::PlayEatSound() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShot(Const::Sound::Eat, 1);
+}
+
+}  // namespace GameLogic::Units
