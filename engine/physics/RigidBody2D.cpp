@@ -84,13 +84,23 @@ glm::vec2 RigidBody2D::Position() const {
 
 void RigidBody2D::SetPosition(glm::vec2 position) {
     if (!Finite(position)) return;
+    const bool synced = !TransformAhead();
     const float angle = glm::radians(Rotation());  // before the write below hides a pending turn
     Transform& t = GetTransform();
+    const uint32_t before = t.ChangeCount();
     t.SetPosition({position, t.Position().z});
     if (b2Body* b = _state->Body) {
-        b->SetTransform({position.x, position.y}, angle);
+        if (!synced || b->GetPosition().x != position.x || b->GetPosition().y != position.y ||
+            b->GetAngle() != angle)
+            b->SetTransform({position.x, position.y}, angle);
         b->SetAwake(true);
         _state->SyncedChange = t.ChangeCount();
+        if (synced) {
+            PhysicsWorld::KeepInStep(*this, before);
+            if (_state->WrittenValid) _state->WrittenPosition = position;
+        } else {
+            _state->WrittenValid = false;
+        }
     }
 }
 
@@ -101,13 +111,24 @@ float RigidBody2D::Rotation() const {
 
 void RigidBody2D::SetRotation(float degrees) {
     if (!std::isfinite(degrees)) return;
+    const bool synced = !TransformAhead();
     const glm::vec2 position = Position();  // before the write below hides a pending move
     Transform& t = GetTransform();
-    t.SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
+    const uint32_t before = t.ChangeCount();
+    const float angle = glm::radians(degrees);
+    t.SetRotation(glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f)));
     if (b2Body* b = _state->Body) {
-        b->SetTransform({position.x, position.y}, glm::radians(degrees));
+        // Moving a body's shapes through the broad-phase is the costly part of a teleport: a turn
+        // to the angle the body already has (in step with its transform) needs none of it.
+        if (!synced || b->GetAngle() != angle) b->SetTransform({position.x, position.y}, angle);
         b->SetAwake(true);
         _state->SyncedChange = t.ChangeCount();
+        if (synced) {
+            PhysicsWorld::KeepInStep(*this, before);
+            if (_state->WrittenValid) _state->WrittenAngle = angle;
+        } else {
+            _state->WrittenValid = false;
+        }
     }
 }
 

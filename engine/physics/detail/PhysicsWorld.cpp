@@ -382,6 +382,21 @@ void PhysicsWorld::PushTransforms(float dt) {
     }
 }
 
+void PhysicsWorld::KeepInStep(RigidBody2D& rb, uint32_t changeBefore) {
+    BodyState& s = *rb._state;
+    const uint32_t now = rb.GetTransform().ChangeCount();
+    if (s.WrittenValid && s.WrittenChange == changeBefore)
+        s.WrittenChange = now;
+    else
+        s.WrittenValid = false;
+    // One write marks its transform and every one below it changed exactly once.
+    for (Collider2D* c : s.Colliders) {
+        ColliderState& cs = *c->_state;
+        const uint32_t count = c->GetTransform().ChangeCount();
+        if (!cs.FrameInvalid && cs.SyncedChange + 1 == count) cs.SyncedChange = count;
+    }
+}
+
 void PhysicsWorld::WriteBack() {
     for (RigidBody2D* rb : _bodies) {
         BodyState& s = *rb->_state;
@@ -397,12 +412,26 @@ void PhysicsWorld::WriteBack() {
         if (!b->IsEnabled() || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         Transform& t = rb->GetTransform();
         const b2Vec2 p = b->GetPosition();
-        const glm::vec3 wp = t.Position();
-        // A NaN left by an unsolvable parent is overwritten too, depth included, once it can be.
-        if (wp.x != p.x || wp.y != p.y) t.SetPosition({p.x, p.y, std::isfinite(wp.z) ? wp.z : 0.0f});
         const float a = b->GetAngle();
-        const float d = std::remainder(a - glm::radians(t.Angle()), 2.0f * glm::pi<float>());
-        if (std::abs(d) > 1.0e-6f) t.SetRotation(glm::angleAxis(a, glm::vec3(0.0f, 0.0f, 1.0f)));
+        // Untouched since the last write-back of a parentless transform: it still holds exactly
+        // what was left there, so only what the step changed needs a look.
+        const bool known = s.WrittenValid && s.WrittenChange == t.ChangeCount();
+        if (!known || s.WrittenPosition.x != p.x || s.WrittenPosition.y != p.y) {
+            const glm::vec3 wp = known ? glm::vec3(s.WrittenPosition, t.LocalPosition().z) : t.Position();
+            // A NaN left by an unsolvable parent is overwritten too, depth included, once it can be.
+            if (wp.x != p.x || wp.y != p.y) t.SetPosition({p.x, p.y, std::isfinite(wp.z) ? wp.z : 0.0f});
+        }
+        if (!known || s.WrittenAngle != a) {
+            const float d = std::remainder(a - glm::radians(t.Angle()), 2.0f * glm::pi<float>());
+            if (std::abs(d) > 1.0e-6f) t.SetRotation(glm::angleAxis(a, glm::vec3(0.0f, 0.0f, 1.0f)));
+        }
+        // Without a parent the transform's local values are its world ones, read back exactly.
+        s.WrittenValid = t.Parent() == nullptr;
+        if (s.WrittenValid) {
+            s.WrittenChange = t.ChangeCount();
+            s.WrittenPosition = glm::vec2(t.LocalPosition());
+            s.WrittenAngle = a;
+        }
     }
     // Only now: a parent body's write moves its child bodies' transforms too.
     for (RigidBody2D* rb : _bodies) {

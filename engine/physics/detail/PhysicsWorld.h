@@ -35,6 +35,14 @@ struct BodyState {
     std::vector<Collider2D*> Colliders;  // attached, in attach order
     size_t ListIndex = 0;
     uint32_t SyncedChange = 0;  // the transform's ChangeCount when body and transform last agreed
+    // What the write-back last found or left on a parentless transform, valid while its ChangeCount
+    // is still WrittenChange: the position it holds exactly, and a body angle the rotation was
+    // already checked against. Spares reading the transform back (a matrix and an arc tangent) for
+    // every body every step.
+    bool WrittenValid = false;
+    uint32_t WrittenChange = 0;
+    glm::vec2 WrittenPosition{0.0f};
+    float WrittenAngle = 0.0f;  // radians
     bool Active = false;        // between the component's OnEnabled and OnDisabled
     // Values set before the b2Body exists.
     glm::vec2 PendingVelocity{0.0f};
@@ -109,6 +117,11 @@ public:
 
     // One fixed step: push moved transforms, simulate, write poses back, deliver contacts.
     void Step(float dt);
+    // After the body itself moved its transform (a teleport or a turn) with body and transform
+    // agreeing again: what was in step before the write (the write-back cache, the colliders
+    // below) stays in step, as after a step's write-back. `changeBefore` is the transform's
+    // ChangeCount just before the write.
+    static void KeepInStep(RigidBody2D& rb, uint32_t changeBefore);
 
     int Raycast(glm::vec2 origin, glm::vec2 direction, float distance, int layerMask, RaycastHit2D* buffer,
                 int capacity);
