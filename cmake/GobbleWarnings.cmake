@@ -12,10 +12,7 @@ if(GOBBLE_DEBUG_LOG)
   target_compile_definitions(gobble_options INTERFACE GOBBLE_DEBUG_LOG=1)
 endif()
 if(GOBBLE_BT_DEBUG)
-  target_compile_definitions(gobble_options INTERFACE BTDebug=1 GOBBLE_BT_DEBUG=1)
-endif()
-if(GOBBLE_VALIDATE)
-  target_compile_definitions(gobble_options INTERFACE GOBBLE_VALIDATE=1)
+  target_compile_definitions(gobble_options INTERFACE GOBBLE_BT_DEBUG=1)
 endif()
 
 # gobble_module(NAME SOURCES... [DEPS ...]): one static library per engine or game folder, so a

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/internal/AudioClipData.h"
+#include "engine/audio/detail/AudioClipData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 

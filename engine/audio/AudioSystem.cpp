@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/internal/AudioClipData.h"
-#include "engine/audio/internal/AudioLoadWorker.h"
+#include "engine/audio/detail/AudioClipData.h"
+#include "engine/audio/detail/AudioLoadWorker.h"
 #include "engine/core/Log.h"
 
 namespace Engine {

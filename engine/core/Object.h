@@ -3,6 +3,7 @@
 // table; the slot's generation is advanced when the object dies, so a handle taken earlier
 // resolves to nothing instead of to freed memory or to the slot's next occupant.
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 
@@ -52,8 +53,11 @@ public:
             _generation = base->SlotGeneration();
         }
     }
+    // Only towards a base: a handle to a derived class may stand in for one to its base, never the
+    // other way round (that would be an unchecked downcast).
     template <class U>
-    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}  // NOLINT
+    requires std::derived_from<U, T> Handle(const Handle<U>& other)
+        : Handle(static_cast<T*>(other.Get())) {}  // NOLINT
 
     // nullptr once the object was removed.
     T* Get() const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "tests/support/GobbleTest.h"
@@ -23,6 +25,14 @@ struct Recorder : Component {
     void OnDisabled() override { Note("disabled"); }
     void OnDestroyed() override { Note("destroyed"); }
 };
+
+// A handle converts towards a base only; the reverse would hand out an unchecked downcast, and
+// unrelated classes never convert.
+static_assert(std::is_convertible_v<Handle<Recorder>, Handle<Component>>);
+static_assert(std::is_convertible_v<Handle<Recorder>, Handle<Object>>);
+static_assert(!std::is_convertible_v<Handle<Component>, Handle<Recorder>>);
+static_assert(!std::is_constructible_v<Handle<Recorder>, Handle<Component>>);
+static_assert(!std::is_convertible_v<Handle<SceneObject>, Handle<Component>>);
 
 class SceneObjectTest : public Gobble::Test::EngineTest {
 protected:

@@ -1,7 +1,7 @@
-#include "engine/audio/internal/AudioLoadWorker.h"
+#include "engine/audio/detail/AudioLoadWorker.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/internal/AudioClipData.h"
+#include "engine/audio/detail/AudioClipData.h"
 
 namespace Engine {
 
