@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/detail/BackendGeometry.h"
@@ -43,6 +44,23 @@ OverlayRegistry& Overlays() {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// A window at `at` of `size` shows enough of itself on some display to be found and dragged:
+// a stored position from a monitor since unplugged would open it out of sight.
+bool OnSomeDisplay(glm::ivec2 at, glm::ivec2 size) {
+    constexpr int kVisible = 64;
+    const SDL_Rect window{at.x, at.y, std::max(size.x, 1), std::max(size.y, 1)};
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect bounds{};
+        SDL_Rect overlap{};
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 && SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (SDL_IntersectRect(&window, &bounds, &overlap) == SDL_TRUE &&
+            overlap.w >= std::min(kVisible, window.w) && overlap.h >= std::min(kVisible, window.h))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct RenderDevice::Impl {
@@ -59,6 +77,9 @@ struct RenderDevice::Impl {
     bool Headless = false;
     bool VideoInited = false;
     bool Fullscreen = false;
+    // The last size and position seen while windowed: what leaving fullscreen (or a restart) returns to.
+    WindowPlacement Windowed;
+    bool PositionKnown = false;  // false where the window system does not report positions
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
     SDL_Surface* Surface = nullptr;  // the headless target
@@ -82,6 +103,16 @@ struct RenderDevice::Impl {
         if (Surface) SDL_FreeSurface(Surface);
         if (Window) SDL_DestroyWindow(Window);
         if (VideoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void RecordWindowed() {
+        if (!Window || Fullscreen) return;
+        SDL_GetWindowSize(Window, &Windowed.Size.x, &Windowed.Size.y);
+        if (PositionKnown) {
+            glm::ivec2 at{0};
+            SDL_GetWindowPosition(Window, &at.x, &at.y);
+            Windowed.Position = at;
+        }
     }
 
     void RefreshSize() {
@@ -161,12 +192,22 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (desc.Resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (desc.HighDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-        impl->Window =
-            SDL_CreateWindow(desc.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (desc.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Some window systems place windows themselves and report no positions.
+        const char* video = SDL_GetCurrentVideoDriver();
+        impl->PositionKnown = video == nullptr || std::string_view(video) != "wayland";
+        glm::ivec2 at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+        if (desc.Position && impl->PositionKnown && OnSomeDisplay(*desc.Position, {w, h})) at = *desc.Position;
+        impl->Window = SDL_CreateWindow(desc.Title.c_str(), at.x, at.y, w, h, flags);
         if (!impl->Window) {
             Log::Error(std::string("RenderDevice: cannot open a window: ") + SDL_GetError());
             return nullptr;
         }
+        // Leaving fullscreen returns to the size asked for, not to the desktop's size.
+        impl->Windowed.Size = {w, h};
+        if (at.x != static_cast<int>(SDL_WINDOWPOS_CENTERED)) impl->Windowed.Position = at;
+        impl->Fullscreen = (SDL_GetWindowFlags(impl->Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        impl->RecordWindowed();
         Uint32 rflags = SDL_RENDERER_ACCELERATED;
         if (desc.VSync) rflags |= SDL_RENDERER_PRESENTVSYNC;
         impl->Renderer = SDL_CreateRenderer(impl->Window, -1, rflags);
@@ -220,10 +261,19 @@ float RenderDevice::RasterScale() const {
 
 void RenderDevice::SetFullscreen(bool fullscreen) {
     if (!_impl->Window) return;
+    _impl->RecordWindowed();
     if (SDL_SetWindowFullscreen(_impl->Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         _impl->Fullscreen = fullscreen;
     else
         Log::Error(std::string("RenderDevice: cannot switch fullscreen: ") + SDL_GetError());
+}
+
+std::optional<WindowPlacement> RenderDevice::Placement() const {
+    if (!_impl->Window) return std::nullopt;
+    _impl->RecordWindowed();
+    WindowPlacement placement = _impl->Windowed;
+    placement.Fullscreen = _impl->Fullscreen;
+    return placement;
 }
 
 bool RenderDevice::IsFullscreen() const { return _impl->Fullscreen; }

@@ -52,13 +52,26 @@ struct Image {
 };
 
 struct RenderDeviceDesc {
-    int Width = 1280;
+    int Width = 1280;  // window points (drawable pixels headless)
     int Height = 720;
     bool Headless = false;  // no window: an offscreen surface and the software renderer
     bool Resizable = true;
     bool VSync = true;
     bool HighDpi = true;
+    bool Fullscreen = false;  // start fullscreen at the desktop's resolution
+    // Top-left corner of the window on the desktop; centred when empty or when the window would
+    // not overlap any display there (a monitor since unplugged).
+    std::optional<glm::ivec2> Position;
     std::string Title = "Gobble";
+};
+
+// Where the window is and what a restart should reopen: the size and position it has (or had
+// before it went fullscreen) in window points, and whether it is fullscreen now.
+struct WindowPlacement {
+    glm::ivec2 Size{0};
+    std::optional<glm::ivec2> Position;  // empty where the platform does not tell windows apart by position
+    bool Fullscreen = false;
+    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
 class RenderDevice {
@@ -86,6 +99,8 @@ public:
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    // The window's placement; empty headless.
+    std::optional<WindowPlacement> Placement() const;
     // Headless only: resizes the offscreen surface (tests of layout at other sizes).
     void ResizeOffscreen(int width, int height);
 

@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
@@ -19,6 +22,8 @@ struct RenderSystem::Impl {
     std::atomic<int> PauseRequest{-1};  // -1 none, 0 resume, 1 pause
     std::atomic<bool> QuitRequest{false};
     std::atomic<int> FullscreenToggles{0};
+    std::atomic<bool> PlacementChanged{false};
+    std::optional<WindowPlacement> Stored;  // what the stored settings hold, to write only changes
     bool WatchAdded = false;
     bool CaptureLast = false;
     bool DrawOnlyCaptured = false;
@@ -32,8 +37,7 @@ struct RenderSystem::Impl {
                 self->QuitRequest = true;
                 break;
             case SDL_KEYDOWN:
-                if (e->key.keysym.scancode == SDL_SCANCODE_F11 && e->key.repeat == 0)
-                    ++self->FullscreenToggles;
+                if (e->key.repeat == 0 && IsFullscreenToggle(e->key.keysym)) ++self->FullscreenToggles;
                 break;
             case SDL_WINDOWEVENT:
                 switch (e->window.event) {
@@ -48,6 +52,10 @@ struct RenderSystem::Impl {
                     case SDL_WINDOWEVENT_CLOSE:
                         self->QuitRequest = true;
                         break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_MOVED:
+                        self->PlacementChanged = true;
+                        break;
                     default:
                         break;
                 }
@@ -57,6 +65,35 @@ struct RenderSystem::Impl {
         }
         return 1;
     }
+
+    // F11, or Alt+Enter (either Enter key).
+    static bool IsFullscreenToggle(const SDL_Keysym& key) {
+        if (key.scancode == SDL_SCANCODE_F11) return true;
+        const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+        return enter && (key.mod & KMOD_ALT) != 0;
+    }
+
+    // Writes the window's placement into the stored settings when it differs from what they hold;
+    // the settings reach the disk with the next save (pause, quit).
+    void StorePlacement() {
+        if (!Device) return;
+        const std::optional<WindowPlacement> now = Device->Placement();
+        if (!now || now == Stored) return;
+        Settings::SetInt(kKeyWidth, now->Size.x);
+        Settings::SetInt(kKeyHeight, now->Size.y);
+        if (now->Position) {
+            Settings::SetInt(kKeyX, now->Position->x);
+            Settings::SetInt(kKeyY, now->Position->y);
+        }
+        Settings::SetInt(kKeyFullscreen, now->Fullscreen ? 1 : 0);
+        Stored = now;
+    }
+
+    static constexpr std::string_view kKeyWidth = "window_width";
+    static constexpr std::string_view kKeyHeight = "window_height";
+    static constexpr std::string_view kKeyX = "window_x";
+    static constexpr std::string_view kKeyY = "window_y";
+    static constexpr std::string_view kKeyFullscreen = "window_fullscreen";
 };
 
 namespace {
@@ -71,7 +108,25 @@ RenderSystem* RenderSystem::Install(const LaunchOptions& options) {
     if (system) return system.get();
     RenderDeviceDesc desc;
     desc.Headless = options.Headless;
+    // A window reopens as it was left; headless runs stay reproducible and ignore that.
+    std::optional<WindowPlacement> stored;
+    if (!options.Headless) {
+        stored = StoredPlacement();
+        if (stored) {
+            desc.Width = stored->Size.x;
+            desc.Height = stored->Size.y;
+            desc.Position = stored->Position;
+            desc.Fullscreen = stored->Fullscreen;
+        }
+    }
+    // A size on the command line wins, in a window.
+    if (options.WindowWidth > 0 && options.WindowHeight > 0) {
+        desc.Width = options.WindowWidth;
+        desc.Height = options.WindowHeight;
+        desc.Fullscreen = false;
+    }
     system = std::make_unique<RenderSystem>(desc);
+    system->_impl->Stored = stored;
     system->SetCaptureLastFrame(!options.Screenshot.empty());
     system->SetDrawOnlyCapturedFrames(options.Headless);
     Application::AddSubsystem(system.get());
@@ -79,6 +134,20 @@ RenderSystem* RenderSystem::Install(const LaunchOptions& options) {
 }
 
 RenderSystem* RenderSystem::Installed() { return InstalledSystem().get(); }
+
+std::optional<WindowPlacement> RenderSystem::StoredPlacement() {
+    using I = Impl;
+    const int w = Settings::GetInt(I::kKeyWidth, 0), h = Settings::GetInt(I::kKeyHeight, 0);
+    // Sizes outside this range are a damaged or hand-edited file, not a window anyone left.
+    constexpr int kMinSide = 160, kMaxSide = 16384;
+    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) return std::nullopt;
+    WindowPlacement placement;
+    placement.Size = {w, h};
+    if (Settings::HasKey(I::kKeyX) && Settings::HasKey(I::kKeyY))
+        placement.Position = glm::ivec2{Settings::GetInt(I::kKeyX), Settings::GetInt(I::kKeyY)};
+    placement.Fullscreen = Settings::GetInt(I::kKeyFullscreen, 0) == 1;
+    return placement;
+}
 
 bool RenderSystem::FinishRun(const LaunchOptions& options) {
     if (options.Screenshot.empty()) return true;
@@ -113,8 +182,9 @@ void RenderSystem::BeginFrame() {
     const int pause = s.PauseRequest.exchange(-1);
     if (pause >= 0) Application::SetPaused(pause == 1);
     if (s.QuitRequest.exchange(false)) Application::Quit();
-    int toggles = s.FullscreenToggles.exchange(0);
+    const int toggles = s.FullscreenToggles.exchange(0);
     if (s.Device && (toggles & 1)) s.Device->ToggleFullscreen();
+    if (s.PlacementChanged.exchange(false) || toggles != 0) s.StorePlacement();
 }
 
 void RenderSystem::Render() { RenderFrame(); }
@@ -142,6 +212,7 @@ void RenderSystem::RenderFrame() {
 
 void RenderSystem::Shutdown() {
     if (_impl->WatchAdded) {
+        _impl->StorePlacement();
         SDL_DelEventWatch(&Impl::Watch, _impl.get());
         _impl->WatchAdded = false;
     }

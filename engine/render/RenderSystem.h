@@ -1,10 +1,11 @@
 #pragma once
 // The rendering subsystem: owns the device (window, or offscreen when headless), answers window
 // events (focus lost or minimised pauses the application, focus back resumes it, closing quits,
-// F11 toggles fullscreen) and draws each frame: the world through the main camera, then the
+// F11 or Alt+Enter toggles fullscreen) and draws each frame: the world through the main camera, then the
 // overlay drawers (UI canvases), then presents. Installed last, so it draws what the frame made.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -24,10 +25,14 @@ public:
 
     RenderDevice* Device() const;
 
-    // For the program: opens the device the launch options ask for (a 1280x720 window, or
-    // offscreen when headless), keeps the last frame when a screenshot is wanted, and adds the
-    // subsystem to the frame loop. Install it after every other subsystem so it draws last.
+    // For the program: opens the device the launch options ask for (a window placed as the stored
+    // settings remember it, else 1280x720; offscreen when headless; --window-size wins over both),
+    // keeps the last frame when a screenshot is wanted, and adds the subsystem to the frame loop.
+    // The window's size, position and fullscreen state go back into the stored settings whenever
+    // they change. Install it after every other subsystem so it draws last.
     static RenderSystem* Install(const LaunchOptions& options);
+    // The placement the stored settings remember; empty when none (or a size no window could have).
+    static std::optional<WindowPlacement> StoredPlacement();
     static RenderSystem* Installed();
     // After the loop: writes the screenshot the options ask for. False when one was asked for and
     // could not be written.
