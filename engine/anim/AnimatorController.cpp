@@ -215,6 +215,133 @@ void ParseBehaviours(const Parser& p, const json& j, const std::string& where, A
     }
 }
 
+// Each section reader below logs its own errors and skips the entry at fault; the controller keeps
+// what was readable.
+
+void ParseParameters(const Parser& p, const json& ps, AnimatorController& c) {
+    for (size_t i = 0; ps.is_array() && i < ps.size(); ++i) {
+        const json& j = ps[i];
+        const std::string w = "parameters[" + std::to_string(i) + "]";
+        if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
+            p.Error(w, "needs a \"name\"");
+            continue;
+        }
+        AnimParameter param;
+        param.Name = j["name"].get<std::string>();
+        std::string type = "Trigger";
+        if (!OptionalString(p, j, "type", w, type)) continue;
+        if (type == "Int")
+            param.Type = EAnimParamType::Int;
+        else if (type == "Bool")
+            param.Type = EAnimParamType::Bool;
+        else if (type == "Trigger")
+            param.Type = EAnimParamType::Trigger;
+        else {
+            p.Error(w + ".type", "unknown type '" + type + "' (Int, Bool, Trigger)");
+            continue;
+        }
+        if (j.contains("default")) {
+            if (j["default"].is_boolean())
+                param.DefaultBool = j["default"].get<bool>();
+            else if (j["default"].is_number_integer())
+                param.DefaultInt = j["default"].get<int>();
+        }
+        c.Parameters.push_back(std::move(param));
+    }
+}
+
+// `states` is a non-empty array.
+void ParseStates(const Parser& p, const json& states, AnimatorController& c) {
+    for (size_t i = 0; i < states.size(); ++i) {
+        const json& j = states[i];
+        const std::string w = "states[" + std::to_string(i) + "]";
+        if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
+            p.Error(w, "needs a \"name\"");
+            continue;
+        }
+        AnimState s;
+        s.Name = j["name"].get<std::string>();
+        if (c.FindState(s.Name) >= 0) {
+            p.Error(w + ".name", "a second state named '" + s.Name + "'");
+            continue;
+        }
+        if (!OptionalFloat(p, j, "speed", w, s.Speed)) s.Speed = 1.0f;
+        if (j.contains("clip")) ParseClip(p, j["clip"], w + ".clip", s.Clip);
+        if (j.contains("behaviours")) ParseBehaviours(p, j["behaviours"], w + ".behaviours", s);
+        c.States.push_back(std::move(s));
+    }
+}
+
+void ParseDefaultState(const Parser& p, const json& d, AnimatorController& c) {
+    const int state = d.is_string() ? c.FindState(d.get<std::string>()) : -1;
+    if (state < 0)
+        p.Error("defaultState", "no such state");
+    else
+        c.DefaultState = state;
+}
+
+// False (logged) when a condition is unusable: the whole transition is then dropped.
+bool ParseConditions(const Parser& p, const json& conds, const std::string& w, const AnimatorController& c,
+                     AnimTransition& t) {
+    for (size_t k = 0; conds.is_array() && k < conds.size(); ++k) {
+        const json& cj = conds[k];
+        const std::string cw = w + ".conditions[" + std::to_string(k) + "]";
+        AnimCondition cond;
+        cond.Parameter = cj.is_object() && cj.contains("parameter") && cj["parameter"].is_string()
+                             ? c.FindParameter(cj["parameter"].get<std::string>())
+                             : -1;
+        if (cond.Parameter < 0) {
+            p.Error(cw + ".parameter", "no such parameter");
+            return false;
+        }
+        const EAnimParamType type = c.Parameters[static_cast<size_t>(cond.Parameter)].Type;
+        std::string mode = type == EAnimParamType::Int ? "Equals" : "If";
+        if (!OptionalString(p, cj, "mode", cw, mode) || !OptionalInt(p, cj, "value", cw, cond.Threshold))
+            return false;
+        if (!ParseMode(mode, cond.Mode)) {
+            p.Error(cw + ".mode", "unknown mode '" + mode + "'");
+            return false;
+        }
+        t.Conditions.push_back(cond);
+    }
+    return true;
+}
+
+void ParseTransitions(const Parser& p, const json& ts, AnimatorController& c) {
+    for (size_t i = 0; ts.is_array() && i < ts.size(); ++i) {
+        const json& j = ts[i];
+        const std::string w = "transitions[" + std::to_string(i) + "]";
+        if (!j.is_object() || !j.contains("from") || !j.contains("to") || !j["from"].is_string() ||
+            !j["to"].is_string()) {
+            p.Error(w, "needs \"from\" and \"to\" state names");
+            continue;
+        }
+        AnimTransition t;
+        const std::string from = j["from"].get<std::string>();
+        t.From = from == "Any" ? -1 : c.FindState(from);
+        t.To = c.FindState(j["to"].get<std::string>());
+        if ((from != "Any" && t.From < 0) || t.To < 0) {
+            p.Error(w, "names a state that does not exist");
+            continue;
+        }
+        if (j.contains("exitTime")) {
+            if (!j["exitTime"].is_number()) {
+                p.Error(w + ".exitTime", "must be a number");
+                continue;
+            }
+            t.HasExitTime = true;
+            t.ExitTime = j["exitTime"].get<float>();
+        }
+        if (!ParseConditions(p, j.contains("conditions") ? j["conditions"] : json::array(), w, c, t))
+            continue;
+        if (t.Conditions.empty() && !t.HasExitTime) {
+            p.Error(w, "has neither conditions nor an exit time");
+            continue;
+        }
+        c.Transitions.push_back(std::move(t));
+    }
+}
+
 }  // namespace
 
 int AnimatorController::FindState(std::string_view name) const {
@@ -239,131 +366,16 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();
-    if (root.contains("parameters")) {
-        const json& ps = root["parameters"];
-        for (size_t i = 0; ps.is_array() && i < ps.size(); ++i) {
-            const json& j = ps[i];
-            const std::string w = "parameters[" + std::to_string(i) + "]";
-            if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
-                p.Error(w, "needs a \"name\"");
-                continue;
-            }
-            AnimParameter param;
-            param.Name = j["name"].get<std::string>();
-            std::string type = "Trigger";
-            if (!OptionalString(p, j, "type", w, type)) continue;
-            if (type == "Int")
-                param.Type = EAnimParamType::Int;
-            else if (type == "Bool")
-                param.Type = EAnimParamType::Bool;
-            else if (type == "Trigger")
-                param.Type = EAnimParamType::Trigger;
-            else {
-                p.Error(w + ".type", "unknown type '" + type + "' (Int, Bool, Trigger)");
-                continue;
-            }
-            if (j.contains("default")) {
-                if (j["default"].is_boolean())
-                    param.DefaultBool = j["default"].get<bool>();
-                else if (j["default"].is_number_integer())
-                    param.DefaultInt = j["default"].get<int>();
-            }
-            c->Parameters.push_back(std::move(param));
-        }
-    }
+    if (root.contains("parameters")) ParseParameters(p, root["parameters"], *c);
     if (!root.contains("states") || !root["states"].is_array() || root["states"].empty()) {
         p.Error("states", "needs at least one state");
         return nullptr;
     }
-    for (size_t i = 0; i < root["states"].size(); ++i) {
-        const json& j = root["states"][i];
-        const std::string w = "states[" + std::to_string(i) + "]";
-        if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
-            p.Error(w, "needs a \"name\"");
-            continue;
-        }
-        AnimState s;
-        s.Name = j["name"].get<std::string>();
-        if (c->FindState(s.Name) >= 0) {
-            p.Error(w + ".name", "a second state named '" + s.Name + "'");
-            continue;
-        }
-        if (!OptionalFloat(p, j, "speed", w, s.Speed)) s.Speed = 1.0f;
-        if (j.contains("clip")) ParseClip(p, j["clip"], w + ".clip", s.Clip);
-        if (j.contains("behaviours")) ParseBehaviours(p, j["behaviours"], w + ".behaviours", s);
-        c->States.push_back(std::move(s));
-    }
+    ParseStates(p, root["states"], *c);
     if (c->States.empty()) return nullptr;
-    if (root.contains("defaultState")) {
-        const int d =
-            root["defaultState"].is_string() ? c->FindState(root["defaultState"].get<std::string>()) : -1;
-        if (d < 0)
-            p.Error("defaultState", "no such state");
-        else
-            c->DefaultState = d;
-    }
-    if (root.contains("transitions")) {
-        const json& ts = root["transitions"];
-        for (size_t i = 0; ts.is_array() && i < ts.size(); ++i) {
-            const json& j = ts[i];
-            const std::string w = "transitions[" + std::to_string(i) + "]";
-            if (!j.is_object() || !j.contains("from") || !j.contains("to") || !j["from"].is_string() ||
-                !j["to"].is_string()) {
-                p.Error(w, "needs \"from\" and \"to\" state names");
-                continue;
-            }
-            AnimTransition t;
-            const std::string from = j["from"].get<std::string>();
-            t.From = from == "Any" ? -1 : c->FindState(from);
-            t.To = c->FindState(j["to"].get<std::string>());
-            if ((from != "Any" && t.From < 0) || t.To < 0) {
-                p.Error(w, "names a state that does not exist");
-                continue;
-            }
-            if (j.contains("exitTime")) {
-                if (!j["exitTime"].is_number()) {
-                    p.Error(w + ".exitTime", "must be a number");
-                    continue;
-                }
-                t.HasExitTime = true;
-                t.ExitTime = j["exitTime"].get<float>();
-            }
-            bool ok = true;
-            const json& conds = j.contains("conditions") ? j["conditions"] : json::array();
-            for (size_t k = 0; conds.is_array() && k < conds.size(); ++k) {
-                const json& cj = conds[k];
-                const std::string cw = w + ".conditions[" + std::to_string(k) + "]";
-                AnimCondition cond;
-                cond.Parameter = cj.is_object() && cj.contains("parameter") && cj["parameter"].is_string()
-                                     ? c->FindParameter(cj["parameter"].get<std::string>())
-                                     : -1;
-                if (cond.Parameter < 0) {
-                    p.Error(cw + ".parameter", "no such parameter");
-                    ok = false;
-                    break;
-                }
-                const EAnimParamType type = c->Parameters[static_cast<size_t>(cond.Parameter)].Type;
-                std::string mode = type == EAnimParamType::Int ? "Equals" : "If";
-                if (!OptionalString(p, cj, "mode", cw, mode) ||
-                    !OptionalInt(p, cj, "value", cw, cond.Threshold)) {
-                    ok = false;
-                    break;
-                }
-                if (!ParseMode(mode, cond.Mode)) {
-                    p.Error(cw + ".mode", "unknown mode '" + mode + "'");
-                    ok = false;
-                    break;
-                }
-                t.Conditions.push_back(cond);
-            }
-            if (!ok) continue;
-            if (t.Conditions.empty() && !t.HasExitTime) {
-                p.Error(w, "has neither conditions nor an exit time");
-                continue;
-            }
-            c->Transitions.push_back(std::move(t));
-        }
-    }
+    if (root.contains("defaultState")) ParseDefaultState(p, root["defaultState"], *c);
+    // Transitions name states and parameters, so they come last.
+    if (root.contains("transitions")) ParseTransitions(p, root["transitions"], *c);
     return c;
 }
 
