@@ -307,7 +307,8 @@ SceneObject* BuildObject(const json& j, Transform* parent, BuildContext& ctx, co
                         ctx.Error(cw + " field 'enabled'", "expected true or false");
                 }
                 if (c.contains("fields"))
-                    ApplyFields(*comp, *type, c["fields"], ctx, where + " " + typeName, refRoot);
+                    ApplyFields(*comp, *type, c["fields"], ctx,
+                                std::string(where).append(" ").append(typeName), refRoot);
             }
         }
     }

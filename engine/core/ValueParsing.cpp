@@ -160,7 +160,7 @@ bool ParseValue(const FieldInfo& field, const json& j, Value& out, std::string& 
         for (size_t i = 0; i < j.size(); ++i) {
             Value item;
             if (!ParseScalar(field.ElementKind, field.Enum, field.AssetType, j[i], item, error)) {
-                error = "item " + std::to_string(i) + ": " + error;
+                error.insert(0, "item " + std::to_string(i) + ": ");
                 return false;
             }
             list.push_back(std::move(item));
