@@ -5,8 +5,13 @@
 #include "game/ui/UIBase.h"
 #include "game/ui/UIPreview.h"
 #include "game/ui/widgets/Empty4Raycast.h"
+#include "game/ui/widgets/Gradient.h"
 #include "game/ui/widgets/UIButton.h"
 #include "game/ui/widgets/UIClickSound.h"
+#include "game/ui/widgets/UIDynamic.h"
+#include "game/ui/widgets/UIDynamicAnim.h"
+#include "game/ui/widgets/UIDynamicItem.h"
+#include "game/ui/widgets/UIText.h"
 
 namespace GameLogic {
 
@@ -16,6 +21,11 @@ void RegisterUITypes() {
     UIButton::RegisterType();
     UIClickSound::RegisterType();
     Empty4Raycast::RegisterType();
+    Gradient::RegisterType();
+    UIText::RegisterType();
+    UIDynamicItem::RegisterType();
+    UIDynamic::RegisterType();
+    UIDynamicAnim::RegisterType();
     UIPreview::RegisterType();
 
     // Views: the view manager makes every class derived from a binding base.
