@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/detail/AudioClipData.h"
@@ -19,6 +22,38 @@ std::unique_ptr<AudioSystem>& Installed() {
     static std::unique_ptr<AudioSystem> installed;
     return installed;
 }
+
+// The ALSA library prints every step of a failed device search straight to stderr (a dozen lines
+// on a machine without a sound card, from the driver's start and again from the open). While the
+// sound system starts and opens its device, the library's error handler is a quiet one; the
+// failure still reaches the log through SDL's own error text. The library is loaded here only
+// where it is installed, and stays loaded for SDL anyway.
+class QuietSoundLibrary {
+public:
+    explicit QuietSoundLibrary(std::string_view driver) {
+        if (!driver.empty() && driver != "alsa") return;
+        _library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (_library == nullptr) return;
+        _setHandler = reinterpret_cast<SetHandler>(dlsym(_library, "snd_lib_error_set_handler"));
+        if (_setHandler != nullptr) _setHandler(&Quiet);
+    }
+    ~QuietSoundLibrary() {
+        if (_setHandler != nullptr) _setHandler(nullptr);  // back to the library's default
+        if (_library != nullptr) dlclose(_library);
+    }
+    QuietSoundLibrary(const QuietSoundLibrary&) = delete;
+    QuietSoundLibrary& operator=(const QuietSoundLibrary&) = delete;
+
+private:
+    // The library's handler type: (file, line, function, error, format, ...).
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Quiet(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                      const char* /*fmt*/, ...) {}
+
+    void* _library = nullptr;
+    SetHandler _setHandler = nullptr;
+};
 
 int ToMixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -39,7 +74,7 @@ AudioSystem& AudioSystem::Install(const AudioDesc& desc) {
     auto& installed = Installed();
     if (!installed) {
         installed = std::make_unique<AudioSystem>();
-        installed->Open(desc);
+        if (desc.OpenDevice) installed->Open(desc);
         Application::AddSubsystem(installed.get());
     }
     return *installed;
@@ -57,9 +92,12 @@ bool AudioSystem::Open(const AudioDesc& desc) {
     // The driver is chosen when SDL's audio starts, so the variable must be set before that.
     const std::string driver = desc.Headless ? std::string("dummy") : desc.Driver;
     if (!driver.empty()) setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    const QuietSoundLibrary quiet(chosen != nullptr ? chosen : "");
 
     auto fail = [&](const std::string& why) {
-        Log::Error("Audio: cannot open the sound device (" + why + "); playing without sound");
+        // No sound card is an ordinary machine, not a fault: the game is fully playable silent.
+        Log::Info("Audio: cannot open the sound device (" + why + "); playing without sound");
         if (_mixInit) Mix_Quit();
         if (_sdlAudioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _mixInit = _sdlAudioInit = false;

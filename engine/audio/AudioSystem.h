@@ -3,8 +3,10 @@
 // sources and sound pools, decodes clips on a worker thread and delivers finished loads on the
 // main thread in its frame work (BeginFrame).
 //
-// When the device cannot be opened one error is logged and the game plays on silently: every
-// play call does nothing, clips still load (without samples) so code that waits for them runs.
+// When the device cannot be opened (a machine without a sound card) one info line is logged and
+// the game plays on silently: every play call does nothing, clips still load (without samples)
+// so code that waits for them runs. The sound library's own complaints while it looks for a
+// device are kept off the terminal; that one line says why.
 // Headless runs use the dummy driver, which consumes samples in real time without hardware.
 
 #include <cstdint>
@@ -28,6 +30,7 @@ struct AudioDesc {
     int OutputChannels = 2;
     int BufferFrames = 1024;
     int MixChannels = 16;  // mixer channels allocated up front; more are added on demand
+    bool OpenDevice = true;  // false: Install leaves the system silent without touching any device
 };
 
 class AudioSystem final : public ISubsystem {
@@ -40,12 +43,13 @@ public:
     // The running audio system, or nullptr. There is at most one at a time.
     static AudioSystem* Instance() { return _instance; }
 
-    // Creates the program's audio system, opens it and adds it to the frame loop. Once.
+    // Creates the program's audio system, opens it (unless the description says not to) and adds
+    // it to the frame loop. Once.
     static AudioSystem& Install(const AudioDesc& desc);
     // Closes and removes the installed system (tests, or a clean exit).
     static void Uninstall();
 
-    // Opens the device; false (one error logged) when it cannot, leaving the system silent.
+    // Opens the device; false (one info line logged) when it cannot, leaving the system silent.
     bool Open(const AudioDesc& desc);
     bool IsOpen() const { return _open; }
     // Advanced each time the device opens, so holders of channel numbers notice a reopen.

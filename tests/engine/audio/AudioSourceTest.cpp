@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
@@ -140,7 +141,7 @@ TEST_F(AudioSourceTest, RegisteredFieldsSetTheSource) {
     EXPECT_EQ(type->FindField("Clip")->AssetType, "AudioClip");
 }
 
-// No device at all: one error, then every call quietly does nothing and loads still finish.
+// No device at all: one info line, then every call quietly does nothing and loads still finish.
 class SilentAudioTest : public AudioFixture {
 protected:
     void SetUp() override {
@@ -149,13 +150,16 @@ protected:
         LogCapture log;
         EXPECT_FALSE(audio.Open(AudioDesc{.Driver = "no-such-driver"}));
         openErrors = log.Errors();
+        openInfos = log.Texts(ELogLevel::Info);
     }
     std::vector<std::string> openErrors;
+    std::vector<std::string> openInfos;
 };
 
 TEST_F(SilentAudioTest, FailedDeviceLogsOnceAndPlayGoesOn) {
-    ASSERT_EQ(openErrors.size(), 1u);
-    EXPECT_EQ(openErrors[0],
+    EXPECT_TRUE(openErrors.empty());
+    ASSERT_EQ(openInfos.size(), 1u);
+    EXPECT_EQ(openInfos[0],
               "Audio: cannot open the sound device (Audio target 'no-such-driver' not available); "
               "playing without sound");
     EXPECT_FALSE(audio.IsOpen());
@@ -187,6 +191,18 @@ TEST_F(SilentAudioTest, FailedDeviceLogsOnceAndPlayGoesOn) {
     // A missing file is still an error without a device.
     EXPECT_EQ(AudioClip::Load("Sound/nope"), nullptr);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"AudioClip: file not found: 'Sound/nope'"});
+}
+
+// --validate installs the audio system without a device: nothing of the sound system starts.
+TEST(AudioInstallTest, WithoutOpeningTheDeviceNoSoundSystemStartsAndNothingIsLogged) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    LogCapture log;
+    AudioSystem& audio = AudioSystem::Install(AudioDesc{.OpenDevice = false});
+    EXPECT_FALSE(audio.IsOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(audio.AcquireChannel(), -1);
+    AudioSystem::Uninstall();
 }
 
 }  // namespace
