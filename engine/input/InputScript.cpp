@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -90,8 +91,15 @@ bool ReadEvent(const nlohmann::json& j, InputScript::Event& e, std::string& erro
         e.Finger = j["finger"].get<int>();
     }
     const int kinds = static_cast<int>(j.contains("touch")) + static_cast<int>(j.contains("key")) +
-                      static_cast<int>(j.contains("click"));
-    if (kinds != 1) return error = "an event needs exactly one of \"touch\", \"key\" or \"click\"", false;
+                      static_cast<int>(j.contains("click")) + static_cast<int>(j.contains("focus"));
+    if (kinds != 1)
+        return error = "an event needs exactly one of \"touch\", \"key\", \"click\" or \"focus\"", false;
+    if (j.contains("focus")) {
+        if (!j["focus"].is_boolean()) return error = "\"focus\" must be true or false", false;
+        e.Kind = InputScript::EKind::Focus;
+        e.Focused = j["focus"].get<bool>();
+        return true;
+    }
     if (j.contains("touch")) {
         const auto& t = j["touch"];
         const std::string phase = t.is_string() ? t.get<std::string>() : "";
@@ -221,7 +229,8 @@ void InputScript::Update(float gameTime, uint64_t frame, glm::vec2 screenSize) {
         if (!due) break;
         // A click holds the pointer until it lets go; the next pointer event (and everything after
         // it, to keep file order) waits, so two clicks never merge into one drag.
-        const bool usesPointer = e.Kind == EKind::Click || (e.Kind != EKind::Key && !e.Finger);
+        const bool usesPointer =
+            e.Kind == EKind::Click || (e.Kind != EKind::Key && e.Kind != EKind::Focus && !e.Finger);
         if (usesPointer &&
             std::any_of(_releases.begin(), _releases.end(), [](const Release& r) { return !r.IsKey; }))
             break;
@@ -251,6 +260,10 @@ void InputScript::Play(const Event& e, float gameTime, uint64_t frame, glm::vec2
             _lastPos = *pos;
             break;
         }
+        case EKind::Focus:
+            // What the window does when it loses focus or is minimised, and when it comes back.
+            Application::SetPaused(!e.Focused);
+            break;
         case EKind::Key:
             Input::QueueKey(e.Key, true);
             _releases.push_back({true, e.Key, {}, frame + 1, gameTime + e.Hold});

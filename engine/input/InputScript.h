@@ -11,12 +11,15 @@
 //     {"time": 2.0, "click": "/UIRoot/MiddleCanvas/MenuUI/Btn_Start"},
 //     {"time": 2.5, "click": [100, 200]},                    a click at pixels
 //     {"time": 2.6, "click": {"norm": [0.5, 0.1]}},          a click at a normalised position
-//     {"time": 3.0, "touch": "down", "pos": [10, 10], "finger": 1}
+//     {"time": 3.0, "touch": "down", "pos": [10, 10], "finger": 1},
+//     {"time": 4.0, "focus": false},                         the window loses focus (or is minimised)
+//     {"time": 5.0, "focus": true}                           and gets it back
 //   ]
 // "time" is game seconds, "frame" the frame count (the first frame is 1); an event with neither is
 // due at once. Touches go through the mouse's path (the left button) unless a "finger" is given,
 // which goes through the touch screen's path. A click presses where it is and releases there on
-// the next frame. A UI node named by path is found through the node locator the UI registers.
+// the next frame. A focus change pauses or resumes the application as the window's own would.
+// A UI node named by path is found through the node locator the UI registers.
 // A line that cannot be read, or a node that cannot be found when its click is due, is logged with
 // the file and line number, and the rest of the script plays on.
 
@@ -52,7 +55,7 @@ public:
     bool Finished() const;
     size_t EventCount() const { return _events.size(); }
 
-    enum class EKind : uint8_t { TouchDown, TouchMove, TouchUp, Key, Click };
+    enum class EKind : uint8_t { TouchDown, TouchMove, TouchUp, Key, Click, Focus };
     struct Event {
         int Line = 0;
         EKind Kind = EKind::Click;
@@ -65,6 +68,7 @@ public:
         EKey Key = EKey::None;
         float Hold = 0.0f;
         std::optional<int> Finger;
+        bool Focused = true;  // for focus events
     };
 
     InputScript(std::vector<Event> events, std::string name);

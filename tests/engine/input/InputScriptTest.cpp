@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 
@@ -126,6 +127,26 @@ TEST_F(InputScriptTest, EventsWaitForBothTheirTimeAndTheirFrame) {
                                            {7, ETouchPhase::Ended, {2, 2}}}));
 }
 
+TEST_F(InputScriptTest, FocusChangesPauseAndResumeTheApplicationWithoutWaitingForAClick) {
+    Application::Reset();
+    auto script = InputScript::Parse(R"([
+  {"frame": 2, "click": [5, 5]},
+  {"frame": 2, "focus": false},
+  {"frame": 4, "focus": true}
+])",
+                                     "focus");
+    std::map<int, bool> paused;
+    for (int f = 1; f <= 5; ++f) {
+        script->Update(static_cast<float>(f - 1) * 0.1f, static_cast<uint64_t>(f), kScreen);
+        Input::BeginFrame(kScreen);
+        paused[f] = Application::IsPaused();
+    }
+    // The focus loss plays in the click's frame: only pointer events wait for a click to let go.
+    EXPECT_EQ(paused, (std::map<int, bool>{{1, false}, {2, true}, {3, true}, {4, false}, {5, false}}));
+    EXPECT_TRUE(script->Finished());
+    Application::Reset();
+}
+
 TEST_F(InputScriptTest, BadLinesAreLoggedWithTheirLineAndTheRestPlays) {
     LogCapture log;
     auto script = InputScript::Parse(R"([
@@ -136,6 +157,7 @@ TEST_F(InputScriptTest, BadLinesAreLoggedWithTheirLineAndTheRestPlays) {
   {"click": [1]},
   {"key": "A", "click": [1, 1]},
   "not an object",
+  {"focus": "lost"},
 
   {"frame": 1, "click": [9, 9]}
 ])",
@@ -149,9 +171,10 @@ TEST_F(InputScriptTest, BadLinesAreLoggedWithTheirLineAndTheRestPlays) {
         "InputScript: bad.json:5: a touch down needs \"pos\" or \"norm\"; event skipped",
         "InputScript: bad.json:6: \"click\" must be a UI node path, [x, y] or {\"norm\": [x, y]}; event "
         "skipped",
-        "InputScript: bad.json:7: an event needs exactly one of \"touch\", \"key\" or \"click\"; event "
-        "skipped",
+        "InputScript: bad.json:7: an event needs exactly one of \"touch\", \"key\", \"click\" or \"focus\"; "
+        "event skipped",
         "InputScript: bad.json:8: an event must be an object; event skipped",
+        "InputScript: bad.json:9: \"focus\" must be true or false; event skipped",
     };
     EXPECT_EQ(log.Errors(), expected);
     const auto seen = Run(*script, 2);
