@@ -1,10 +1,17 @@
 #pragma once
 // A multicast event of the game logic (OnLevelStart, OnWeightChange, OnGameLayerChange, the
-// pointer events): listeners join and leave in pairs and hear it in join order. A listener that
-// leaves during a delivery is not called afterwards; one that joins during a delivery is first
-// called on the next one. Raising allocates nothing.
+// pointer events): listeners join and leave in pairs and hear it in join order.
+//
+// A raise goes to exactly the listeners present when it was raised: one that leaves during the
+// delivery still hears it (so on the eat that completes a level, everything that listened to the
+// weight sees the final weight even though the level's teardown removes them on the way), and one
+// that joins during the delivery first hears the next raise. A raise from inside a listener is
+// delivered at once, to the listeners present at that inner raise. Raising allocates nothing; a
+// listener that throws ends the delivery and leaves the event usable.
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "game/core/Callback.h"
@@ -18,52 +25,80 @@ public:
 
     // An empty callback is ignored. Joining twice means hearing it twice, as with multicast delegates.
     void Add(const Listener& listener) {
-        if (listener) _listeners.push_back(listener);
+        if (listener) _listeners.push_back(Entry{listener, ++_clock, kPresent});
     }
-    // Removes the last joined copy of the listener; no effect when absent.
+    // Removes the last joined copy of the listener; no effect when absent. During a delivery the
+    // entry stays in place, marked, until the outermost delivery ends.
     void Remove(const Listener& listener) {
         for (size_t i = _listeners.size(); i-- > 0;) {
-            if (_listeners[i] == listener) {
-                if (_depth > 0) {
-                    _listeners[i] = Listener();
-                    _dirty = true;
-                } else {
-                    _listeners.erase(_listeners.begin() + static_cast<std::ptrdiff_t>(i));
-                }
-                return;
+            Entry& e = _listeners[i];
+            if (e.Left != kPresent || !(e.Fn == listener)) continue;
+            if (_depth > 0) {
+                e.Left = ++_clock;
+                _dirty = true;
+            } else {
+                _listeners.erase(_listeners.begin() + static_cast<std::ptrdiff_t>(i));
             }
+            return;
         }
     }
     bool Contains(const Listener& listener) const {
-        return std::find(_listeners.begin(), _listeners.end(), listener) != _listeners.end();
+        return std::any_of(_listeners.begin(), _listeners.end(),
+                           [&](const Entry& e) { return e.Left == kPresent && e.Fn == listener; });
     }
     void Clear() {
         if (_depth > 0) {
-            for (auto& l : _listeners) l = Listener();
+            for (Entry& e : _listeners)
+                if (e.Left == kPresent) e.Left = ++_clock;
             _dirty = true;
         } else {
             _listeners.clear();
         }
     }
     size_t Count() const {
-        return static_cast<size_t>(std::count_if(_listeners.begin(), _listeners.end(), [](const Listener& l) { return static_cast<bool>(l); }));
+        return static_cast<size_t>(std::count_if(_listeners.begin(), _listeners.end(),
+                                                 [](const Entry& e) { return e.Left == kPresent; }));
     }
 
     void Invoke(const Args&... args) {
-        ++_depth;
-        const size_t n = _listeners.size();
-        for (size_t i = 0; i < n && i < _listeners.size(); ++i) {
-            Listener l = _listeners[i];
-            if (l) l(args...);
-        }
-        if (--_depth == 0 && _dirty) {
-            std::erase_if(_listeners, [](const Listener& l) { return !l; });
-            _dirty = false;
+        const uint64_t raised = ++_clock;
+        // Restores the depth and compacts on every way out, a throwing listener included.
+        const DepthGuard guard(*this);
+        // Entries are only appended while a delivery runs, so the ones present at the raise are the
+        // first `count`, and an entry's place does not move until the outermost delivery ends.
+        const size_t count = _listeners.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Entry& e = _listeners[i];
+            if (e.Joined > raised || e.Left < raised) continue;
+            const Listener l = e.Fn;  // a copy: the listener may grow the list
+            l(args...);
         }
     }
 
 private:
-    std::vector<Listener> _listeners;
+    static constexpr uint64_t kPresent = std::numeric_limits<uint64_t>::max();
+
+    struct Entry {
+        Listener Fn;
+        uint64_t Joined = 0;       // clock value when it joined
+        uint64_t Left = kPresent;  // clock value when it left during a delivery
+    };
+
+    struct DepthGuard {
+        explicit DepthGuard(GameEvent& ev) : Ev(ev) { ++Ev._depth; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+        ~DepthGuard() {
+            if (--Ev._depth == 0 && Ev._dirty) {
+                std::erase_if(Ev._listeners, [](const Entry& e) { return e.Left != kPresent; });
+                Ev._dirty = false;
+            }
+        }
+        GameEvent& Ev;
+    };
+
+    std::vector<Entry> _listeners;
+    uint64_t _clock = 0;  // orders joins, leaves and raises
     int _depth = 0;
     bool _dirty = false;
 };

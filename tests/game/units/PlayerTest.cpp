@@ -107,17 +107,21 @@ TEST_F(PlayerTest, DuringTheLevelUpAnimationCreaturesAlreadyInsideTheTriggerAreE
 }
 
 // The goal hears the weight first: the eat that reaches it completes (and tears down) the level
-// before the growth layer can change.
-TEST_F(PlayerTest, TheEatThatReachesTheGoalCompletesTheLevelBeforeTheLayerChanges) {
+// before the growth layer can change. The listeners the teardown removes still hear that same
+// weight afterwards, so the growth layers end on the final weight too.
+TEST_F(PlayerTest, TheEatThatReachesTheGoalCompletesTheLevelBeforeTheGrowthLayersHearIt) {
     BuildLevel();  // layer 1 from weight 20
     struct Completer {
         LevelContainer* Container;
+        GameLayerControl* Layers;
         int Done = 0;
+        int LayerAtGoal = -1;
         void OnGoal() {
             ++Done;
+            LayerAtGoal = Layers->CurLayerLv;
             Container->UnInit();
         }
-    } completer{container};
+    } completer{container, layerCtrl};
     InitLevel();
     goal->GoalWeight = 20;
     goal->OnGoalComplete = Extend::Event::MakeCallback<&Completer::OnGoal>(&completer);
@@ -125,8 +129,10 @@ TEST_F(PlayerTest, TheEatThatReachesTheGoalCompletesTheLevelBeforeTheLayerChange
     Enemy* e = SpawnPlaced("Fish", {30.0f, 0.0f}, 10);
     player->Eat(e);
     EXPECT_EQ(completer.Done, 1);
+    EXPECT_EQ(completer.LayerAtGoal, 0);
     EXPECT_EQ(player->CurWeight, 20);
-    EXPECT_EQ(layerCtrl->CurLayerLv, 0);
+    EXPECT_EQ(layerCtrl->CurLayerLv, 1);
+    EXPECT_EQ(player->OnWeightChange.Count(), 0u);  // the teardown took every listener off
 }
 
 TEST_F(PlayerTest, NothingIsEatenBeforeTheLevelStarts) {
