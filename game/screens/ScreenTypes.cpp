@@ -1,9 +1,13 @@
 #include "game/screens/ScreenTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/screens/GameUI.h"
+#include "game/screens/GameUI_SkillBtn.h"
 #include "game/screens/GameWinUI.h"
 #include "game/screens/LoadingUI.h"
 #include "game/screens/MenuUI.h"
+#include "game/screens/SkillDetailUI.h"
+#include "game/screens/SmoothSlider.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UITypes.h"
 
@@ -18,6 +22,15 @@ void RegisterScreenTypes() {
     Engine::TypeRegistry::Register<LoadingUI, LoadingUIBase>("LoadingUI");
     Engine::TypeRegistry::Register<GameWinUIBase, UIBase>("GameWinUIBase");
     Engine::TypeRegistry::Register<GameWinUI, GameWinUIBase>("GameWinUI");
+    Engine::TypeRegistry::Register<GameUIBase, UIBase>("GameUIBase");
+    Engine::TypeRegistry::Register<GameUI, GameUIBase>("GameUI");
+    Engine::TypeRegistry::Register<SkillDetailUIBase, UIBase>("SkillDetailUIBase");
+    Engine::TypeRegistry::Register<SkillDetailUI, SkillDetailUIBase>("SkillDetailUI");
+    // The HUD's own widgets, placed in its template.
+    Engine::TypeRegistry::RegisterEnum<ESkillType>("GameLogic.ESkillType",
+                                                   {{"SpeedUp", 0}, {"Magnet", 1}, {"Guider", 2}});
+    SmoothSlider::RegisterType();
+    GameUI_SkillBtn::RegisterType();
 }
 
 }  // namespace GameLogic

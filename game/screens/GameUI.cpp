@@ -1,0 +1,252 @@
+#include "game/screens/GameUI.h"
+
+#include <exception>
+#include <memory>
+
+#include "engine/anim/TweenAnimation.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/config/ConfigManger.h"
+#include "game/core/Const.h"
+#include "game/core/MessageCenter.h"
+#include "game/core/MessageID.h"
+#include "game/core/Scheduler.h"
+#include "game/flow/LevelManager.h"
+#include "game/formatter/StringFormatter.h"
+#include "game/level/GameLayerControl.h"
+#include "game/level/LevelContainer.h"
+#include "game/level/LevelGoal.h"
+#include "game/screens/GameUI_SkillBtn.h"
+#include "game/screens/SmoothSlider.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/Utf16.h"
+#include "game/ui/widgets/UIButton.h"
+#include "game/units/Player.h"
+
+using Extend::Event::Callback;
+using Extend::Event::MessageCenter;
+using Extend::Event::MessageID;
+using GameLogic::ESkillType;
+
+namespace {
+
+// A broken format in the text table shows as written rather than stopping the HUD.
+template <class... A>
+std::string FormatText(const std::u16string& fmt, const A&... args) {
+    try {
+        return GameLogic::Utf16::ToUtf8(StringFormatter::Format(fmt, args...));
+    } catch (const std::exception& e) {
+        std::string text = GameLogic::Utf16::ToUtf8(fmt);
+        Engine::Log::Error("GameUI: text format \"" + text + "\": " + e.what());
+        return text;
+    }
+}
+
+void SetActive(Engine::Component* c, bool on) {
+    if (c) c->GetSceneObject().SetActive(on);
+}
+
+}  // namespace
+
+void GameUIBase::OnInitialize(Engine::Transform& uiRoot) {
+    Tran_UIRoot = &uiRoot;
+    Txt_Title = FindWidget<Engine::Text>(uiRoot, "Title");
+    Sld_Progress = FindWidget<Engine::Slider>(uiRoot, "Progress");
+    Gobj_StepItems = FindNode(uiRoot, "Progress/StepItems");
+    Gobj_ProgressStep = FindNode(uiRoot, "Progress/StepItems/ProgressStep");
+    Txt_ProgressNum = FindWidget<Engine::Text>(uiRoot, "ProgressNum");
+}
+
+void GameUI::OnInitialize(Engine::Transform& uiRoot) {
+    GameUIBase::OnInitialize(uiRoot);
+    Ssldr_Progress = FindWidget<SmoothSlider>(uiRoot, "Progress");
+    SkillCanvasG = FindWidget<Engine::TweenAnimation>(uiRoot, "SkillItem");
+    Img_SkillIcon = FindWidget<Engine::Image>(uiRoot, "SkillItem/Icon");
+    Btn_SkillUse = FindWidget<UIButton>(uiRoot, "SkillItem/Use");
+    Txt_SkillTimer = FindWidget<Engine::Text>(uiRoot, "SkillItem/Timer");
+    if (UIButton* b = Btn_SkillUse.Get()) b->OnClick.AddListener([this] { ClickSkillUse(); });
+    NSL_Init(uiRoot);
+
+    _titleFmt = GameLogic::Utf16::FromUtf8(ConfigManger::Instance().GetTextContent(TitleTextID));
+    _progressFmt = GameLogic::Utf16::FromUtf8(ConfigManger::Instance().GetTextContent(ProgressTextID));
+
+    _levelManager = LevelManager::Instance();
+    if (LevelManager* lm = _levelManager.Get()) _player = lm->Player;
+    if (Engine::SceneObject* steps = Gobj_StepItems.Get()) _stepParent = &steps->GetTransform();
+    _stepRTrans.clear();
+    if (Engine::SceneObject* step = Gobj_ProgressStep.Get())
+        _stepRTrans.emplace_back(step->GetComponent<Engine::RectTransform>());
+}
+
+void GameUI::NSL_Init(Engine::Transform& uiRoot) {
+    SkillBtns[0] = FindWidget<GameUI_SkillBtn>(uiRoot, "Skill_SpeedUp");
+    SkillBtns[1] = FindWidget<GameUI_SkillBtn>(uiRoot, "Skill_Magnet");
+}
+
+void GameUI::OnShow(UIArgs /*args*/) {
+    LevelManager* lm = _levelManager.Get();
+    GameLogic::LevelContainer* container = lm ? lm->LevelContainer.Get() : nullptr;
+    _gameLayerControl = container ? container->GameLayerCtrl.Get() : nullptr;
+    if (!_player && lm) _player = lm->Player;
+
+    const Assets::Config::LevelData* level = lm ? lm->CurLevelData() : nullptr;
+    if (Engine::Text* title = Txt_Title.Get(); title && level)
+        title->SetText(FormatText(_titleFmt, static_cast<int32_t>(level->ID)));
+
+    const GameLogic::LevelGoal* goal = container ? container->LevelGoalCtrl.Get() : nullptr;
+    _goalWeight = goal ? goal->GoalWeight : 0;
+
+    if (SmoothSlider* s = Ssldr_Progress.Get()) s->SetValue(0.0f, false);
+    GameLogic::Units::Player* player = _player.Get();
+    ShowProgress(player ? player->CurWeight : 0);
+    if (player && !_listening) {
+        player->OnWeightChange.Add(Extend::Event::MakeCallback<&GameUI::ShowProgress>(this));
+        _listenedPlayer = player;
+        _listening = true;
+    }
+
+    StopOfferTimer();
+    _offerOpen = false;
+    if (Engine::TweenAnimation* anim = SkillCanvasG.Get()) anim->Rewind();
+    if (Engine::Text* t = Txt_SkillTimer.Get()) t->SetText(std::string());
+    JoinOffers();
+
+    NSL_OnShow();
+    ShowLevelStep();
+}
+
+void GameUI::OnClose() {
+    NSL_OnClose();
+    if (_listening) {
+        if (GameLogic::Units::Player* p = _listenedPlayer.Get())
+            p->OnWeightChange.Remove(Extend::Event::MakeCallback<&GameUI::ShowProgress>(this));
+        _listening = false;
+        _listenedPlayer.Reset();
+    }
+    LeaveOffers();
+    StopOfferTimer();
+    _offerOpen = false;
+}
+
+void GameUI::OnDestory() {
+    if (_listening) OnClose();
+    LeaveOffers();
+    StopOfferTimer();
+}
+
+void GameUI::NSL_OnShow() {
+    for (const auto& b : SkillBtns)
+        if (GameUI_SkillBtn* btn = b.Get()) btn->OnShow();
+}
+
+void GameUI::NSL_OnClose() {
+    for (const auto& b : SkillBtns)
+        if (GameUI_SkillBtn* btn = b.Get()) btn->OnClose();
+}
+
+void GameUI::ShowLevelStep() {
+    for (const auto& r : _stepRTrans)
+        if (Engine::RectTransform* rt = r.Get()) rt->GetSceneObject().SetActive(false);
+}
+
+void GameUI::ShowProgress(int32_t pw) {
+    if (Engine::Text* t = Txt_ProgressNum.Get()) t->SetText(FormatText(_progressFmt, pw, _goalWeight));
+    int32_t target = _goalWeight;
+    if (const GameLogic::GameLayerControl* layers = _gameLayerControl.Get()) {
+        const auto next = static_cast<size_t>(layers->CurLayerLv) + 1;
+        if (next < layers->GameLayers().size()) target = layers->GameLayers()[next].PlayerWeight;
+    }
+    // A target of 0 or less (a goal left unset in content) reads as reached instead of dividing by 0.
+    const float value = target > 0 ? static_cast<float>(pw) / static_cast<float>(target) : 1.0f;
+    if (SmoothSlider* s = Ssldr_Progress.Get()) s->SetValue(value, true);
+}
+
+void GameUI::ShowSkillItem(bool state) {
+    Engine::TweenAnimation* anim = SkillCanvasG.Get();
+    if (!state) {
+        if (anim) anim->Rewind();
+        if (Engine::Text* t = Txt_SkillTimer.Get()) t->SetText(std::string());
+        return;
+    }
+    _curSkill = static_cast<ESkillType>(Engine::Random::Range(0, 2));
+    const GameLogic::SkillInfo& info = GameLogic::Const::SkillInfos[static_cast<size_t>(_curSkill)];
+    if (Engine::Image* icon = Img_SkillIcon.Get()) {
+        icon->SetSprite(std::dynamic_pointer_cast<Engine::Sprite>(
+            ConfigManger::Instance().GetSpriteContent(info.SpriteID)));
+        icon->SetColor(Engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+    SetActive(Btn_SkillUse.Get(), true);
+    if (anim) anim->Restart();
+}
+
+void GameUI::UpdateSkillTimer(int32_t timer) {
+    if (timer <= 0) {
+        ShowSkillItem(false);
+        return;
+    }
+    if (Engine::Text* t = Txt_SkillTimer.Get()) t->SetText(FormatText(u"{0}:{1}", timer / 60, timer % 60));
+    SetActive(Btn_SkillUse.Get(), false);
+}
+
+void GameUI::ClickSkillUse() {
+    // The detail view joins its message when it shows, so it must show first.
+    UIManager::Instance().ShowGameUI(SkillDetailUIName);
+    const Engine::Image* icon = Img_SkillIcon.Get();
+    MessageCenter::SendMessage<ESkillType, std::shared_ptr<Engine::Sprite>>(
+        MessageID::UI_SKILL_DETAIL_SHOW, _curSkill, icon ? icon->GetSprite() : nullptr);
+}
+
+void GameUI::JoinOffers() {
+    MessageCenter::AddListener(MessageID::UI_GAME_SHOW_SKILL_ITEM,
+                               Callback<>::Bind<&GameUI::OnShowSkillItemMsg>(this));
+    MessageCenter::AddListener(MessageID::UI_GAME_SKILL_PLAY,
+                               Callback<ESkillType>::Bind<&GameUI::OnSkillPlayMsg>(this));
+}
+
+void GameUI::LeaveOffers() {
+    MessageCenter::RemoveListener(MessageID::UI_GAME_SHOW_SKILL_ITEM,
+                                  Callback<>::Bind<&GameUI::OnShowSkillItemMsg>(this));
+    MessageCenter::RemoveListener(MessageID::UI_GAME_SKILL_PLAY,
+                                  Callback<ESkillType>::Bind<&GameUI::OnSkillPlayMsg>(this));
+}
+
+void GameUI::OnShowSkillItemMsg() { StartOffer(); }
+
+void GameUI::OnSkillPlayMsg(ESkillType type) {
+    // The offered skill started (through the panel or its own button): the offer is used up.
+    if (_offerOpen && type == _curSkill) EndOffer();
+}
+
+void GameUI::StartOffer() {
+    ShowSkillItem(true);
+    _offerOpen = true;
+    _offerLeft = OfferSeconds;
+    _waitLeft = 0;
+    const OnScheduler tick = OnScheduler::Bind<&GameUI::OnOfferTick>(this);
+    Scheduler::Instance().RemoveTimer(tick);
+    Scheduler::Instance().AddTimer(1.0f, true, tick);
+}
+
+void GameUI::EndOffer() {
+    _offerOpen = false;
+    _waitLeft = NextOfferSeconds;
+    if (Engine::Image* icon = Img_SkillIcon.Get()) icon->SetColor(Engine::Color(1.0f, 1.0f, 1.0f, 0.45f));
+    UpdateSkillTimer(_waitLeft);
+}
+
+void GameUI::OnOfferTick() {
+    if (_offerOpen) {
+        if (--_offerLeft <= 0) EndOffer();
+        return;
+    }
+    --_waitLeft;
+    UpdateSkillTimer(_waitLeft);
+    if (_waitLeft <= 0) StartOffer();
+}
+
+void GameUI::StopOfferTimer() {
+    Scheduler::Instance().RemoveTimer(OnScheduler::Bind<&GameUI::OnOfferTick>(this));
+}

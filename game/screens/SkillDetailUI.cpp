@@ -1,0 +1,65 @@
+#include "game/screens/SkillDetailUI.h"
+
+#include "engine/render/Sprite.h"
+#include "game/config/ConfigManger.h"
+#include "game/core/Const.h"
+#include "game/core/MessageCenter.h"
+#include "game/core/MessageID.h"
+#include "game/flow/SkillManager.h"
+#include "game/ui/UIManager.h"
+
+using Extend::Event::MessageCenter;
+using Extend::Event::MessageID;
+using GameLogic::ESkillType;
+
+namespace {
+using DetailShow = Extend::Event::Callback<ESkillType, std::shared_ptr<Engine::Sprite>>;
+}
+
+void SkillDetailUIBase::OnInitialize(Engine::Transform& uiRoot) {
+    Tran_UIRoot = &uiRoot;
+    Btn_Mask = FindWidget<UIButton>(uiRoot, "Mask");
+    Btn_Close = FindWidget<UIButton>(uiRoot, "BG/Close");
+    Img_Icon = FindWidget<Engine::Image>(uiRoot, "BG/Icon");
+    Txt_Desc = FindWidget<Engine::Text>(uiRoot, "BG/Desc");
+    Btn_Use = FindWidget<UIButton>(uiRoot, "BG/Use");
+}
+
+void SkillDetailUI::OnInitialize(Engine::Transform& uiRoot) {
+    SkillDetailUIBase::OnInitialize(uiRoot);
+    BindingBtnEvent();
+}
+
+void SkillDetailUI::BindingBtnEvent() {
+    if (UIButton* b = Btn_Mask.Get()) b->OnClick.AddListener([this] { CloseSelf(); });
+    if (UIButton* b = Btn_Close.Get()) b->OnClick.AddListener([this] { CloseSelf(); });
+    if (UIButton* b = Btn_Use.Get()) b->OnClick.AddListener([this] { OnUseClick(); });
+}
+
+void SkillDetailUI::OnShow(UIArgs /*args*/) {
+    MessageCenter::AddListener(MessageID::UI_SKILL_DETAIL_SHOW,
+                               DetailShow::Bind<&SkillDetailUI::ShowSkillDetail>(this));
+}
+
+void SkillDetailUI::OnClose() {
+    MessageCenter::RemoveListener(MessageID::UI_SKILL_DETAIL_SHOW,
+                                  DetailShow::Bind<&SkillDetailUI::ShowSkillDetail>(this));
+}
+
+void SkillDetailUI::OnDestory() { OnClose(); }
+
+void SkillDetailUI::ShowSkillDetail(ESkillType type, std::shared_ptr<Engine::Sprite> sprite) {
+    _curSkill = type;
+    if (Engine::Image* icon = Img_Icon.Get()) icon->SetSprite(std::move(sprite));
+    const auto index = static_cast<size_t>(type);
+    if (index >= GameLogic::Const::SkillInfos.size()) return;
+    if (Engine::Text* desc = Txt_Desc.Get())
+        desc->SetText(ConfigManger::Instance().GetTextContent(GameLogic::Const::SkillInfos[index].DescID));
+}
+
+void SkillDetailUI::CloseSelf() { UIManager::Instance().CloseGameUI(NAME); }
+
+void SkillDetailUI::OnUseClick() {
+    if (SkillManager* sm = SkillManager::Instance()) sm->PlaySkill(_curSkill);
+    CloseSelf();
+}
