@@ -80,11 +80,11 @@ void RegisterEnemyNodeTypes() {
     TypeRegistry::Register<EnemyMoveSelecter, ::BT::PrioritySelectorBase>(
         "GameLogic.Units.BT.EnemyMoveSelecter")
         .Attribute(menu, "敌人行为选择器（子节点选一进行执行）")
-        .Field("FullForce", &EnemyMoveSelecter::FullForce)
+        .Field<float>("FullForce", &EnemyMoveSelecter::FullForce)
         .FieldAttribute(label, "total force");
     TypeRegistry::Register<IdleComposite, ::BT::ParallelBase>("GameLogic.Units.BT.IdleComposite")
         .Attribute(menu, "敌人并行行为组合")
-        .Field("FullForce", &IdleComposite::FullForce)
+        .Field<float>("FullForce", &IdleComposite::FullForce)
         .FieldAttribute(label, "total force");
 
     // Paths, recycling and contact damage.

@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/core/Const.h"
-#include "game/spawn/ObjectPool.h"
+#include "game/core/ObjectPool.h"
 #include "game/units/Enemy.h"
 
 namespace GameLogic::Units {

@@ -44,7 +44,9 @@ private:
     int32_t _pointIndex = 0;
 };
 
-// Unity-style angle interpolation along the shorter turn; t is clamped to [0, 1].
+// Moves the angle `from` (degrees) toward `to` by the fraction t (clamped to [0, 1]) of the
+// difference, taken the shorter way round: the difference is brought into (-180, 180] first, so
+// 350 toward 10 passes through 0, and the result may leave [0, 360).
 float LerpAngle(float from, float to, float t);
 
 }  // namespace GameLogic::Units::BT

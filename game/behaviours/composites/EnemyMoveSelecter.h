@@ -8,25 +8,14 @@
 // A child without a force (not an IMoveEffect) is still ticked and counts as the zero force, so
 // the step's force is zero.
 
-#include <glm/glm.hpp>
-
-#include "game/behaviours/actions/ForceSources.h"
+#include "game/behaviours/composites/ForceComposite.h"
 #include "game/bt/composites/PrioritySelector.h"
 
 namespace GameLogic::Units::BT {
 
-class EnemyMoveSelecter : public ::BT::PrioritySelectorBase {
+class EnemyMoveSelecter : public ForceComposite<::BT::PrioritySelectorBase> {
 public:
-    float FullForce = 0.0f;  // the force budget
-
-    void Init() override { _sources.Fill(*this); }
     ::BT::BTResult Tick() override;
-
-    glm::vec3 LastForce() const { return _force; }
-
-private:
-    glm::vec3 _force{0.0f};
-    ForceSources _sources;
 };
 
 }  // namespace GameLogic::Units::BT

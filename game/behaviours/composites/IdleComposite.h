@@ -9,26 +9,14 @@
 // A child without a force (not an IMoveEffect) is still ticked while budget remains and adds
 // nothing, so it spends none of the budget.
 
-#include <glm/glm.hpp>
-
-#include "game/behaviours/actions/ForceSources.h"
+#include "game/behaviours/composites/ForceComposite.h"
 #include "game/bt/composites/Parallel.h"
 
 namespace GameLogic::Units::BT {
 
-class IdleComposite : public ::BT::ParallelBase {
+class IdleComposite : public ForceComposite<::BT::ParallelBase> {
 public:
-    float FullForce = 0.0f;  // the force budget
-
-    void Init() override { _sources.Fill(*this); }
     ::BT::BTResult Tick() override;
-
-    glm::vec3 LastForce() const { return _force; }
-
-private:
-    glm::vec3 _force{0.0f};
-    float _remainForce = 0.0f;
-    ForceSources _sources;
 };
 
 }  // namespace GameLogic::Units::BT

@@ -3,32 +3,26 @@
 #include "game/bt/blackboard/Blackboard.h"
 
 namespace BT {
-namespace {
+
+bool BBCheckBool::Check() { return _blackboard->GetValueData<bool>(_dataToCheck) == RightValue; }
 
 template <class T>
-bool Compare(ECompareFunction func, T v, T right) {
+bool BBCheck<T>::Check() {
+    const T v = _blackboard->GetValueData<T>(_dataToCheck);
     switch (func) {
         case ECompareFunction::LessThan:
-            return v < right;
+            return v < RightValue;
         case ECompareFunction::GreaterThan:
-            return v > right;
+            return v > RightValue;
         case ECompareFunction::EqualTo:
-            return v == right;
+            return v == RightValue;
     }
     return false;
 }
 
-}  // namespace
-
-bool BBCheckBool::Check() { return _blackboard->GetValueData<bool>(_dataToCheck) == RightValue; }
-
-bool BBCheckFloat::Check() {
-    return Compare(func, _blackboard->GetValueData<float>(_dataToCheck), RightValue);
-}
-
-bool BBCheckInt::Check() {
-    return Compare(func, _blackboard->GetValueData<int32_t>(_dataToCheck), RightValue);
-}
+// The two kinds of value a tree compares.
+template class BBCheck<float>;
+template class BBCheck<int32_t>;
 
 bool BBCheckNull::Check() {
     const bool present = _blackboard->GetReferenceObject(_dataToCheck) != nullptr;

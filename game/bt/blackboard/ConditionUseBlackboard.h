@@ -49,11 +49,12 @@ protected:
     bool Check() override;
 };
 
-// LessThan: value < RightValue; GreaterThan: value > RightValue; EqualTo: exactly equal;
-// any other function value: fails.
-class BBCheckFloat : public ConditionUseBlackboard {
+// Compares the stored T with RightValue. LessThan: value < RightValue; GreaterThan:
+// value > RightValue; EqualTo: exactly equal; any other function value: fails.
+template <class T>
+class BBCheck : public ConditionUseBlackboard {
 public:
-    float RightValue = 0.0f;
+    T RightValue{};
     void SetFunc(ECompareFunction f) { func = f; }
 
 protected:
@@ -64,19 +65,11 @@ private:
     ECompareFunction func{};
 };
 
-// As BBCheckFloat, with integers.
-class BBCheckInt : public ConditionUseBlackboard {
-public:
-    int32_t RightValue = 0;
-    void SetFunc(ECompareFunction f) { func = f; }
-
-protected:
-    bool Check() override;
-
-private:
-    friend void RegisterNodeTypes();
-    ECompareFunction func{};
-};
+// Built once, in the .cpp.
+extern template class BBCheck<float>;
+extern template class BBCheck<int32_t>;
+using BBCheckFloat = BBCheck<float>;
+using BBCheckInt = BBCheck<int32_t>;
 
 // NotNull: passes when the key holds a present entry of any kind; any other function value
 // (Null included): passes when it does not.

@@ -4,9 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/bt/ObjectPool.h"
 #include "game/core/MDebug.h"
+#include "game/core/ObjectPool.h"
 #include "game/spawn/GameObjPool.h"
-#include "game/spawn/ObjectPool.h"
 #include "game/spawn/RandomHelper.h"
 
 namespace Extend::Pool {
@@ -93,6 +94,24 @@ TEST(ObjectPoolTest, RecycledObjectComesBackWithItsOldFields) {
     EXPECT_EQ(b->Value, 41);
     ObjectPool::Recycle<Record>(nullptr);
     EXPECT_EQ(ObjectPool::IdleCount<Record>(), 0u);
+}
+
+// The trees' pool is the same template with its own spares: a record recycled into one is not
+// handed out by the other, and clearing one leaves the other's spares.
+TEST(ObjectPoolTest, TheTreesPoolKeepsItsOwnSpares) {
+    ObjectPool::Clear();
+    BT::ObjectPool::Clear();
+    auto game = std::make_unique<Record>();
+    Record* gameRaw = game.get();
+    ObjectPool::Recycle(std::move(game));
+    BT::ObjectPool::Recycle(std::make_unique<Record>());
+    EXPECT_EQ(ObjectPool::IdleCount<Record>(), 1u);
+    EXPECT_EQ(BT::ObjectPool::IdleCount<Record>(), 1u);
+    EXPECT_NE(BT::ObjectPool::Spawn<Record>().get(), gameRaw);
+    BT::ObjectPool::Recycle(std::make_unique<Record>());
+    BT::ObjectPool::Clear();
+    EXPECT_EQ(ObjectPool::IdleCount<Record>(), 1u);
+    EXPECT_EQ(ObjectPool::Spawn<Record>().get(), gameRaw);
 }
 
 struct Weighted : RandomTool::IRandomObject {

@@ -1,4 +1,4 @@
-#include "game/behaviours/actions/ForceSources.h"
+#include "game/behaviours/composites/ForceSources.h"
 
 #include "game/bt/BTNode.h"
 
