@@ -202,6 +202,15 @@ public:
         _interruptNextSave = false;
     }
 
+    std::filesystem::path CopyAside() {
+        if (_readOnly || _path.empty()) return {};
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(_path, ec)) return {};
+        const std::filesystem::path aside = AsideName();
+        if (!std::filesystem::copy_file(_path, aside, ec)) return {};
+        return aside;
+    }
+
     void InterruptNextSave() { _interruptNextSave = true; }
     const std::filesystem::path& Path() const { return _path; }
     bool ReadOnly() const { return _readOnly; }
@@ -246,18 +255,25 @@ private:
         _readOnly = false;
     }
 
-    void KeepAside(const std::string& reason) {
+    // A free name for a kept-aside copy: rename() and copies replace silently, and an earlier
+    // kept-aside file is worth as much as this one.
+    std::filesystem::path AsideName() const {
         const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
         std::filesystem::path aside = _path;
         aside += ".corrupt-" + std::to_string(now);
         std::error_code ec;
-        // rename() replaces silently, and an earlier kept-aside file is worth as much as this one.
         for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
             aside = _path;
             aside += ".corrupt-" + std::to_string(now) + "-" + std::to_string(n);
         }
+        return aside;
+    }
+
+    void KeepAside(const std::string& reason) {
+        const std::filesystem::path aside = AsideName();
+        std::error_code ec;
         // The instance that does not own the file leaves it where it is for the one that does.
         if (!_readOnly) std::filesystem::rename(_path, aside, ec);
         std::string line = "Settings file \"" + _path.string() + "\" is unreadable (" + reason + "); ";
@@ -398,6 +414,10 @@ bool Settings::SaveFailed() {
 
 bool Settings::ReadOnly() {
     return WithStore([](SettingsStore& s) { return s.ReadOnly(); });
+}
+
+std::filesystem::path Settings::KeepCopyAside() {
+    return WithStore([](SettingsStore& s) { return s.CopyAside(); });
 }
 
 void Settings::Load(const std::filesystem::path& file) {

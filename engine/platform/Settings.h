@@ -42,6 +42,11 @@ public:
     // True when another process holds the settings file, so this one never writes it.
     static bool ReadOnly();
 
+    // Copies the settings file as it is on disk aside (settings.json.corrupt-<unix time>) before
+    // a caller mends a value it found damaged. Returns the copy's path; empty when there is no
+    // file, the copy failed, or another instance owns the file.
+    static std::filesystem::path KeepCopyAside();
+
     static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
     // Replaces everything in memory with the contents of `file` and makes it the file Save writes.

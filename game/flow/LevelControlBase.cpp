@@ -1,6 +1,9 @@
 #include "game/flow/LevelControlBase.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <string_view>
 
 #include "engine/platform/Settings.h"
 #include "game/core/CommonFunction.h"
@@ -63,14 +66,39 @@ void LevelControlBase::SaveCurLv() {
 
 void LevelControlBase::LoadPassLv() {
     const std::string text = Engine::Settings::GetString(_key_PassLv, "");
-    std::vector<uint32_t> stored = CommonFunction::ToUintList(text, ',');
     _passLvs.clear();
-    for (uint32_t id : stored) {
+    std::string dropped;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view entry(text.data() + start, end - start);
+        while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+        while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+        start = end + 1;
+        if (entry.empty()) continue;  // the comma after the last id, or a doubled one
+        // Only ids of the table count: anything else (a hand edit, a torn copy, a table that
+        // shrank) would stop the launch or push the unlock counter past every level.
+        uint32_t id = 0;
+        const auto [last, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), id);
+        if (ec != std::errc() || last != entry.data() + entry.size() || GetLvData(id) == nullptr) {
+            if (!dropped.empty()) dropped += ", ";
+            dropped += "'" + std::string(entry.substr(0, 24)) + (entry.size() > 24 ? "...'" : "'");
+            continue;
+        }
         // Saves never write a duplicate; a hand-edited one must not count twice towards "all passed".
         if (std::find(_passLvs.begin(), _passLvs.end(), id) == _passLvs.end()) _passLvs.push_back(id);
-        _curUnlockID = std::max(_curUnlockID, id);
     }
-    _curUnlockID += 1;
+    uint32_t highest = 0;
+    for (uint32_t id : _passLvs) highest = std::max(highest, id);
+    // Every id in the list is a level of the table, so the counter stays within one past the last.
+    _curUnlockID = std::max(_curUnlockID, std::min(highest, MaxLvID()) + 1);
+    if (dropped.empty()) return;
+    const std::filesystem::path copy = Engine::Settings::KeepCopyAside();
+    SavePassLv();
+    MDebug::LogError(
+        _key_PassLv + " held entries that are not levels of the table (" + dropped + "); dropped them" +
+        (copy.empty() ? std::string() : ", the settings as they were are kept in \"" + copy.string() + "\""));
 }
 
 void LevelControlBase::SavePassLv() {

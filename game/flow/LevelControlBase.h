@@ -27,8 +27,8 @@ public:
     // 0 while no row is current.
     uint32_t CurLvID() const { return _curLevelData ? _curLevelData->ID : 0; }
 
-    // LoadCurLv, then LoadPassLv. A malformed passed-levels text throws std::invalid_argument or
-    // std::out_of_range: it is only ever written by SavePassLv.
+    // LoadCurLv, then LoadPassLv. Entries of the stored passed-levels text that are not ids of the
+    // table are dropped with one line (the settings file is copied aside first), and play goes on.
     virtual void Initialize();
     // Makes an unlocked level current and stores it; a locked id changes nothing.
     virtual void SetCurLevel(uint32_t levelid);

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "game/core/Const.h"
 #include "game/core/MDebug.h"
@@ -137,6 +138,8 @@ void LevelManager::LevelComplete() {
     if (InputControl* input = InputControl::Instance()) input->SetInputState(false);
     GameManager::Instance().CompleteGame(CurLevelData());
     if (CurLevelCtrl) CurLevelCtrl->LevelComplete();
+    // A won level is on disk at once, not only after the next change settles or at quit.
+    Engine::Settings::Save();
     OnLevelComplete.Invoke();
     if (GameLogic::LevelContainer* container = LevelContainer.Get()) container->UnInit();
 }

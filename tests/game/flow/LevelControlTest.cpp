@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -182,10 +184,67 @@ TEST_F(LevelControlTest, StoredLevelOutsideTheTableFallsBackToTheFirst) {
     EXPECT_EQ(log.Count("CurLv_Nor holds level 9, which is not in the level table; using level 1"), 1u);
 }
 
-TEST_F(LevelControlTest, MalformedPassedListStopsLoading) {
+TEST_F(LevelControlTest, DamagedPassedListIsRepairedAndPlayGoesOn) {
+    struct Case {
+        const char* Stored;
+        const char* Repaired;  // stored after the launch
+        const char* Dropped;   // as the line names them; nullptr: nothing dropped, no line
+        uint32_t Unlocked;     // the unlock counter: levels up to it are playable
+    };
+    const Case cases[] = {
+        {"1,x,", "1,", "'x'", 2},
+        {"-1,", "", "'-1'", 1},
+        {"99999999999,", "", "'99999999999'", 1},
+        // Would wrap the counter around to 0 and lock every level.
+        {"4294967295,", "", "'4294967295'", 1},
+        {"1,2,9,", "1,2,", "'9'", 3},  // a level the table no longer has
+        {"0,1,", "1,", "'0'", 2},
+        {"1,,2", "1,,2", nullptr, 3},
+        {"2, 1 ,", "2, 1 ,", nullptr, 3},
+        {"1;2,1e3,0x2,+1,", "", "'1;2', '1e3', '0x2', '+1'", 1},
+        {"3,2,1,", "3,2,1,", nullptr, 4},
+    };
     auto table = MakeTable(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        Settings::DeleteAll();
+        Settings::SetString(kPass, c.Stored);
+        Settings::Save();
+        Engine::LogCapture log;
+        std::unique_ptr<LevelControl_Nor> ctrl;
+        ASSERT_NO_THROW(ctrl = Launch(*table));
+        ASSERT_NE(ctrl->CurLevelData(), nullptr);
+        EXPECT_EQ(ctrl->CurUnlockID(), c.Unlocked);
+        EXPECT_TRUE(ctrl->IsLevelUnlock(1));
+        EXPECT_FALSE(ctrl->IsLevelUnlock(c.Unlocked + 1));
+        EXPECT_EQ(Settings::GetString(kPass), c.Repaired);
+        if (c.Dropped == nullptr) {
+            EXPECT_TRUE(log.Errors().empty());
+            continue;
+        }
+        ASSERT_EQ(log.Errors().size(), 1u);
+        const std::string line = log.Errors()[0];
+        EXPECT_EQ(line.rfind(std::string("PassLv_Nor held entries that are not levels of the table (") +
+                                 c.Dropped + "); dropped them, the settings as they were are kept in \"",
+                             0),
+                  0u)
+            << line;
+        // The copy kept aside holds the text as it was stored.
+        const size_t open = line.rfind(" \"") + 2;
+        const std::filesystem::path copy = line.substr(open, line.size() - open - 1);
+        std::ifstream in(copy);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(kept.find(c.Stored), std::string::npos) << kept;
+        std::filesystem::remove(copy);
+    }
+    // A repaired list is mended on disk: the next launch is quiet.
     Settings::SetString(kPass, "1,x,");
-    EXPECT_THROW(Launch(*table), std::invalid_argument);
+    Settings::Save();
+    Launch(*table);
+    Engine::LogCapture log;
+    auto ctrl = Launch(*table);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(ctrl->PassLvs(), std::vector<uint32_t>{1});
 }
 
 }  // namespace
