@@ -9,6 +9,7 @@ start and exit 0.
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -79,8 +80,8 @@ def main():
             problems.append(f"{shown}: exit {rc}, expected a refusal (a positive exit code)")
         elif names not in out:
             problems.append(f"{shown}: the error does not name {names}: {out[-300:]!r}")
-        elif any(len(word) > 60 for word in out.split()):
-            problems.append(f"{shown}: the error holds a very long word: {out[:300]!r}...")
+        elif re.search(r"\d{40}", out):
+            problems.append(f"{shown}: the error prints a number dozens of digits long: {out[:300]!r}...")
         elif left:
             problems.append(f"{shown}: refused, but left {left} in the data folder")
     for cmd in ACCEPTED:
