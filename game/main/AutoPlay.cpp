@@ -235,6 +235,21 @@ void AutoPlay::PlayFrame() {
         Release();
         return;
     }
+    // A ready skill is pressed first, as with a mouse: the drag lets go, the button is clicked on
+    // the next frame (a release and a press in one frame would let go over the button, where the
+    // game does not see it), and the drag takes hold again after.
+    if (!_pendingSkill.empty()) {
+        Click(_pendingSkill);
+        _pendingSkill = {};
+        return;
+    }
+    if (const std::string_view skill =
+            _skills.Update(Engine::Time::GameTime(), Engine::Time::GameTime() - _viewSince);
+        !skill.empty()) {
+        Release();
+        _pendingSkill = skill;
+        return;
+    }
     if (!_held) {
         // A touch that begins on a button or panel never steers: press where no UI catches it,
         // the middle of the screen unless something sits there.
@@ -349,6 +364,7 @@ void AutoPlay::LogSummary() const {
                 std::to_string(Engine::Time::FrameCount() - _levelStartFrame) + " frames";
         if (player) text += " at weight " + std::to_string(player->CurWeight);
     }
+    text += "; " + _skills.Summary();
     Engine::Log::Info(text);
 }
 

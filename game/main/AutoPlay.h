@@ -12,7 +12,10 @@
 // long without being eaten (out of reach, hidden, behind a predator) is given up for a while and the bot
 // picks the nearest other creature it can eat, or swims to a random point of the map.
 //
-// It logs "autoplay: level N won at frame F" for each win and a summary when the run ends.
+// Skills: each skill button is pressed (clicked like a finger would) whenever it shows ready.
+//
+// It logs "autoplay: level N won at frame F" for each win and a summary when the run ends, with
+// how often each skill was used.
 
 #include <array>
 #include <cstdint>
@@ -23,6 +26,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/main/AutoPlaySkills.h"
 
 namespace GameLogic {
 
@@ -74,6 +78,7 @@ public:
         uint64_t PlayFrames = 0;  // frames from the level's start to the win
     };
     const std::vector<Win>& Wins() const { return _wins; }
+    const AutoPlaySkills& Skills() const { return _skills; }
 
     // Adds the bot to the keep-alive scene (once).
     static AutoPlay* Install();
@@ -124,6 +129,8 @@ private:
     uint64_t _levelStartFrame = 0;
     bool _inLevel = false;
     std::vector<Win> _wins;
+    AutoPlaySkills _skills;
+    std::string_view _pendingSkill;  // a skill button to click next frame
 };
 
 }  // namespace GameLogic
