@@ -1,6 +1,6 @@
 // Behaviour-tree costs: one update of a representative tree (a priority selector over parallels
 // and sequences with blackboard checks and counting actions) across 10,000 trees, and creating one
-// tree from a loaded asset.
+// tree from a loaded asset, with the heap one tree holds.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/bt/BTTreeManager.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/support/RepresentativeTree.h"
 #include "tests/support/TestNodes.h"
 
@@ -50,12 +51,19 @@ void BM_TreeUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_TreeUpdate)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Also the heap a live tree holds ("bytes/tree", as the allocator rounds its blocks), over 100 trees.
 void BM_CreateTree(benchmark::State& state) {
     auto asset = LoadRepresentative();
     for (auto _ : state) {
         auto tree = BT::BTTreeManager::Instance().CreateTree(*asset);
         benchmark::DoNotOptimize(tree.get());
     }
+    constexpr int kTrees = 100;
+    std::vector<std::unique_ptr<BT::BTTree>> held;
+    held.reserve(kTrees);
+    const size_t before = Gobble::Test::LiveBytes();
+    for (int i = 0; i < kTrees; ++i) held.push_back(BT::BTTreeManager::Instance().CreateTree(*asset));
+    state.counters["bytes/tree"] = static_cast<double>(Gobble::Test::LiveBytes() - before) / kTrees;
 }
 BENCHMARK(BM_CreateTree)->Unit(benchmark::kMicrosecond);
 

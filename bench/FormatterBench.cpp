@@ -132,6 +132,42 @@ void BM_Texts_Snprintf(benchmark::State& state) {
     }
 }
 
+// The title the game formats most: one small int after a short literal.
+int32_t LevelArg(int64_t i) { return static_cast<int32_t>(1 + i % 40); }
+
+void BM_Level_TextFormatter(benchmark::State& state) {
+    std::array<char16_t, kBufferLength> buf{};
+    int64_t i = 0;
+    for (auto _ : state) {
+        const int end = TextFormatter::Write(buf, 0, u"Level {0}", LevelArg(i));
+        benchmark::DoNotOptimize(end);
+        benchmark::DoNotOptimize(buf.data());
+        ++i;
+    }
+}
+
+void BM_Level_Fmt(benchmark::State& state) {
+    std::array<char, kBufferLength> buf{};
+    int64_t i = 0;
+    for (auto _ : state) {
+        const auto r = fmt::format_to_n(buf.data(), buf.size(), "Level {}", LevelArg(i));
+        benchmark::DoNotOptimize(r.size);
+        benchmark::DoNotOptimize(buf.data());
+        ++i;
+    }
+}
+
+void BM_Level_Snprintf(benchmark::State& state) {
+    std::array<char, kBufferLength> buf{};
+    int64_t i = 0;
+    for (auto _ : state) {
+        const int n = std::snprintf(buf.data(), buf.size(), "Level %d", LevelArg(i));
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(buf.data());
+        ++i;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Ints_TextFormatter);
@@ -143,5 +179,8 @@ BENCHMARK(BM_Floats_Snprintf);
 BENCHMARK(BM_Texts_TextFormatter);
 BENCHMARK(BM_Texts_Fmt);
 BENCHMARK(BM_Texts_Snprintf);
+BENCHMARK(BM_Level_TextFormatter);
+BENCHMARK(BM_Level_Fmt);
+BENCHMARK(BM_Level_Snprintf);
 
 BENCHMARK_MAIN();

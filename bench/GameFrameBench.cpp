@@ -1,5 +1,6 @@
 // The cost of one game frame in steady play with 100, 1,000 and 5,000 spawned enemies, against the
-// cost of a bare Box2D step with the same bodies.
+// cost of a bare Box2D step with the same bodies; and the same with 1,000 enemies packed into schools
+// (a fortieth of the map area each), so that hundreds of contacts between creatures are live.
 //
 // Game frame: the frame loop with the physics subsystem and no rendering, at the fixed step, so
 // each frame runs exactly one physics step: every component's physics step (each enemy's tree:
@@ -19,8 +20,9 @@
 // every body's velocity is set to its starting speed along a heading that turns at 1 rad/s (the
 // bodies swim in circles a few units wide and the density stays that of the field).
 //
-// After the runs a table gives, per count, the two times and their ratio. Heap allocations per
-// frame are counted over the timed frames (after the warm-up) and reported as "allocs/frame".
+// After the runs a table gives, per count, the two times and their ratio. Heap calls per frame
+// (operator new and the C library's, as Box2D and SDL allocate through malloc) are counted over the
+// timed frames (after the warm-up) and reported as "allocs/frame".
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,9 +47,14 @@ using Gobble::Test::EnemyFieldDesc;
 
 constexpr float kDt = EnemyField::kDt;
 
-EnemyFieldDesc FieldDesc(int count) {
+// A shipped level gives each creature about 60 units² of map; packed, they get 1.5 and swim in
+// each other's way.
+constexpr float kPackedAreaPerEnemy = 1.5f;
+
+EnemyFieldDesc FieldDesc(int count, bool packed) {
     EnemyFieldDesc desc;
     desc.EnemyCount = count;
+    if (packed) desc.AreaPerEnemy = kPackedAreaPerEnemy;
     desc.AssetRoot = GOBBLE_SOURCE_ASSETS;
     desc.FixtureRoot = GOBBLE_TEST_FIXTURES;
     desc.PlayerWeight = 50;  // the player roams the map eating fish; predators are too heavy
@@ -59,23 +67,25 @@ EnemyFieldDesc FieldDesc(int count) {
 // after its warm-up, for the bare step.
 class FieldCache {
 public:
-    EnemyField* Get(int count, std::string& error) {
-        if (_field && _count == count) return _field.get();
+    // `key`: the count, negated for the packed field.
+    EnemyField* Get(int key, std::string& error) {
+        const int count = std::abs(key);
+        if (_field && _count == key) return _field.get();
         Drop();
         _field = std::make_unique<EnemyField>();
-        if (!_field->Build(FieldDesc(count))) {
+        if (!_field->Build(FieldDesc(count, key < 0))) {
             error = _field->Error;
             Drop();
             return nullptr;
         }
         _field->Swim(300);  // the player roams and eats for a while: the swallow pool has grown
-        _count = count;
-        _snapshots[count] = EnemyField::SnapshotBodies();
+        _count = key;
+        _snapshots[key] = EnemyField::SnapshotBodies();
         return _field.get();
     }
-    const std::vector<BodySnapshot>* Snapshot(int count, std::string& error) {
-        if (!_snapshots.count(count) && !Get(count, error)) return nullptr;
-        return &_snapshots[count];
+    const std::vector<BodySnapshot>* Snapshot(int key, std::string& error) {
+        if (!_snapshots.count(key) && !Get(key, error)) return nullptr;
+        return &_snapshots[key];
     }
     void Drop() {
         if (_field) _field->Close();
@@ -94,24 +104,38 @@ FieldCache& Cache() {
     return cache;
 }
 
+using Gobble::Test::EHeapCalls;
+
+// Args: enemies, packed (1: schools packed close, hundreds of contacts live).
+int FieldKey(const benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    return state.range(1) != 0 ? -count : count;
+}
+
 void BM_GameFrame(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
     std::string error;
-    EnemyField* field = Cache().Get(count, error);
+    EnemyField* field = Cache().Get(FieldKey(state), error);
     if (!field) {
         state.SkipWithError(error.c_str());
         return;
     }
     const int weight = field->player->CurWeight;
-    const size_t before = Gobble::Test::AllocationCount();
+    const size_t before = Gobble::Test::AllocationCount(EHeapCalls::All);
     for (auto _ : state) field->Swim(1);
     const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(Gobble::Test::AllocationCount() - before) / frames;
+    state.counters["allocs/frame"] =
+        static_cast<double>(Gobble::Test::AllocationCount(EHeapCalls::All) - before) / frames;
     state.counters["eats"] = (field->player->CurWeight - weight) / 2;  // a fish is worth 2
     state.counters["active enemies"] = field->ActiveEnemies();
     state.counters["bodies"] = Engine::Physics2D::BodyCount();
+    state.counters["touching"] = Engine::Physics2D::TouchingContactCount();
 }
-BENCHMARK(BM_GameFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same bodies in a world of their own, built the way the engine builds its bodies.
 class BareWorld {
@@ -176,23 +200,28 @@ private:
 };
 
 void BM_BareStep(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
     std::string error;
-    const std::vector<BodySnapshot>* bodies = Cache().Snapshot(count, error);
+    const std::vector<BodySnapshot>* bodies = Cache().Snapshot(FieldKey(state), error);
     if (!bodies) {
         state.SkipWithError(error.c_str());
         return;
     }
     BareWorld world(*bodies);
     for (int i = 0; i < 10; ++i) world.Step();  // pairs found, buffers grown
-    const size_t before = Gobble::Test::AllocationCount();
+    const size_t before = Gobble::Test::AllocationCount(EHeapCalls::All);
     for (auto _ : state) world.Step();
     const auto steps = static_cast<double>(state.iterations());
-    state.counters["allocs/step"] = static_cast<double>(Gobble::Test::AllocationCount() - before) / steps;
+    state.counters["allocs/step"] =
+        static_cast<double>(Gobble::Test::AllocationCount(EHeapCalls::All) - before) / steps;
     state.counters["touching"] = world.TouchingContacts();
     state.counters["bodies"] = world.BodyCount();
 }
-BENCHMARK(BM_BareStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareStep)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // Prints as usual and keeps each run's time per iteration, for the table of ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -214,7 +243,8 @@ public:
         const auto frame = _times.find("BM_GameFrame");
         const auto bare = _times.find("BM_BareStep");
         if (frame == _times.end() || bare == _times.end()) return;
-        std::printf("\n%-10s %16s %16s %8s\n", "enemies", "game frame (us)", "bare step (us)", "ratio");
+        std::printf("\n%-10s %16s %16s %8s\n", "enemies/packed", "game frame (us)", "bare step (us)",
+                    "ratio");
         for (const auto& [args, frameTime] : frame->second) {
             const auto b = bare->second.find(args);
             if (b == bare->second.end() || b->second.Seconds <= 0.0) continue;

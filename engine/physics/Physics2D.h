@@ -74,6 +74,8 @@ public:
     // Bodies and colliders currently known to the world.
     static int BodyCount();
     static int ColliderCount();
+    // Pairs of shapes touching after the last step (benchmarks report the contact load).
+    static int TouchingContactCount();
 };
 
 }  // namespace Engine

@@ -562,3 +562,16 @@ int PhysicsWorld::OverlapCircle(glm::vec2 center, float radius, int layerMask, C
 }
 
 }  // namespace Engine::PhysicsDetail
+
+namespace Engine {
+
+// Here rather than beside the other Physics2D statics: it walks Box2D's own contact list.
+int Physics2D::TouchingContactCount() {
+    int n = 0;
+    for (const b2Contact* c = PhysicsDetail::PhysicsWorld::Instance().World().GetContactList(); c;
+         c = c->GetNext())
+        n += c->IsTouching() ? 1 : 0;
+    return n;
+}
+
+}  // namespace Engine

@@ -54,7 +54,8 @@ TEST_P(SteadyPlayAllocTest, FramesWithTwoHundredActiveEnemiesAllocateNothing) {
         for (const auto& h : s->LiveUnits()) start.push_back(h->Rigid2D->Position());
     const int weight = field.player->CurWeight;
 
-    Gobble::Test::AllocScope scope;
+    // Every heap call, the C library's included: Box2D and SDL allocate through malloc.
+    Gobble::Test::AllocScope scope(Gobble::Test::EHeapCalls::All);
     if (c.Swim)
         field.Swim(c.CountedFrames);
     else

@@ -1,0 +1,179 @@
+// The drawing of one 1280x720 frame of each screen of the real game by the software renderer, as a
+// headless run draws it: the menu, a level in play and the win screen. The game boots as the
+// program does (every subsystem, the shipped assets, a seeded fixed-step run with the bot playing),
+// plays until the screen shows and settles, and then the same frame is drawn over and over: the
+// world pass, the canvases and the flush, without advancing play. Texts, images and sprites are
+// those of that moment, so whatever a frame redoes for an unchanged screen shows in its time.
+//
+// The frame budget is 8 ms per screen; a table at the end gives each screen's time against it.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Boot.h"
+#include "engine/core/Application.h"
+#include "engine/core/LaunchOptions.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataPaths.h"
+#include "engine/platform/Random.h"
+#include "engine/render/RenderSystem.h"
+#include "game/ui/UIManager.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr double kBudgetMs = 8.0;
+
+enum class EScreen { Other, Menu, Level, Win };
+
+// One run of the game, advanced only forwards: the screens are reached in the order they come.
+class GameRun {
+public:
+    bool Start(std::string& error) {
+        if (_started) return _ok;
+        _started = true;
+        Engine::LaunchOptions& opt = Engine::LaunchOptions::Current();
+        opt.Headless = true;
+        opt.Autoplay = true;
+        opt.FixedDt = kDt;
+        opt.Seed = 3;
+        _dataDir = std::make_unique<Gobble::Test::TempDir>();
+        opt.DataDir = _dataDir->Str();
+        Engine::DataPaths::SetDataDir(opt.DataDir);
+        Engine::Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
+        Engine::Random::SetReproducible(true);
+        Engine::Random::Seed(*opt.Seed);
+        Engine::Time::Reset();
+        if (!_boot.Start(opt) || !Engine::SceneManager::LoadScene(opt.Scene)) {
+            _error = "the game did not start";
+            error = _error;
+            return _ok = false;
+        }
+        return _ok = true;
+    }
+
+    // Plays until `screen` shows, then `settle` frames more (still showing), so that its opening
+    // tweens have run and its texts are laid out.
+    bool ReachScreen(EScreen screen, int settle, std::string& error) {
+        if (!_ok) {
+            error = _error.empty() ? "the game did not start" : _error;
+            return false;
+        }
+        if (_reached == screen && Showing() == screen) return true;  // a repetition: draw it again
+        constexpr int kMaxFrames = 5000;
+        int shown = 0;
+        for (int i = 0; i < kMaxFrames; ++i) {
+            if (Showing() == screen && ++shown > settle) {
+                _reached = screen;
+                return true;
+            }
+            Engine::Application::RunFrame(kDt);
+        }
+        error = "the screen did not show within " + std::to_string(kMaxFrames) + " frames";
+        return false;
+    }
+
+    // Draws the frame as it stands.
+    static void Draw() {
+        Engine::RenderSystem* rs = Engine::RenderSystem::Installed();
+        rs->SetDrawOnlyCapturedFrames(false);
+        rs->RenderFrame();
+        rs->SetDrawOnlyCapturedFrames(true);
+    }
+
+    void Close() {
+        if (!_started) return;
+        Engine::World::Clear();
+        _dataDir.reset();
+        _started = false;
+    }
+
+private:
+    static EScreen Showing() {
+        const UIManager& ui = UIManager::Instance();
+        if (ui.IsTheUIShowing("GameWinUI")) return EScreen::Win;
+        if (ui.IsTheUIShowing("MenuUI")) return EScreen::Menu;
+        if (ui.IsTheUIShowing("LoadingUI")) return EScreen::Other;
+        return EScreen::Level;
+    }
+
+    Gobble::Boot _boot;
+    std::unique_ptr<Gobble::Test::TempDir> _dataDir;
+    EScreen _reached = EScreen::Other;
+    bool _started = false;
+    bool _ok = false;
+    std::string _error;
+};
+
+GameRun& Run() {
+    static GameRun run;
+    return run;
+}
+
+void BM_ScreenFrame(benchmark::State& state, EScreen screen, int settle) {
+    std::string error;
+    if (!Run().Start(error) || !Run().ReachScreen(screen, settle, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    GameRun::Draw();  // anything drawn for the first time is made now
+    for (auto _ : state) GameRun::Draw();
+    state.counters["budget ms"] = kBudgetMs;
+}
+
+// The menu right after it opens; a level 300 frames into play; the win screen once it has opened.
+BENCHMARK_CAPTURE(BM_ScreenFrame, menu, EScreen::Menu, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, level, EScreen::Level, 300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, win, EScreen::Win, 30)->Unit(benchmark::kMillisecond);
+
+// Prints as usual and then each screen's time against the budget.
+class BudgetReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
+            const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+            Entry& e = _times[r.run_name.function_name];
+            if (median || !e.Median) e = {ms, median};
+        }
+    }
+
+    void PrintBudget() const {
+        if (_times.empty()) return;
+        std::printf("\n%-24s %10s %10s %8s\n", "screen", "frame (ms)", "budget", "ratio");
+        for (const auto& [name, e] : _times)
+            std::printf("%-24s %10.2f %10.1f %8.2f\n", name.c_str(), e.Ms, kBudgetMs, e.Ms / kBudgetMs);
+    }
+
+private:
+    struct Entry {
+        double Ms = 0.0;
+        bool Median = false;
+    };
+    std::map<std::string, Entry> _times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintBudget();
+    Run().Close();
+    benchmark::Shutdown();
+    return 0;
+}
