@@ -6,9 +6,11 @@
 // those of that moment, so whatever a frame redoes for an unchanged screen shows in its time.
 //
 // The frame budget is 8 ms per screen; a table at the end gives each screen's time against it.
+// Then the heap calls per frame of real level play.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/RenderSystem.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -97,6 +100,8 @@ public:
         _started = false;
     }
 
+    static bool InLevel() { return Showing() == EScreen::Level; }
+
 private:
     static EScreen Showing() {
         const UIManager& ui = UIManager::Instance();
@@ -135,13 +140,45 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, menu, EScreen::Menu, 10)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_ScreenFrame, level, EScreen::Level, 300)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, win, EScreen::Win, 30)->Unit(benchmark::kMillisecond);
 
+// Heap calls in real play: the bot plays on from where the screens left it (levels, their spawns,
+// eats, growth, wins and the level changes between them) for `frames` frames; the calls of frames
+// in level play are counted (the frames of a level's loading and of the menus are left out).
+void BM_RealPlayHeapCalls(benchmark::State& state) {
+    std::string error;
+    if (!Run().Start(error) || !Run().ReachScreen(EScreen::Level, 10, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const auto frames = static_cast<int>(state.range(0));
+    size_t calls = 0, worst = 0;
+    int playFrames = 0, framesWithCalls = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < frames; ++i) {
+            const bool playing = Run().InLevel();
+            const size_t before = Gobble::Test::AllocationCount(Gobble::Test::EHeapCalls::All);
+            Engine::Application::RunFrame(kDt);
+            const size_t n = Gobble::Test::AllocationCount(Gobble::Test::EHeapCalls::All) - before;
+            if (!playing || !Run().InLevel()) continue;
+            ++playFrames;
+            calls += n;
+            worst = std::max(worst, n);
+            framesWithCalls += n > 0 ? 1 : 0;
+        }
+    }
+    state.counters["heap calls/frame"] = playFrames ? static_cast<double>(calls) / playFrames : 0.0;
+    state.counters["worst frame"] = static_cast<double>(worst);
+    state.counters["frames with calls"] = framesWithCalls;
+    state.counters["play frames"] = playFrames;
+}
+BENCHMARK(BM_RealPlayHeapCalls)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Prints as usual and then each screen's time against the budget.
 class BudgetReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.error_occurred) continue;
+            if (r.error_occurred || r.run_name.function_name.rfind("BM_ScreenFrame", 0) != 0) continue;
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (r.run_type != Run::RT_Iteration && !median) continue;
             const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
