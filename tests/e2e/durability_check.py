@@ -167,10 +167,11 @@ def check_sigkill_after_win(gobble, work, problems):
 def check_two_instances(gobble, work, problems):
     data = fresh(work, "two-instances")
     first = Run(gobble, data, autoplay_args())
-    if first.wait_for("RenderDevice:", 20) is None:
-        problems.append("two instances: the first did not start\n" + first.text())
-    second = Run(gobble, data, autoplay_args())
+    # After a win the first surely holds the settings (they are read lazily at start-up).
     t, level = first_win(first, "two instances", problems)
+    if t is None:
+        return
+    second = Run(gobble, data, autoplay_args())
     second_won = second.wait_for(WIN_LINE.pattern, 60)
     time.sleep(1.0)
     for run in (first, second):
