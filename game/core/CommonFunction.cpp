@@ -5,6 +5,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/Serialization.h"
+#include "engine/core/Transform.h"
+
 namespace GameLogic {
 namespace {
 
@@ -89,6 +93,23 @@ std::vector<uint32_t> CommonFunction::ToUintList(std::string_view str, char fact
 std::string CommonFunction::RemoveCloneStr(std::string_view str) {
     const size_t at = str.rfind("(Clone)");
     return std::string(at == std::string_view::npos ? str : str.substr(0, at));
+}
+
+Engine::SceneObject* CommonFunction::CreateChildObject(const Engine::SceneObject* item,
+                                                       Engine::Transform* parent) {
+    if (!item || !parent) return nullptr;
+    Engine::SceneObject* child = Engine::Instantiate(*item, parent);
+    if (!child) return nullptr;
+    Engine::Transform& t = child->GetTransform();
+    t.SetLocalPosition(glm::vec3(0.0f));
+    t.SetLocalScale(glm::vec3(1.0f));
+    t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    return child;
+}
+
+void CommonFunction::SetLayer(Engine::Transform& node, int layer) {
+    node.GetSceneObject().SetLayer(layer);
+    for (Engine::Transform* child : node.Children()) SetLayer(*child, layer);
 }
 
 glm::quat CommonFunction::Get2DQuaternion(const glm::vec3& dir) {

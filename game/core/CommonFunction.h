@@ -1,6 +1,6 @@
 #pragma once
 // A static toolbox: list-to-text conversion for stored values, configuration-cell tests, clone-name
-// cleanup and the 2D facing rotation.
+// cleanup, child objects and layers of a subtree, and the 2D facing rotation.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -9,6 +9,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Engine {
+class SceneObject;
+class Transform;
+}  // namespace Engine
 
 namespace GameLogic {
 
@@ -41,6 +46,12 @@ public:
 
     // Cuts `str` at the last "(Clone)": "Fish(Clone)(Clone)" gives "Fish(Clone)".
     static std::string RemoveCloneStr(std::string_view str);
+
+    // A copy of `item` under `parent` at the parent's origin, unscaled and unturned; nullptr when
+    // either is missing.
+    static Engine::SceneObject* CreateChildObject(const Engine::SceneObject* item, Engine::Transform* parent);
+    // Puts `node`'s object and every object below it, depth first in child order, on `layer`.
+    static void SetLayer(Engine::Transform& node, int layer);
 
     // The rotation about z that turns +y onto `dir` (its z is ignored): +y gives the identity, +x a
     // rotation of -90 degrees, -x one of 90 degrees.

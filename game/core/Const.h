@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/Layers.h"
 #include "game/core/Enums.h"
 #include "game/core/SkillInfo.h"
 
@@ -65,6 +66,23 @@ struct Const {
         static constexpr std::string_view LevelObj = "LevelObj";
         static constexpr std::string_view LevelObj_BeingEat = "LevelObj_BeingEat";
         static constexpr std::string_view LevelObj_Hide = "LevelObj_Hide";
+
+        // The layer indices of the names above, -1 while the layer table has no such name. Each is
+        // looked up by name on first use and kept; it is looked up again only when the table no
+        // longer gives the kept index that name (the project settings were loaded anew).
+        static int iLevelObj() { return Cached(LevelObj, _iLevelObj); }
+        static int iLevelObj_BeingEat() { return Cached(LevelObj_BeingEat, _iLevelObj_BeingEat); }
+        static int iLevelObj_Hide() { return Cached(LevelObj_Hide, _iLevelObj_Hide); }
+
+    private:
+        static int Cached(std::string_view name, int& index) {
+            if (index < 0 || Engine::Layers::LayerToName(index) != name)
+                index = Engine::Layers::NameToLayer(name);
+            return index;
+        }
+        static inline int _iLevelObj = -1;
+        static inline int _iLevelObj_BeingEat = -1;
+        static inline int _iLevelObj_Hide = -1;
     };
 
     struct SettingsKey {

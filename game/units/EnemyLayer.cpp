@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody2D.h"
 #include "game/core/Const.h"
@@ -23,8 +22,7 @@ GameLayerControl* CurrentLayerControl() {
     return container ? container->GameLayerCtrl.Get() : nullptr;
 }
 
-void MoveToLayer(Enemy& enemy, std::string_view layerName) {
-    const int layer = Engine::Layers::NameToLayer(layerName);
+void MoveToLayer(Enemy& enemy, int layer) {
     if (layer >= 0) enemy.Obj().SetLayer(layer);
 }
 
@@ -100,13 +98,13 @@ void EnemyLayer::ChangeLayer(bool show, bool setDead) {
         model->DoFade(1.0f, FadeTime, [target] {
             Enemy* e = target.Get();
             if (e && !e->IsDestroyed() && !e->IsDead && !e->IsBeingEat)
-                MoveToLayer(*e, Const::LayerName::LevelObj);
+                MoveToLayer(*e, Const::LayerName::iLevelObj());
         });
     } else {
         model->DoFade(0.0f, FadeTime, [target, setDead] {
             Enemy* e = target.Get();
             if (!e || e->IsDestroyed() || e->IsDead || e->IsBeingEat) return;
-            MoveToLayer(*e, Const::LayerName::LevelObj_Hide);
+            MoveToLayer(*e, Const::LayerName::iLevelObj_Hide());
             if (setDead) e->SetDead();
         });
     }

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Serialization.h"
+#include "engine/core/World.h"
 #include "game/core/CommonFunction.h"
+#include "game/core/Const.h"
 
 namespace {
 
@@ -85,6 +91,73 @@ TEST(CommonFunction, Get2DQuaternionTurnsUpOntoTheDirection) {
     }
     const glm::quat identity = CommonFunction::Get2DQuaternion({0, 1, 0});
     EXPECT_NEAR(identity.w, 1.0f, 1e-6f);
+}
+
+// Scene helpers: a world of plain objects is enough.
+class CommonFunctionScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::RegisterCoreTypes();
+        Engine::World::Clear();
+        Engine::Layers::Reset();
+    }
+    void TearDown() override {
+        Engine::World::Clear();
+        Engine::Layers::Reset();
+    }
+};
+
+TEST_F(CommonFunctionScene, CreateChildObjectPutsACopyAtTheParentsOrigin) {
+    Engine::SceneObject* item = Engine::SceneObject::Create("Item");
+    item->GetTransform().SetLocalPosition({3, 4, 5});
+    item->GetTransform().SetLocalScale({2, 2, 2});
+    item->GetTransform().SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 0, 1)));
+    Engine::SceneObject* parent = Engine::SceneObject::Create("Parent");
+    parent->GetTransform().SetLocalPosition({10, 0, 0});
+
+    Engine::SceneObject* child = CommonFunction::CreateChildObject(item, &parent->GetTransform());
+    ASSERT_NE(child, nullptr);
+    EXPECT_NE(child, item);
+    EXPECT_EQ(child->GetTransform().Parent(), &parent->GetTransform());
+    EXPECT_EQ(child->GetTransform().LocalPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(child->GetTransform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_FLOAT_EQ(glm::angle(child->GetTransform().LocalRotation()), 0.0f);
+    EXPECT_EQ(item->GetTransform().LocalPosition(), glm::vec3(3, 4, 5));  // the original stays
+
+    EXPECT_EQ(CommonFunction::CreateChildObject(nullptr, &parent->GetTransform()), nullptr);
+    EXPECT_EQ(CommonFunction::CreateChildObject(item, nullptr), nullptr);
+}
+
+TEST_F(CommonFunctionScene, SetLayerReachesEveryDescendant) {
+    Engine::SceneObject* root = Engine::SceneObject::Create("Root");
+    Engine::SceneObject* a = Engine::SceneObject::Create("A", &root->GetTransform());
+    Engine::SceneObject* b = Engine::SceneObject::Create("B", &a->GetTransform());
+    Engine::SceneObject* c = Engine::SceneObject::Create("C", &root->GetTransform());
+    c->SetActive(false);  // inactive ones too
+    CommonFunction::SetLayer(root->GetTransform(), 7);
+    for (Engine::SceneObject* o : {root, a, b, c}) EXPECT_EQ(o->Layer(), 7) << o->Name();
+    CommonFunction::SetLayer(a->GetTransform(), 3);
+    EXPECT_EQ(root->Layer(), 7);
+    EXPECT_EQ(a->Layer(), 3);
+    EXPECT_EQ(b->Layer(), 3);
+}
+
+TEST_F(CommonFunctionScene, LayerIndicesFollowTheLayerTable) {
+    using Names = GameLogic::Const::LayerName;
+    EXPECT_EQ(Names::iLevelObj(), -1);  // no such layer yet
+    Engine::Layers::SetName(2, "LevelObj");
+    Engine::Layers::SetName(3, "LevelObj_BeingEat");
+    Engine::Layers::SetName(4, "LevelObj_Hide");
+    EXPECT_EQ(Names::iLevelObj(), 2);
+    EXPECT_EQ(Names::iLevelObj_BeingEat(), 3);
+    EXPECT_EQ(Names::iLevelObj_Hide(), 4);
+    // Settings loaded anew with other indices: the kept ones no longer name their layer.
+    Engine::Layers::Reset();
+    Engine::Layers::SetName(9, "LevelObj");
+    Engine::Layers::SetName(4, "LevelObj_BeingEat");
+    EXPECT_EQ(Names::iLevelObj(), 9);
+    EXPECT_EQ(Names::iLevelObj_BeingEat(), 4);
+    EXPECT_EQ(Names::iLevelObj_Hide(), -1);
 }
 
 }  // namespace
