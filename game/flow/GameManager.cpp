@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "game/core/Enums.h"
 #include "game/flow/LevelManager.h"
+#include "game/input/InputControl.h"
 #include "game/input/JoystickManager.h"
 #include "game/level/LevelContainer.h"
 #include "game/ui/UIManager.h"
@@ -27,6 +28,7 @@ void GameManager::Initialize() {
     _isLvInited = false;
     _isPause = false;
     _autoStartLevel = false;
+    _pauseReasons = 0;
     SettlementLevelData = nullptr;
 }
 
@@ -62,6 +64,13 @@ void GameManager::ChooseLevelToStart(uint32_t lvid) {
 
 void GameManager::PauseGame(bool pause) { _isPause = pause; }
 
+void GameManager::SetPause(EPauseReason reason, bool pause) {
+    if (pause)
+        _pauseReasons |= Bit(reason);
+    else
+        _pauseReasons &= ~Bit(reason);
+}
+
 void GameManager::CompleteGame(const Assets::Config::LevelData* data) {
     _isLvStart = false;
     SettlementLevelData = data;
@@ -78,7 +87,18 @@ void GameManager::ToNextLevel() {
 }
 
 void GameManager::BackToMenu() {
-    if (LevelManager* lm = _levelManager.Get()) lm->AddLevelID();
+    LevelManager* lm = _levelManager.Get();
+    if (_isLvStart) {
+        // Left while playing: moving on would skip the level and could make a locked one current.
+        _isLvStart = false;
+        Close(kGameUI);
+        JoystickManager::Instance().ShowJoyStickUI(false);
+        if (InputControl* input = InputControl::Instance()) input->SetInputState(false);
+        if (lm)
+            if (GameLogic::LevelContainer* container = lm->LevelContainer.Get()) container->UnInit();
+    } else if (lm) {
+        lm->AddLevelID();
+    }
     LoadLevel();
     Show(kMenuUI);
     Show(kSettingUI);

@@ -5,6 +5,11 @@
 //
 // States (IsLvInited, paused, IsLvStart): Loading (false, true, false) → Waiting (true, true, false)
 // or, with auto start, straight on to Playing (true, false, true) → Won (true, false, false).
+//
+// Besides the camera zoom's pause, play can be held for outside reasons (the options panel is
+// open, the window lost focus): each reason is set and cleared on its own, and play goes on only
+// when none is left. While any holds, IsPlaying is false, so the player, the creatures, the
+// spawners and the skill timers stand still.
 
 #include <cstdint>
 
@@ -16,8 +21,10 @@ class LevelManager;
 
 class GameManager : public Singleton<GameManager> {
 public:
+    enum class EPauseReason : uint32_t { Options = 0, Focus = 1 };
+
     // Creatures move.
-    bool IsPlaying() const { return !_isPause && _isLvInited; }
+    bool IsPlaying() const { return !_isPause && _pauseReasons == 0 && _isLvInited; }
     // Eating is allowed: from StartGame to CompleteGame.
     bool IsLvStart() const { return _isLvStart; }
     // The current level scene is loaded and its container set up; false from the start of a load.
@@ -39,11 +46,18 @@ public:
     void ChooseLevelToStart(uint32_t lvid);
     // Set by the camera's zoom while it runs.
     void PauseGame(bool pause);
+    // Holds play for `reason` (true) or lets that reason go (false); setting one twice is the
+    // same as once. Harmless outside a level: it only matters while one plays.
+    void SetPause(EPauseReason reason, bool pause);
+    bool IsPausedBy(EPauseReason reason) const { return (_pauseReasons & Bit(reason)) != 0; }
+    bool IsPausedByAnyReason() const { return _pauseReasons != 0; }
     // The goal was reached: play stops and the win view opens.
     void CompleteGame(const Assets::Config::LevelData* data);
     // From the win view: the next level (the first after the last) loads and starts at once.
     void ToNextLevel();
-    // From the win view: the next level loads behind the menu.
+    // From the win view: the next level loads behind the menu. From a level still being played
+    // (the options' menu entry) the level is given up instead: it loads again behind the menu,
+    // and the progress does not move on.
     void BackToMenu();
 
 private:
@@ -51,10 +65,12 @@ private:
     friend struct GameManagerTestAccess;
     void LoadLevel();
     void LevelLoadComplete();
+    static uint32_t Bit(EPauseReason reason) { return 1u << static_cast<uint32_t>(reason); }
 
     bool _isLvStart = false;
     bool _isLvInited = false;
     Engine::Handle<LevelManager> _levelManager;
     bool _isPause = false;
     bool _autoStartLevel = false;
+    uint32_t _pauseReasons = 0;  // one bit per EPauseReason
 };

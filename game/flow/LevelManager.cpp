@@ -46,6 +46,7 @@ void LevelManager::BindLevelContext() {
     binding.IsLvStart = [] { return GameManager::Instance().IsLvStart(); };
     binding.IsLvInited = [] { return GameManager::Instance().IsLvInited(); };
     binding.PauseGame = [](bool pause) { GameManager::Instance().PauseGame(pause); };
+    binding.IsHeld = [] { return GameManager::Instance().IsPausedByAnyReason(); };
     GameLogic::LevelContext::Bind(binding);
 }
 

@@ -49,6 +49,9 @@ struct LevelContextBinding {
     bool (*IsLvInited)() = nullptr;
     // The camera's zoom holds play while it runs.
     void (*PauseGame)(bool pause) = nullptr;
+    // Play is held for a reason outside the level (the options are open, the window lost focus),
+    // unlike the zoom's short pause inside it.
+    bool (*IsHeld)() = nullptr;
 };
 
 class LevelContext {
@@ -66,6 +69,7 @@ public:
     static bool IsPlaying() { return _binding.IsPlaying && _binding.IsPlaying(); }
     static bool IsLvStart() { return _binding.IsLvStart && _binding.IsLvStart(); }
     static bool IsLvInited() { return _binding.IsLvInited && _binding.IsLvInited(); }
+    static bool IsHeld() { return _binding.IsHeld && _binding.IsHeld(); }
     static void PauseGame(bool pause) {
         if (_binding.PauseGame) _binding.PauseGame(pause);
     }

@@ -123,7 +123,9 @@ bool UnitSpawnerBase::IsReachMaxCount() const {
 }
 
 void UnitSpawnerBase::OnFrame() {
-    if (!IsActiveDis || !_beginSpawn) return;
+    // The spawn clock stands still while play is held from outside the level (options, lost focus),
+    // as the creatures do; the zoom's short pause does not stop it.
+    if (!IsActiveDis || !_beginSpawn || LevelContext::IsHeld()) return;
     DropGoneUnits();
     if (IsReachMaxCount()) return;
     _spawnTimeFactor -= Engine::Time::DeltaTime();

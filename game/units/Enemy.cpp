@@ -1,7 +1,7 @@
 #include "game/units/Enemy.h"
 
-#include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody2D.h"
 #include "game/core/Const.h"
 #include "game/level/LevelContainer.h"
 #include "game/level/LevelContext.h"
@@ -43,7 +43,7 @@ void Enemy::UnInit() {
 }
 
 void Enemy::BeEat(Unit* /*fromTarget*/) {
-    const int layer = Engine::Layers::NameToLayer(Const::LayerName::LevelObj_BeingEat);
+    const int layer = Const::LayerName::iLevelObj_BeingEat();
     if (layer >= 0) Obj().SetLayer(layer);
     IsBeingEat = true;
 }
@@ -62,7 +62,12 @@ void Enemy::SetDead() {
 }
 
 void Enemy::OnPhysicsStep() {
-    if (!LevelContext::IsPlaying()) return;
+    if (!LevelContext::IsPlaying()) {
+        // Held play (a zoom, the options, a lost focus) stops the creature where it is instead of
+        // letting it drift on with its last velocity; its tree pushes it again when play goes on.
+        if (Engine::RigidBody2D* body = Rigid2D.Get()) body->Sleep();
+        return;
+    }
     if (!_enemyLayer->IsActive() || IsDead || IsBeingEat) return;
     _actionCtrl->FrameUpdate();
 }
