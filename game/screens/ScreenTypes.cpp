@@ -4,8 +4,12 @@
 #include "game/screens/GameUI.h"
 #include "game/screens/GameUI_SkillBtn.h"
 #include "game/screens/GameWinUI.h"
+#include "game/screens/GuideUI.h"
+#include "game/screens/LevelItem.h"
+#include "game/screens/LevelUI.h"
 #include "game/screens/LoadingUI.h"
 #include "game/screens/MenuUI.h"
+#include "game/screens/SettingUI.h"
 #include "game/screens/SkillDetailUI.h"
 #include "game/screens/SmoothSlider.h"
 #include "game/ui/UIBase.h"
@@ -22,6 +26,13 @@ void RegisterScreenTypes() {
     Engine::TypeRegistry::Register<LoadingUI, LoadingUIBase>("LoadingUI");
     Engine::TypeRegistry::Register<GameWinUIBase, UIBase>("GameWinUIBase");
     Engine::TypeRegistry::Register<GameWinUI, GameWinUIBase>("GameWinUI");
+    Engine::TypeRegistry::Register<LevelUIBase, UIBase>("LevelUIBase");
+    Engine::TypeRegistry::Register<LevelUI, LevelUIBase>("LevelUI");
+    Engine::TypeRegistry::Register<SettingUIBase, UIBase>("SettingUIBase");
+    Engine::TypeRegistry::Register<SettingUI, SettingUIBase>("SettingUI");
+    Engine::TypeRegistry::Register<GuideUIBase, UIBase>("GuideUIBase");
+    Engine::TypeRegistry::Register<GuideUI, GuideUIBase>("GuideUI");
+    LevelItem::RegisterType();
     Engine::TypeRegistry::Register<GameUIBase, UIBase>("GameUIBase");
     Engine::TypeRegistry::Register<GameUI, GameUIBase>("GameUI");
     Engine::TypeRegistry::Register<SkillDetailUIBase, UIBase>("SkillDetailUIBase");

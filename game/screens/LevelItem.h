@@ -1,0 +1,43 @@
+#pragma once
+// One entry of the level list: the level's number over an icon that shows whether the level is the
+// current one, an unlocked one or a locked one. A click on an unlocked entry sends
+// "UI_LEVEL_CHOOSE_LV" with its level id; a locked entry does not take clicks.
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/config/LevelData.h"
+#include "game/core/Enums.h"
+
+namespace Engine {
+class Image;
+class Text;
+}  // namespace Engine
+namespace GameLogic {
+class LevelControlBase;
+}
+class UIButton;
+
+class LevelItem : public Engine::Component {
+public:
+    Engine::Handle<UIButton> Btn_Icon;       // "Icon"
+    Engine::Handle<Engine::Image> Img_Icon;  // "Icon"
+    Engine::Handle<Engine::Text> Txt_LvID;   // "LvID"
+    const Assets::Config::LevelData* CurData = nullptr;
+
+    void InitItem(const Assets::Config::LevelData* row);
+    GameLogic::ELevelIconState IconState() const { return _iconState; }
+
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+    static void RegisterType();
+
+private:
+    void OnIconClick();
+
+    GameLogic::LevelControlBase* _levelControl = nullptr;
+    GameLogic::ELevelIconState _iconState = GameLogic::ELevelIconState::None;
+    int _clickListener = 0;
+};

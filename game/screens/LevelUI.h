@@ -1,0 +1,34 @@
+#pragma once
+// The level list: every level of the level table, the current one, the unlocked ones and the
+// locked ones each with their own icon. Choosing an unlocked level starts it and closes the list;
+// "Back" closes it. Only the entries in sight exist as items (see UIDynamic).
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "game/config/LevelData.h"
+#include "game/screens/LevelUIBase.h"
+
+class LevelItem;
+
+class LevelUI : public LevelUIBase {
+public:
+    static constexpr std::string_view NAME = "LevelUI";
+
+    // All level rows in the table's order.
+    std::vector<const Assets::Config::LevelData*> LevelList;
+    // The LevelItem of each list item, by the item's creation number.
+    std::vector<LevelItem*> levelItems;
+
+    void OnInitialize(Engine::Transform& uiRoot) override;
+    void OnShow(UIArgs args) override;
+    void OnClose() override;
+    void OnDestory() override;
+
+private:
+    void BindingBtnEvent();
+    void OnBackClick();
+    void OnChooseLevel(uint32_t id);
+    void UpdateLevelItem2(Engine::SceneObject& item, int dataIndex, int itemIndex);
+};

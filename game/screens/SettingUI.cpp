@@ -1,0 +1,139 @@
+#include "game/screens/SettingUI.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+#include "game/audio/SoundManager.h"
+#include "game/audio/VibratorTool.h"
+#include "game/core/Scheduler.h"
+#include "game/flow/GameManager.h"
+#include "game/input/JoystickManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+// The toggle's own target image is its off look: shown exactly while the toggle is off.
+void ShowOffLook(Engine::Toggle* toggle, bool isOn) {
+    if (!toggle) return;
+    if (Engine::Graphic* off = toggle->TargetGraphic.Get()) off->SetEnabled(!isOn);
+}
+
+void SetToggle(Engine::Toggle* toggle, bool isOn) {
+    if (!toggle) return;
+    toggle->SetIsOnWithoutNotify(isOn);
+    ShowOffLook(toggle, isOn);
+}
+
+}  // namespace
+
+void SettingUIBase::OnInitialize(Engine::Transform& uiRoot) {
+    Tran_UIRoot = &uiRoot;
+    Gobj_OptionRoot = FindNode(uiRoot, "OptionRoot");
+    Tog_Vibrate = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Vibrate");
+    Tog_Sound = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Sound");
+    Tog_Music = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Music");
+    Tog_Joystick = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Joystick");
+    Btn_Gear = FindWidget<UIButton>(uiRoot, "Gear");
+    Btn_Close = FindWidget<UIButton>(uiRoot, "OptionRoot/Panel/Close");
+    Btn_Shade = FindWidget<UIButton>(uiRoot, "OptionRoot/Shade");
+    Btn_Menu = FindWidget<UIButton>(uiRoot, "OptionRoot/Menu");
+}
+
+void SettingUI::OnInitialize(Engine::Transform& uiRoot) {
+    SettingUIBase::OnInitialize(uiRoot);
+    BindingBtnEvent();
+    if (Engine::SceneObject* options = Gobj_OptionRoot.Get()) options->SetActive(false);
+}
+
+void SettingUI::BindingBtnEvent() {
+    if (Engine::Toggle* t = Tog_Vibrate.Get())
+        t->OnValueChanged.AddListener([this](bool v) { OnVibrateChange(v); });
+    if (Engine::Toggle* t = Tog_Sound.Get())
+        t->OnValueChanged.AddListener([this](bool v) { OnSoundChange(v); });
+    if (Engine::Toggle* t = Tog_Music.Get())
+        t->OnValueChanged.AddListener([this](bool v) { OnMusicChange(v); });
+    if (Engine::Toggle* t = Tog_Joystick.Get())
+        t->OnValueChanged.AddListener([this](bool v) { OnJoystickChange(v); });
+    if (UIButton* b = Btn_Gear.Get()) b->OnClick.AddListener([this] { SwitchOptions(); });
+    if (UIButton* b = Btn_Close.Get()) b->OnClick.AddListener([this] { CloseOptions(); });
+    if (UIButton* b = Btn_Shade.Get()) b->OnClick.AddListener([this] { CloseOptions(); });
+    if (UIButton* b = Btn_Menu.Get()) b->OnClick.AddListener([this] { OnMenuClick(); });
+}
+
+void SettingUI::OnShow(UIArgs /*args*/) {
+    InitUI();
+    Scheduler::Instance().AddUpdator(OnScheduler::Bind<&SettingUI::OnFrameUpdate>(this));
+}
+
+void SettingUI::OnClose() {
+    Scheduler::Instance().RemoveUpdator(OnScheduler::Bind<&SettingUI::OnFrameUpdate>(this));
+    // Whoever hides the panel (the start of a level, a win) also ends the pause the options held.
+    CloseOptions();
+}
+
+void SettingUI::OnDestory() { OnClose(); }
+
+void SettingUI::InitUI() {
+    const VibratorTool* vibrator = VibratorTool::Instance();
+    const SoundManager* sound = SoundManager::Instance();
+    SetToggle(Tog_Vibrate.Get(), vibrator ? vibrator->GetVibatorState() : true);
+    SetToggle(Tog_Sound.Get(), sound ? sound->SoundOn : true);
+    SetToggle(Tog_Music.Get(), sound ? sound->MusicOn : true);
+    SetToggle(Tog_Joystick.Get(), JoystickManager::Instance().JoystickOn);
+}
+
+bool SettingUI::IsOptionOpen() const {
+    const Engine::SceneObject* options = Gobj_OptionRoot.Get();
+    return options && options->ActiveSelf();
+}
+
+void SettingUI::OpenOptions() {
+    Engine::SceneObject* options = Gobj_OptionRoot.Get();
+    if (!options || options->ActiveSelf()) return;
+    InitUI();
+    GameManager& game = GameManager::Instance();
+    const bool inLevel = game.IsLvStart();
+    if (UIButton* menu = Btn_Menu.Get()) menu->GetSceneObject().SetActive(inLevel);
+    options->SetActive(true);
+    if (inLevel) game.SetPause(GameManager::EPauseReason::Options, true);
+}
+
+void SettingUI::CloseOptions() {
+    if (Engine::SceneObject* options = Gobj_OptionRoot.Get()) options->SetActive(false);
+    GameManager::Instance().SetPause(GameManager::EPauseReason::Options, false);
+}
+
+void SettingUI::SwitchOptions() {
+    if (IsOptionOpen())
+        CloseOptions();
+    else
+        OpenOptions();
+}
+
+void SettingUI::OnFrameUpdate() {
+    if (Engine::Input::GetKeyDown(Engine::EKey::Escape)) SwitchOptions();
+}
+
+void SettingUI::OnVibrateChange(bool value) {
+    ShowOffLook(Tog_Vibrate.Get(), value);
+    if (VibratorTool* vibrator = VibratorTool::Instance()) vibrator->SetVibatorState(value);
+}
+
+void SettingUI::OnSoundChange(bool value) {
+    ShowOffLook(Tog_Sound.Get(), value);
+    if (SoundManager* sound = SoundManager::Instance()) sound->SetSoundState(value);
+}
+
+void SettingUI::OnMusicChange(bool value) {
+    ShowOffLook(Tog_Music.Get(), value);
+    if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicState(value);
+}
+
+void SettingUI::OnJoystickChange(bool value) {
+    ShowOffLook(Tog_Joystick.Get(), value);
+    JoystickManager::Instance().SetJoystickState(value);
+}
+
+void SettingUI::OnMenuClick() {
+    CloseOptions();
+    GameManager::Instance().BackToMenu();
+}

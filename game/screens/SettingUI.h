@@ -1,0 +1,36 @@
+#pragma once
+// The settings panel: a gear button in the top-right corner opens and closes the options (Esc does
+// the same), which switch vibration, sound, music and the on-screen joystick. Each switch is
+// stored the moment it changes; a switch that is off shows its off look. While the options are
+// open during a level the level pauses, and it goes on when they close; there the options also
+// offer "Menu", which leaves the level for the menu.
+
+#include <string_view>
+
+#include "game/screens/SettingUIBase.h"
+
+class SettingUI : public SettingUIBase {
+public:
+    static constexpr std::string_view NAME = "SettingUI";
+
+    void OnInitialize(Engine::Transform& uiRoot) override;
+    void OnShow(UIArgs args) override;
+    void OnClose() override;
+    void OnDestory() override;
+
+    bool IsOptionOpen() const;
+    void OpenOptions();
+    void CloseOptions();
+    void SwitchOptions();
+
+private:
+    void BindingBtnEvent();
+    void InitUI();
+    void OnVibrateChange(bool value);
+    void OnSoundChange(bool value);
+    void OnMusicChange(bool value);
+    void OnJoystickChange(bool value);
+    void OnMenuClick();
+    // Checks the Esc key once per frame while the panel shows.
+    void OnFrameUpdate();
+};

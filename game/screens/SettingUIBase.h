@@ -1,0 +1,28 @@
+#pragma once
+// Widgets of the settings panel.
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Toggle.h"
+#include "game/ui/UIBase.h"
+#include "game/ui/widgets/UIButton.h"
+
+class SettingUIBase : public UIBase {
+public:
+    Engine::Handle<Engine::Transform> Tran_UIRoot;
+    Engine::Handle<Engine::SceneObject> Gobj_OptionRoot;  // "OptionRoot"
+    Engine::Handle<Engine::Toggle> Tog_Vibrate;           // "OptionRoot/Vibrate"
+    Engine::Handle<Engine::Toggle> Tog_Sound;             // "OptionRoot/Sound"
+    Engine::Handle<Engine::Toggle> Tog_Music;             // "OptionRoot/Music"
+    Engine::Handle<Engine::Toggle> Tog_Joystick;          // "OptionRoot/Joystick"
+    // The panel's own controls: the gear in the corner opens and closes the options; inside them,
+    // "Close" and the shade around the panel close them, "Menu" leaves a level being played.
+    Engine::Handle<UIButton> Btn_Gear;   // "Gear"
+    Engine::Handle<UIButton> Btn_Close;  // "OptionRoot/Panel/Close"
+    Engine::Handle<UIButton> Btn_Shade;  // "OptionRoot/Shade"
+    Engine::Handle<UIButton> Btn_Menu;   // "OptionRoot/Menu"
+
+    EUICanvas GetUICanvas() const override { return EUICanvas::Top; }
+    void OnInitialize(Engine::Transform& uiRoot) override;
+};

@@ -1,0 +1,180 @@
+// The settings panel: the gear and Esc open and close the options, each switch is stored at once
+// and shown with its off look, the options pause a level being played, and "Menu" leaves it.
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Toggle.h"
+#include "game/audio/AndroidSoundTool.h"
+#include "game/audio/SoundManager.h"
+#include "game/audio/VibratorTool.h"
+#include "game/config/ConfigManger.h"
+#include "game/flow/FlowTypes.h"
+#include "game/flow/GameManager.h"
+#include "game/input/JoystickManager.h"
+#include "game/screens/MenuUI.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/screens/SettingUI.h"
+#include "tests/support/GameUITestKit.h"
+#include "tests/support/UnitsLevel.h"
+
+namespace GameUITest {
+namespace {
+
+class SettingUITest : public GameUITestBase {
+protected:
+    void SetUp() override {
+        GameUITestBase::SetUp();
+        GameLogic::RegisterFlowTypes();
+        GameLogic::RegisterScreenTypes();
+        Engine::Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
+        ConfigManger::Instance().Initialize();
+        main->AddComponent<AndroidSoundTool>();
+        sound = main->AddComponent<SoundManager>();
+        sound->Initialize();
+        vibrator = main->AddComponent<VibratorTool>();
+        JoystickManager::Instance().Initialize();
+        GameManager::Instance().Initialize();
+        ui.Initialize();
+        Frame();
+    }
+    void TearDown() override {
+        GameManager::Instance().SetPause(GameManager::EPauseReason::Options, false);
+        GameManagerTestAccess::Set(false, false, false);
+        GameUITestBase::TearDown();
+    }
+
+    SettingUI* ShowPanel() {
+        ui.ShowGameUI(SettingUI::NAME);
+        Frame();
+        return dynamic_cast<SettingUI*>(ui.GetOpenedUI(SettingUI::NAME));
+    }
+    static bool OffLookShown(const Engine::Toggle& toggle) { return toggle.TargetGraphic->Enabled(); }
+    static void PressKey(Engine::EKey key) {
+        Engine::Input::QueueKey(key, true);
+        Frame();
+        Engine::Input::QueueKey(key, false);
+        Frame();
+    }
+
+    UIManager& ui = UIManager::Instance();
+    SoundManager* sound = nullptr;
+    VibratorTool* vibrator = nullptr;
+};
+
+TEST_F(SettingUITest, OptionsStartHiddenAndTheGearOrEscOpensAndClosesThem) {
+    SettingUI* panel = ShowPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->IsOptionOpen());
+    panel->Btn_Gear->Press();
+    EXPECT_TRUE(panel->IsOptionOpen());
+    RunFor(0.6f);  // the gear's click cool-down
+    panel->Btn_Gear->Press();
+    EXPECT_FALSE(panel->IsOptionOpen());
+
+    PressKey(Engine::EKey::Escape);
+    EXPECT_TRUE(panel->IsOptionOpen());
+    panel->Btn_Close->Press();
+    EXPECT_FALSE(panel->IsOptionOpen());
+
+    // Out of a level there is nothing to pause and no level to leave.
+    PressKey(Engine::EKey::Escape);
+    EXPECT_FALSE(GameManager::Instance().IsPausedBy(GameManager::EPauseReason::Options));
+    EXPECT_FALSE(panel->Btn_Menu->GetSceneObject().ActiveSelf());
+
+    // Hidden with the panel: shown again, the options are closed.
+    ui.CloseGameUI(SettingUI::NAME);
+    panel = ShowPanel();
+    EXPECT_FALSE(panel->IsOptionOpen());
+}
+
+TEST_F(SettingUITest, MusicOffIsStoredMutesAtOnceAndShowsOffWhenReopened) {
+    SettingUI* panel = ShowPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->OpenOptions();
+    Engine::Toggle& music = *panel->Tog_Music;
+    EXPECT_TRUE(music.IsOn());
+    EXPECT_FALSE(OffLookShown(music));
+
+    music.SetIsOn(false);
+    EXPECT_EQ(Engine::Settings::GetInt(SoundManager::MusicStateKey, -1), 0);
+    EXPECT_FALSE(sound->MusicOn);
+    EXPECT_TRUE(sound->MusicSource()->Mute());
+    EXPECT_TRUE(OffLookShown(music));
+
+    ui.CloseGameUI(SettingUI::NAME);
+    panel = ShowPanel();
+    panel->OpenOptions();
+    EXPECT_FALSE(panel->Tog_Music->IsOn());
+    EXPECT_TRUE(OffLookShown(*panel->Tog_Music));
+    // The other switches were not touched.
+    EXPECT_TRUE(panel->Tog_Sound->IsOn());
+    EXPECT_FALSE(OffLookShown(*panel->Tog_Sound));
+}
+
+TEST_F(SettingUITest, EachSwitchIsStoredUnderItsKey) {
+    SettingUI* panel = ShowPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->OpenOptions();
+    const struct {
+        Engine::Toggle* Toggle;
+        std::string_view Key;
+    } cases[] = {
+        {panel->Tog_Sound.Get(), SoundManager::SoundStateKey},
+        {panel->Tog_Music.Get(), SoundManager::MusicStateKey},
+        {panel->Tog_Vibrate.Get(), VibratorTool::StateKey},
+        {panel->Tog_Joystick.Get(), JoystickManager::StateKey},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.Toggle, nullptr) << c.Key;
+        c.Toggle->SetIsOn(false);
+        EXPECT_EQ(Engine::Settings::GetInt(c.Key, -1), 0) << c.Key;
+        EXPECT_TRUE(OffLookShown(*c.Toggle)) << c.Key;
+        c.Toggle->SetIsOn(true);
+        EXPECT_EQ(Engine::Settings::GetInt(c.Key, -1), 1) << c.Key;
+        EXPECT_FALSE(OffLookShown(*c.Toggle)) << c.Key;
+    }
+    EXPECT_FALSE(sound->SoundSource()->Mute());
+    EXPECT_TRUE(vibrator->GetVibatorState());
+    EXPECT_TRUE(JoystickManager::Instance().JoystickOn);
+}
+
+TEST_F(SettingUITest, OptionsOpenDuringALevelPauseItUntilTheyClose) {
+    GameManagerTestAccess::Set(true, false, true);  // playing
+    GameManager& game = GameManager::Instance();
+    SettingUI* panel = ShowPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(game.IsPlaying());
+
+    PressKey(Engine::EKey::Escape);
+    EXPECT_TRUE(panel->IsOptionOpen());
+    EXPECT_FALSE(game.IsPlaying());
+    EXPECT_TRUE(panel->Btn_Menu->GetSceneObject().ActiveSelf());
+    PressKey(Engine::EKey::Escape);
+    EXPECT_TRUE(game.IsPlaying());
+
+    // Closed by the flow (the level is won) while open: the pause ends with the panel.
+    panel->OpenOptions();
+    ASSERT_FALSE(game.IsPlaying());
+    ui.CloseGameUI(SettingUI::NAME);
+    EXPECT_TRUE(game.IsPlaying());
+}
+
+TEST_F(SettingUITest, MenuDuringALevelLeavesItForTheMenu) {
+    GameManagerTestAccess::Set(true, false, true);
+    GameManager& game = GameManager::Instance();
+    SettingUI* panel = ShowPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->OpenOptions();
+    panel->Btn_Menu->Press();
+    EXPECT_FALSE(panel->IsOptionOpen());
+    EXPECT_FALSE(game.IsLvStart());
+    EXPECT_FALSE(game.IsPausedBy(GameManager::EPauseReason::Options));
+    EXPECT_TRUE(ui.IsTheUIShowing(MenuUI::NAME));
+    EXPECT_TRUE(ui.IsTheUIShowing(SettingUI::NAME));
+}
+
+}  // namespace
+}  // namespace GameUITest
