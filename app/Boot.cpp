@@ -35,7 +35,9 @@ bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
     Engine::Physics2D::RegisterTypes();
     Engine::Physics2D::Install();
     Engine::RegisterAudioTypes();
-    Engine::AudioSystem::Install(Engine::AudioDesc{.Headless = Engine::LaunchOptions::Current().Headless});
+    // --validate only reads files: it opens no sound device.
+    Engine::AudioSystem::Install(Engine::AudioDesc{.Headless = Engine::LaunchOptions::Current().Headless,
+                                                   .OpenDevice = !Engine::LaunchOptions::Current().Validate});
     GameLogic::RegisterAllTypes();
     if (!Engine::LaunchOptions::Current().Validate)
         Engine::RenderSystem::Install(Engine::LaunchOptions::Current());
