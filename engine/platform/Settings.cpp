@@ -206,7 +206,7 @@ public:
         if (_readOnly || _path.empty()) return {};
         std::error_code ec;
         if (!std::filesystem::is_regular_file(_path, ec)) return {};
-        const std::filesystem::path aside = AsideName();
+        std::filesystem::path aside = AsideName();
         if (!std::filesystem::copy_file(_path, aside, ec)) return {};
         return aside;
     }
