@@ -197,7 +197,8 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
         const char* video = SDL_GetCurrentVideoDriver();
         impl->PositionKnown = video == nullptr || std::string_view(video) != "wayland";
         glm::ivec2 at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
-        if (desc.Position && impl->PositionKnown && OnSomeDisplay(*desc.Position, {w, h})) at = *desc.Position;
+        if (desc.Position && impl->PositionKnown && OnSomeDisplay(*desc.Position, {w, h}))
+            at = *desc.Position;
         impl->Window = SDL_CreateWindow(desc.Title.c_str(), at.x, at.y, w, h, flags);
         if (!impl->Window) {
             Log::Error(std::string("RenderDevice: cannot open a window: ") + SDL_GetError());
@@ -337,6 +338,12 @@ void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertic
         }
     }
     Texture::Impl* tex = Impl::Resolve(texture);
+    // A texture of one colour (a stretched white panel, a full-screen shade) is drawn as plain
+    // colour, its texel folded into the tint as the backend's modulation would: the backend fills
+    // a rectangle far faster than it scales and blends an image over it.
+    uint8_t texel[4] = {255, 255, 255, 255};
+    if (tex && tex->IsUniform(texel)) tex = nullptr;
+    auto modulate = [](uint8_t tint, uint8_t by) { return static_cast<uint8_t>(tint * by / 255); };
 
     const auto base = static_cast<int>(d.Vertices.size());
     const auto h = static_cast<float>(d.ScreenH);
@@ -345,7 +352,8 @@ void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertic
         s.position = {v.Position.x, h - v.Position.y};
         // The backend refuses coordinates outside [0, 1], which rounding alone can produce.
         s.tex_coord = {std::clamp(v.UV.x, 0.0f, 1.0f), std::clamp(1.0f - v.UV.y, 0.0f, 1.0f)};
-        s.color = {ToByte(v.Tint.R), ToByte(v.Tint.G), ToByte(v.Tint.B), ToByte(v.Tint.A)};
+        s.color = {modulate(ToByte(v.Tint.R), texel[0]), modulate(ToByte(v.Tint.G), texel[1]),
+                   modulate(ToByte(v.Tint.B), texel[2]), modulate(ToByte(v.Tint.A), texel[3])};
         d.Vertices.push_back(s);
     }
     Impl::Item item;
@@ -367,8 +375,8 @@ void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertic
     }
     for (size_t t = 0; t < triangles; ++t) {
         const int32_t* tri = &indices[t * 3];
-        if (t + 1 < triangles &&
-            BackendGeometry::PushRectangle(d.Vertices, d.Indices, base, tri, tri + 3, tex)) {
+        if (t + 1 < triangles && BackendGeometry::PushRectangle(d.Vertices, d.Indices, base, tri, tri + 3,
+                                                                tex, SDL_Point{d.ScreenW, d.ScreenH})) {
             ++t;
             continue;
         }

@@ -58,6 +58,19 @@ SDL_Texture* Texture::Impl::Acquire(SDL_Renderer* renderer, uint64_t serial) {
     return Gpu;
 }
 
+bool Texture::Impl::IsUniform(uint8_t rgba[4]) {
+    if (!UniformKnown) {
+        UniformKnown = true;
+        Uniform = Pixels.size() >= 4;
+        for (size_t i = 4; Uniform && i + 3 < Pixels.size(); i += 4)
+            Uniform = Pixels[i] == Pixels[0] && Pixels[i + 1] == Pixels[1] && Pixels[i + 2] == Pixels[2] &&
+                      Pixels[i + 3] == Pixels[3];
+        if (Uniform) std::copy_n(Pixels.begin(), 4, UniformRgba);
+    }
+    if (Uniform) std::copy_n(UniformRgba, 4, rgba);
+    return Uniform;
+}
+
 void Texture::Impl::ReleaseGpu() {
     if (Gpu) SDL_DestroyTexture(Gpu);
     Gpu = nullptr;
@@ -79,6 +92,7 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::span<co
     impl->Width = width;
     impl->Height = height;
     impl->Pixels.assign(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4);
+    impl->UniformKnown = false;
     return std::make_shared<Texture>(std::move(impl));
 }
 
@@ -101,6 +115,7 @@ bool Texture::Update(int width, int height, std::span<const uint8_t> rgba) {
     _impl->Height = height;
     _impl->Pixels.assign(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4);
     _impl->Dirty = true;
+    _impl->UniformKnown = false;
     return true;
 }
 

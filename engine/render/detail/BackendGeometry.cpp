@@ -98,7 +98,7 @@ void PushTriangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, 
 // leaves gaps and overlaps between neighbours; whole-pixel edges make that exact. Snapping moves
 // a shared vertex alike for every triangle that uses it, so meshes stay closed.
 bool PushRectangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, int base, const int32_t* a,
-                   const int32_t* b, const Texture::Impl* texture) {
+                   const int32_t* b, const Texture::Impl* texture, SDL_Point screen) {
     // Most triangles that are not half of an upright rectangle fail here already: such a half has
     // a side within a pixel of vertical and one within a pixel of horizontal.
     const SDL_FPoint& p0 = vertices[base + a[0]].position;
@@ -155,6 +155,31 @@ bool PushRectangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices,
     if (texture && (tl.tex_coord.x != bl.tex_coord.x || tr.tex_coord.x != br.tex_coord.x ||
                     tl.tex_coord.y != tr.tex_coord.y || bl.tex_coord.y != br.tex_coord.y))
         return false;
+    const auto screenW = static_cast<float>(screen.x), screenH = static_cast<float>(screen.y);
+    if (x1 <= 0.0f || y1 <= 0.0f || x0 >= screenW || y0 >= screenH) return true;  // nothing on screen
+    if (x0 < 0.0f || y0 < 0.0f || x1 > screenW || y1 > screenH) {
+        // Cut to the screen on four vertices of its own: the corners may be shared with geometry
+        // that is not cut alike. Edges stay on whole pixels; texture coordinates follow linearly.
+        const float cx0 = std::max(x0, 0.0f), cy0 = std::max(y0, 0.0f);
+        const float cx1 = std::min(x1, screenW), cy1 = std::min(y1, screenH);
+        const SDL_FPoint uv0 = tl.tex_coord, uv1 = br.tex_coord;
+        auto u = [&](float x) { return uv0.x + (uv1.x - uv0.x) * (x - x0) / (x1 - x0); };
+        auto v = [&](float y) { return uv0.y + (uv1.y - uv0.y) * (y - y0) / (y1 - y0); };
+        float u0 = u(cx0), u1 = u(cx1), v0 = v(cy0), v1 = v(cy1);
+        if (texture) {
+            SnapToTexelEdges(u0, u1, texture->Width);
+            SnapToTexelEdges(v0, v1, texture->Height);
+        }
+        const SDL_Color color = tl.color;
+        const int first = static_cast<int>(vertices.size());
+        vertices.push_back({{cx0, cy0}, color, {u0, v0}});
+        vertices.push_back({{cx1, cy0}, color, {u1, v0}});
+        vertices.push_back({{cx1, cy1}, color, {u1, v1}});
+        vertices.push_back({{cx0, cy1}, color, {u0, v1}});
+        const int order[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
+        indices.insert(indices.end(), order, order + 6);
+        return true;
+    }
     for (const int v : corner) {
         vertices[v].position.x = Snap(vertices[v].position.x);
         vertices[v].position.y = Snap(vertices[v].position.y);

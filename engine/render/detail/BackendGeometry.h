@@ -24,7 +24,11 @@ void PushTriangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, 
 // can blit, appends them in its form (snapping their vertices in place) and returns true;
 // otherwise leaves everything as it was and returns false. `texture` is null for untextured
 // geometry.
+// `screen` is the target's size in pixels: a rectangle reaching past its edges is cut to them
+// (with its texture coordinates) into four new vertices, one wholly outside is dropped. The
+// backend would otherwise scale the whole rectangle into a scratch image it allocates for the
+// draw, however much of it lies off screen.
 bool PushRectangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, int base, const int32_t* a,
-                   const int32_t* b, const Texture::Impl* texture);
+                   const int32_t* b, const Texture::Impl* texture, SDL_Point screen);
 
 }  // namespace Engine::BackendGeometry

@@ -22,6 +22,11 @@ struct Texture::Impl {
     uint64_t GpuDevice = 0;
     int GpuWidth = 0;
     int GpuHeight = 0;
+    // Whether every texel has one colour (a plain white image stretched into a panel or a shade),
+    // worked out from Pixels once after each change.
+    bool UniformKnown = false;
+    bool Uniform = false;
+    uint8_t UniformRgba[4] = {0, 0, 0, 0};
 
     Impl();
     ~Impl();
@@ -31,6 +36,8 @@ struct Texture::Impl {
     // The backend texture for `renderer` (device `serial`), uploading first when needed;
     // nullptr when the upload fails.
     SDL_Texture* Acquire(SDL_Renderer* renderer, uint64_t serial);
+    // True when every texel is the same colour, which `rgba` then receives.
+    bool IsUniform(uint8_t rgba[4]);
     // Destroys the backend texture (a device going away calls this on everything it uploaded).
     void ReleaseGpu();
     // Called by a device before it is destroyed: drops every texture uploaded to it.

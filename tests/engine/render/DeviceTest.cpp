@@ -78,7 +78,8 @@ TEST_F(DeviceTest, ClipRectanglesNestByIntersectionAndPopRestores) {
 }
 
 TEST_F(DeviceTest, SameTextureAndClipBatchIntoOneCall) {
-    auto tex = MakeTexture(2, 2, [](int, int) { return kRed; });
+    // Two colours: a texture of one colour is drawn as plain colour, which batches with untextured.
+    auto tex = MakeTexture(2, 2, [](int x, int y) { return (x + y) % 2 ? kRed : kGreen; });
     device->BeginFrame(Color::Black());
     for (int i = 0; i < 50; ++i)
         device->SubmitQuad(tex.get(), {float(i), 0, 1, 1}, {0, 0, 1, 1}, Color::White());
