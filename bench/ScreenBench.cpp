@@ -105,9 +105,10 @@ public:
 private:
     static EScreen Showing() {
         const UIManager& ui = UIManager::Instance();
+        // The loading view covers whatever shows under it (the menu while the first level loads).
+        if (ui.IsTheUIShowing("LoadingUI")) return EScreen::Other;
         if (ui.IsTheUIShowing("GameWinUI")) return EScreen::Win;
         if (ui.IsTheUIShowing("MenuUI")) return EScreen::Menu;
-        if (ui.IsTheUIShowing("LoadingUI")) return EScreen::Other;
         return EScreen::Level;
     }
 
