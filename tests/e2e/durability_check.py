@@ -6,7 +6,8 @@ stored progress survives and every run ends cleanly:
   - SIGKILL one second after the first win: the win is in settings.json all the same;
   - two instances on one data folder: the second says so in one line and writes nothing, the
     first stores its win, the file stays valid;
-  - a pipe where settings.json should be: the start does not hang, the pipe is kept aside.
+  - a pipe where settings.json should be: the start does not hang, the pipe is kept aside;
+  - the data folder gone mid-run: saves fail with one line and the exit code is 1.
 
     durability_check.py --gobble PATH --work DIR
 """
@@ -211,6 +212,35 @@ def check_pipe_settings(gobble, work, problems):
         problems.append("pipe at settings.json: what was kept aside is not the pipe")
 
 
+def check_failed_save_exit_code(gobble, work, problems):
+    data = fresh(work, "failed-save")
+    run = Run(gobble, data, autoplay_args())
+    t, _ = first_win(run, "a failed save", problems)
+    if t is None:
+        return
+    # The data folder turns into a plain file under the running game: no save can succeed now.
+    moved = data + ".moved"
+    shutil.rmtree(moved, ignore_errors=True)
+    os.rename(data, moved)
+    open(data, "w").close()
+    # The next win is saved at once, and fails.
+    deadline = time.monotonic() + 120
+    second_win = False
+    while not second_win and time.monotonic() < deadline and run.proc.poll() is None:
+        time.sleep(0.1)
+        second_win = sum(1 for _, text in list(run.lines) if WIN_LINE.search(text)) > 1
+    time.sleep(1.0)
+    run.proc.send_signal(signal.SIGTERM)
+    rc = run.finish()
+    failures = run.count("Settings could not be saved")
+    os.remove(data)
+    if not second_win:
+        problems.append("a failed save: the bot won no second level to store")
+    elif rc != 1 or failures != 1:
+        problems.append(f"a failed save: exit {rc} with {failures} error line(s), expected exit 1 with one\n"
+                        + run.text()[-2000:])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--gobble", required=True)
@@ -219,7 +249,7 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     problems = []
     for check in (check_quit_signals, check_sigterm_after_win, check_sigkill_after_win, check_two_instances,
-                  check_pipe_settings):
+                  check_pipe_settings, check_failed_save_exit_code):
         before = len(problems)
         started = time.monotonic()
         check(args.gobble, args.work, problems)
