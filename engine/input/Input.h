@@ -92,6 +92,9 @@ enum class EKey : uint8_t {
     F10,
     F11,
     F12,
+    // A gamepad's shoulder buttons, reported like keys.
+    PadLeftShoulder,
+    PadRightShoulder,
     Count
 };
 

@@ -160,6 +160,15 @@ struct InputSystem::Impl {
             case SDL_CONTROLLERDEVICEREMOVED:
                 ClosePad(e.cdevice.which);
                 break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                const uint8_t b = e.cbutton.button;
+                const EKey k = b == SDL_CONTROLLER_BUTTON_LEFTSHOULDER    ? EKey::PadLeftShoulder
+                               : b == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ? EKey::PadRightShoulder
+                                                                          : EKey::None;
+                if (k != EKey::None) Input::QueueKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
             case SDL_CONTROLLERAXISMOTION:
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Stick.x = AxisValue(e.caxis.value);
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) Stick.y = -AxisValue(e.caxis.value);

@@ -15,6 +15,7 @@
 #include "game/core/MessageID.h"
 #include "game/core/Scheduler.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/SkillManager.h"
 #include "game/formatter/StringFormatter.h"
 #include "game/level/GameLayerControl.h"
 #include "game/level/LevelContainer.h"
@@ -172,6 +173,11 @@ void GameUI::ShowSkillItem(bool state) {
         return;
     }
     _curSkill = static_cast<ESkillType>(Engine::Random::Range(0, 2));
+    // An offer of a skill that is already running could not be used: offer the other one then.
+    if (const SkillManager* sm = SkillManager::Instance()) {
+        const ESkillType other = _curSkill == ESkillType::SpeedUp ? ESkillType::Magnet : ESkillType::SpeedUp;
+        if (sm->IsRunning(_curSkill) && !sm->IsRunning(other)) _curSkill = other;
+    }
     const GameLogic::SkillInfo& info = GameLogic::Const::SkillInfos[static_cast<size_t>(_curSkill)];
     if (Engine::Image* icon = Img_SkillIcon.Get()) {
         icon->SetSprite(std::dynamic_pointer_cast<Engine::Sprite>(

@@ -4,7 +4,8 @@
 // offered-skill panel. Shown at every level start, closed at the win.
 //
 // The offered skill: when the player first grows a layer ("UI_GAME_SHOW_SKILL_ITEM") the panel
-// pops in with a random one of speed-up and magnet; "Use" opens the skill's detail view, whose own
+// pops in with a random one of speed-up and magnet (the other one when the pick is running and the
+// other is not); "Use" opens the skill's detail view, whose own
 // "Use" plays it. The offer stands for OfferSeconds. When it is taken (the offered skill starts,
 // from the panel or from its button) or runs out, the panel shows the time to the next offer,
 // m:s, with "Use" hidden; at 0 it closes and a new offer pops in. One scheduler timer, once a
@@ -58,8 +59,8 @@ public:
 
     // Shows weight `pw`; the player's weight-change listener while the HUD shows.
     void ShowProgress(int32_t pw);
-    // On: a random offer of speed-up or magnet, "Use" shown, the panel's animation from its start.
-    // Off: the panel's animation rewound, the timer text empty.
+    // On: a random offer of speed-up or magnet (preferring one that is not running), "Use" shown, the panel's
+    // animation from its start. Off: the panel's animation rewound, the timer text empty.
     void ShowSkillItem(bool state = true);
     // Whole seconds; 0 or less turns the offer off, else shows m:s and hides "Use".
     void UpdateSkillTimer(int32_t timer);

@@ -55,9 +55,15 @@ Engine::EKey GameUI_SkillBtn::PressKey() const {
                                              : Engine::EKey::Num3;
 }
 
+Engine::EKey GameUI_SkillBtn::PadKey() const {
+    return SkillType == ESkillType::SpeedUp  ? Engine::EKey::PadLeftShoulder
+           : SkillType == ESkillType::Magnet ? Engine::EKey::PadRightShoulder
+                                             : Engine::EKey::None;
+}
+
 void GameUI_SkillBtn::OnFrame() {
     // The key works like a click on the button: same sound, same handler.
-    if (Engine::Input::GetKeyDown(PressKey())) {
+    if (Engine::Input::GetKeyDown(PressKey()) || Engine::Input::GetKeyDown(PadKey())) {
         if (UIButton* b = Btn_PlaySkill.Get()) b->Press();
     }
     // Key hints are for keyboards; once a finger touches the screen they go.

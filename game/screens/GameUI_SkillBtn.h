@@ -45,6 +45,8 @@ public:
     void ResetState();
     // The key that presses this button: 1 for speed-up, 2 for magnet.
     Engine::EKey PressKey() const;
+    // The gamepad button that presses it: left shoulder for speed-up, right for magnet.
+    Engine::EKey PadKey() const;
 
     void OnSkillPlay(GameLogic::ESkillType type);
     void OnSkillPlayTimer(GameLogic::ESkillType type, float share);

@@ -272,6 +272,13 @@ TEST_F(GameHUDTest, GrowingALayerOffersASkillThatExpiresAndComesBack) {
     EXPECT_TRUE(use.ActiveSelf());
     EXPECT_EQ(hud->Txt_SkillTimer->GetText(), "");
 
+    // A running skill is not offered while the other one is free.
+    skills->PlaySkill(ESkillType::Magnet);
+    for (int i = 0; i < 20; ++i) {
+        MessageCenter::SendMessage<>(MessageID::UI_GAME_SHOW_SKILL_ITEM);
+        EXPECT_EQ(hud->CurSkill(), ESkillType::SpeedUp);
+    }
+
     // Closing the HUD stops the offer; the next show starts with the panel hidden.
     ui.CloseGameUI(GameUI::NAME);
     ui.ShowGameUI(GameUI::NAME);
@@ -324,7 +331,7 @@ TEST_F(GameHUDTest, DetailViewClosesFromItsShadeAndCloseButtonWithoutPlaying) {
     EXPECT_EQ(detail->CurSkill(), ESkillType::Magnet);
 }
 
-TEST_F(GameHUDTest, KeysOneAndTwoPressTheSkillButtonsAndTheirHintsGoOnceAFingerTouches) {
+TEST_F(GameHUDTest, KeysAndShoulderButtonsPressTheSkillButtonsAndTheHintsGoOnceAFingerTouches) {
     GameUI* hud = ShowHUD();
     ASSERT_NE(hud, nullptr);
     Engine::Input::QueueKey(Engine::EKey::Num2, true);
@@ -335,6 +342,13 @@ TEST_F(GameHUDTest, KeysOneAndTwoPressTheSkillButtonsAndTheirHintsGoOnceAFingerT
     Engine::Input::QueueKey(Engine::EKey::Num1, true);
     Frame();
     EXPECT_TRUE(skills->IsRunning(ESkillType::SpeedUp));
+
+    skills->Clear();
+    Engine::Input::QueueKey(Engine::EKey::Num1, false);
+    Engine::Input::QueueKey(Engine::EKey::PadRightShoulder, true);  // a gamepad's right shoulder
+    Frame();
+    EXPECT_TRUE(skills->IsRunning(ESkillType::Magnet));
+    EXPECT_FALSE(skills->IsRunning(ESkillType::SpeedUp));
 
     Engine::SceneObject* hint = hud->SkillBtns[0]->Gobj_KeyHint.Get();
     ASSERT_NE(hint, nullptr);
