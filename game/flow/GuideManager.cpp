@@ -31,6 +31,9 @@ void GuideManager::OnDestroyed() { Leave(); }
 
 void GuideManager::OnLevelStart() {
     _startCounter = true;
+    // The press that started the level (the menu's start button) is still on the screen in this
+    // frame; it must not hide the guide it opened.
+    _waitForRelease = AnyInput();
     ShowGuide(true);
 }
 
@@ -66,10 +69,12 @@ void GuideManager::OnFrame() {
         return;
     }
     if (AnyInput()) {
+        if (_waitForRelease) return;
         _countTimer = 0.0f;
         ShowGuide(false);
         return;
     }
+    _waitForRelease = false;
     if (game.IsPausedByAnyReason()) return;
     _countTimer += Engine::Time::DeltaTime();
     if (_countTimer > GameLogic::Const::NewGuideTime) {

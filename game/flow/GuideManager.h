@@ -1,7 +1,8 @@
 #pragma once
 // Shows the new-player guide view "GuideUI" when a level starts and again whenever the player has
 // given no input (key, pointer button or touch) for more than 30 seconds during a level; any input
-// hides it, and so does the end of the level. Idle time counts only while the level plays: not
+// hides it (input already held when the level started counts only once it was let go), and so
+// does the end of the level. Idle time counts only while the level plays: not
 // while play is held by the options or a lost focus, and not after the level was won or left.
 
 #include <string_view>
@@ -37,5 +38,6 @@ private:
     bool _isShowGuideUI = false;
     bool _startCounter = false;
     float _countTimer = 0.0f;
+    bool _waitForRelease = false;  // input held since the level started does not count
     Engine::Handle<LevelManager> _levelManager;
 };

@@ -86,6 +86,22 @@ TEST_F(GuideTest, ShownAtStartHiddenByInputBackAfterMoreThanThirtyIdleSeconds) {
     EXPECT_TRUE(GuideShown());
 }
 
+TEST_F(GuideTest, ThePressThatStartedTheLevelDoesNotHideTheGuide) {
+    MouseDown({200, 150});
+    Frame();
+    MouseUp({200, 150});
+    Frame();  // the start button's click: the touch is still listed in this frame
+    ASSERT_GT(Engine::Input::TouchCount(), 0);
+    StartLevel();
+    guide->OnFrame();  // later in the same frame, as the click's frame runs it
+    EXPECT_TRUE(GuideShown());
+    Frame();
+    Frame();
+    EXPECT_TRUE(GuideShown());
+    Tap({200, 150});  // a new touch does
+    EXPECT_FALSE(GuideShown());
+}
+
 TEST_F(GuideTest, CompletionHidesTheGuideAndStopsTheIdleCount) {
     StartLevel();
     ASSERT_TRUE(GuideShown());
