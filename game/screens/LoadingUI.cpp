@@ -7,6 +7,7 @@
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
 #include "game/core/Scheduler.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/UIManager.h"
 
 using Extend::Event::MessageCenter;
@@ -14,7 +15,7 @@ using Extend::Event::MessageID;
 
 void LoadingUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
-    Utxt_UIText = FindWidget<Engine::Text>(uiRoot, "UIText");
+    Utxt_UIText = FindWidget<UIText>(uiRoot, "UIText");
 }
 
 void LoadingUI::OnShow(UIArgs /*args*/) {
@@ -24,6 +25,8 @@ void LoadingUI::OnShow(UIArgs /*args*/) {
     Scheduler::Instance().AddTimer(ShowTime, false, close);
     MessageCenter::AddListener(MessageID::UI_LOAD_PROGRESS,
                                Extend::Event::Callback<float>::Bind<&LoadingUI::OnLoadProgress>(this));
+    Scheduler::Instance().AddUpdator(OnScheduler::Bind<&LoadingUI::CheckLoaded>(this));
+    _loaded = false;
     SetProgressText(0.0f);
 }
 
@@ -43,6 +46,7 @@ void LoadingUI::DoShowAnimation() {
 void LoadingUI::OnClose() {
     _spin.Kill();
     Scheduler::Instance().RemoveTimer(OnScheduler::Bind<&LoadingUI::CloseSelf>(this));
+    Scheduler::Instance().RemoveUpdator(OnScheduler::Bind<&LoadingUI::CheckLoaded>(this));
     MessageCenter::RemoveListener(MessageID::UI_LOAD_PROGRESS,
                                   Extend::Event::Callback<float>::Bind<&LoadingUI::OnLoadProgress>(this));
 }
@@ -51,11 +55,23 @@ void LoadingUI::OnDestory() { OnClose(); }
 
 void LoadingUI::CloseSelf() { UIManager::Instance().CloseGameUI(NAME); }
 
-void LoadingUI::OnLoadProgress(float progress) { SetProgressText(progress); }
+void LoadingUI::OnLoadProgress(float progress) {
+    if (!_loaded) SetProgressText(progress);
+}
+
+void LoadingUI::CheckLoaded() {
+    // The loader's last progress message comes before the load is done; the level being set up
+    // is what makes it complete.
+    if (_loaded || !GameManager::Instance().IsLvInited()) return;
+    _loaded = true;
+    SetProgressText(1.0f);
+}
 
 void LoadingUI::SetProgressText(float progress) {
-    Engine::Text* text = Utxt_UIText.Get();
+    UIText* text = Utxt_UIText.Get();
     if (!text) return;
     const int percent = static_cast<int>(std::lround(std::clamp(progress, 0.0f, 1.0f) * 100.0f));
     text->SetText("Loading... " + std::to_string(percent) + "%");
+    // Gray until the level is in: the text lights up once there is something to play.
+    text->SetGray(percent < 100);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The loading screen: covers the screen while the first level loads and closes itself 1.5 s after
-// each show. While shown it writes the level load progress into its text.
+// each show. While shown it writes the level load progress into its text, gray until the level is
+// loaded.
 
 #include <string_view>
 
@@ -20,7 +21,9 @@ public:
 private:
     void CloseSelf();
     void OnLoadProgress(float progress);
+    void CheckLoaded();
     void SetProgressText(float progress);
 
     Engine::Tween _spin;
+    bool _loaded = false;
 };

@@ -3,13 +3,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Text.h"
 #include "game/ui/UIBase.h"
+#include "game/ui/widgets/UIText.h"
 
 class LoadingUIBase : public UIBase {
 public:
     Engine::Handle<Engine::Transform> Tran_UIRoot;
-    Engine::Handle<Engine::Text> Utxt_UIText;  // "UIText"
+    Engine::Handle<UIText> Utxt_UIText;  // "UIText"
 
     EUICanvas GetUICanvas() const override { return EUICanvas::Top; }
     void OnInitialize(Engine::Transform& uiRoot) override;

@@ -8,12 +8,15 @@
 #include "engine/ui/Text.h"
 #include "game/config/ConfigManger.h"
 #include "game/config/LevelData.h"
+#include "game/core/MessageCenter.h"
+#include "game/core/MessageID.h"
 #include "game/flow/GameManager.h"
 #include "game/input/JoystickUI.h"
 #include "game/screens/GameWinUI.h"
 #include "game/screens/LoadingUI.h"
 #include "game/screens/MenuUI.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/ui/widgets/UIText.h"
 #include "tests/support/GameUITestKit.h"
 #include "tests/support/UnitsLevel.h"
 
@@ -106,6 +109,28 @@ TEST_F(ScreenTest, WinTitleNamesTheLevelJustWon) {
     ASSERT_NE(win, nullptr);
     ASSERT_NE(win->Txt_Title.Get(), nullptr);
     EXPECT_EQ(win->Txt_Title->GetText(), "Level 3");
+}
+
+TEST_F(ScreenTest, LoadingTextIsGrayUntilTheLevelIsIn) {
+    GameManagerTestAccess::Set(false, true, false);
+    ui.ShowGameUI(LoadingUI::NAME);
+    auto* loading = dynamic_cast<LoadingUI*>(ui.GetOpenedUI(LoadingUI::NAME));
+    ASSERT_NE(loading, nullptr);
+    UIText* text = loading->Utxt_UIText.Get();
+    ASSERT_NE(text, nullptr);
+    const Engine::Color lit = text->colorNormal();
+    EXPECT_TRUE(text->IsGray());
+    Extend::Event::MessageCenter::SendMessage<float>(Extend::Event::MessageID::UI_LOAD_PROGRESS, 0.5f);
+    Frame();
+    EXPECT_EQ(text->GetText(), "Loading... 50%");
+    EXPECT_TRUE(text->IsGray());
+    EXPECT_EQ(text->GetColor(), text->colorGray);
+
+    GameManagerTestAccess::Set(true, true, false);  // the level is set up
+    Frame();
+    EXPECT_EQ(text->GetText(), "Loading... 100%");
+    EXPECT_FALSE(text->IsGray());
+    EXPECT_EQ(text->GetColor(), lit);
 }
 
 }  // namespace
