@@ -93,6 +93,37 @@ TEST_F(DeviceTest, SameTextureAndClipBatchIntoOneCall) {
     device->EndFrame();
 }
 
+// A rectangle reaching past the screen is cut to it with its texture: the part on screen shows the
+// texels that fall there, here the middle two of four, each 100 pixels wide.
+TEST_F(DeviceTest, RectanglePastTheScreenEdgesShowsTheTexelsOnScreen) {
+    const Color32 texels[4] = {kRed, kGreen, kBlue, kRed};
+    auto tex = MakeTexture(4, 1, [&](int x, int) { return texels[x]; });
+    const Image img = Frame([&](RenderDevice& d) {
+        d.SubmitQuad(tex.get(), {-100, -50, 400, 200}, {0, 0, 1, 1}, Color::White());
+        d.SubmitQuad(tex.get(), {kW + 10.0f, 0, 50, 50}, {0, 0, 1, 1}, Color::White());  // wholly off
+    });
+    EXPECT_EQ(img.At(0, 0), kGreen);
+    EXPECT_EQ(img.At(99, kH - 1), kGreen);
+    EXPECT_EQ(img.At(100, 50), kBlue);
+    EXPECT_EQ(img.At(kW - 1, 50), kBlue);
+}
+
+// A texture of one colour draws as that colour times the tint, blended like any texture.
+TEST_F(DeviceTest, OneColourTextureDrawsAsItsColourTimesTheTint) {
+    auto blue = MakeTexture(8, 8, [](int, int) { return Rgb(0, 0, 255); });
+    const Image img = Frame([&](RenderDevice& d) {
+        d.FillRect({0, 0, 100, 100}, Color(1, 0, 0, 1));
+        d.SubmitQuad(blue.get(), {0, 0, 50, 50}, {0, 0, 1, 1}, Color(1, 1, 1, 0.5f));
+        d.SubmitQuad(blue.get(), {100, 0, 50, 50}, {0, 0, 1, 1}, Color(0.5f, 0.5f, 0.5f, 1));
+    });
+    const Color32 half = img.At(25, 25);
+    EXPECT_NEAR(half.R, 128, 2);
+    EXPECT_EQ(half.G, 0);
+    EXPECT_NEAR(half.B, 128, 2);
+    EXPECT_EQ(img.At(125, 25), Rgb(0, 0, 128));
+    EXPECT_EQ(img.At(75, 25), kRed);
+}
+
 // The software backend blits an upright quad as one rectangle only for one order of its corners;
 // in any other order it rasterises two triangles, whose texture mapping overflows on a large area
 // with a large texture and samples memory outside the texture: stray marks in the art, or a crash.
