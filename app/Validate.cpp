@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Boot.h"
+#include "app/ValidateViews.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -50,6 +51,8 @@ int Boot::Validate() {
         Engine::Log::Error(std::string("validate: the level table did not load: ") + e.what());
     }
     ++checked;
+    // While the localization tables are loaded (clearing the world below drops them).
+    checked += ValidateViews::LocalizedIds();
 
     for (const std::string& path : ResourcesUnder("Prefabs", ".prefab.json")) {
         if (Engine::SceneObject* obj = Engine::Instantiate(path)) Engine::SceneObject::Destroy(obj);
@@ -70,6 +73,8 @@ int Boot::Validate() {
         ++checked;
     }
     Engine::World::Clear();
+    checked += ValidateViews::Views();
+    checked += ValidateViews::Effects();
 
     const size_t problems = capture.Errors().size();
     if (problems == 0) {

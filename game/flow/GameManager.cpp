@@ -9,14 +9,14 @@
 #include "game/ui/UIManager.h"
 
 namespace {
-constexpr const char* kMenuUI = "MenuUI";
-constexpr const char* kSettingUI = "SettingUI";
-constexpr const char* kLoadingUI = "LoadingUI";
-constexpr const char* kGameUI = "GameUI";
-constexpr const char* kGameWinUI = "GameWinUI";
+constexpr std::string_view kMenuUI = GameManager::MenuUIName;
+constexpr std::string_view kSettingUI = GameManager::SettingUIName;
+constexpr std::string_view kLoadingUI = GameManager::LoadingUIName;
+constexpr std::string_view kGameUI = GameManager::GameUIName;
+constexpr std::string_view kGameWinUI = GameManager::GameWinUIName;
 
-void Show(const char* name) { UIManager::Instance().ShowGameUI(name); }
-void Close(const char* name) { UIManager::Instance().CloseGameUI(name); }
+void Show(std::string_view name) { UIManager::Instance().ShowGameUI(name); }
+void Close(std::string_view name) { UIManager::Instance().CloseGameUI(name); }
 }  // namespace
 
 GameManager::GameManager() { LevelManager::BindLevelContext(); }

@@ -11,7 +11,9 @@
 // when none is left. While any holds, IsPlaying is false, so the player, the creatures, the
 // spawners and the skill timers stand still.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "game/config/LevelData.h"
@@ -22,6 +24,15 @@ class LevelManager;
 class GameManager : public Singleton<GameManager> {
 public:
     enum class EPauseReason : uint32_t { Options = 0, Focus = 1 };
+
+    // The views the game flow opens by name.
+    static constexpr std::string_view MenuUIName = "MenuUI";
+    static constexpr std::string_view SettingUIName = "SettingUI";
+    static constexpr std::string_view LoadingUIName = "LoadingUI";
+    static constexpr std::string_view GameUIName = "GameUI";
+    static constexpr std::string_view GameWinUIName = "GameWinUI";
+    static constexpr std::array<std::string_view, 5> ShownViews{MenuUIName, SettingUIName, LoadingUIName,
+                                                                GameUIName, GameWinUIName};
 
     // Creatures move.
     bool IsPlaying() const { return !_isPause && _pauseReasons == 0 && _isLvInited; }

@@ -1,0 +1,117 @@
+#include "app/ValidateViews.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Serialization.h"
+#include "engine/render/Sprite.h"
+#include "game/config/ConfigManger.h"
+#include "game/core/Const.h"
+#include "game/core/Enums.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GuideManager.h"
+#include "game/flow/Skill_Magnet.h"
+#include "game/screens/GameUI.h"
+#include "game/screens/GameWinUI.h"
+#include "game/screens/LevelUI.h"
+#include "game/screens/SettingUI.h"
+#include "game/screens/SkillDetailUI.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIManager_GetUIClass.h"
+
+namespace Gobble::ValidateViews {
+namespace {
+
+void Fault(const std::string& what) { Engine::Log::Error("validate: " + what); }
+
+struct ViewReads {
+    std::string_view View;
+    std::vector<int32_t> TextIds;
+    std::vector<int32_t> SpriteIds;
+};
+
+// The ids each view looks up, taken from the same constants the views use.
+std::vector<ViewReads> LocalizedReads() {
+    using GameLogic::Const;
+    using GameLogic::ELevelIconState;
+    std::vector<ViewReads> out;
+    out.push_back({GameWinUI::NAME, {GameWinUI::TitleTextID}, {}});
+    ViewReads hud{GameUI::NAME, {GameUI::TitleTextID, GameUI::ProgressTextID}, {}};
+    ViewReads detail{SkillDetailUI::NAME, {}, {}};
+    for (const GameLogic::SkillInfo& skill : Const::SkillInfos) {
+        hud.SpriteIds.push_back(skill.SpriteID);
+        detail.TextIds.push_back(skill.DescID);
+    }
+    out.push_back(hud);
+    out.push_back(detail);
+    // A level entry's icon is the sprite whose id is its state's number.
+    out.push_back(
+        {LevelUI::NAME,
+         {},
+         {static_cast<int32_t>(ELevelIconState::Lock), static_cast<int32_t>(ELevelIconState::Passed),
+          static_cast<int32_t>(ELevelIconState::Current)}});
+    return out;
+}
+
+}  // namespace
+
+int Views() {
+    UIFramework::Internal::UIManager_GetUIClass registry;
+    registry.Init();
+    // Every view class can be opened, and these are opened by name from the flow and the views.
+    std::set<std::string, std::less<>> names;
+    for (const auto& [name, type] : registry.UITypes) names.insert(name);
+    for (std::string_view name : GameManager::ShownViews) names.insert(std::string(name));
+    for (std::string_view name :
+         {GuideManager::GuideUIName, LevelUI::NAME, SettingUI::NAME, GameUI::SkillDetailUIName})
+        names.insert(std::string(name));
+    const std::string folder = UIManager::Instance().respath;
+    for (const std::string& name : names) {
+        if (registry.UITypes.find(name) == registry.UITypes.end())
+            Fault("the game opens the view \"" + name + "\", which has no view class");
+        if (!Engine::Resources::Exists<Engine::TemplateAsset>(folder + name))
+            Fault("the view \"" + name + "\" has no template " + folder + name);
+    }
+    return static_cast<int>(names.size());
+}
+
+int LocalizedIds() {
+    const ConfigManger& config = ConfigManger::Instance();
+    int checked = 0;
+    for (const ViewReads& view : LocalizedReads()) {
+        const std::string who = "the view \"" + std::string(view.View) + "\" reads ";
+        for (int32_t id : view.TextIds) {
+            ++checked;
+            if (config.GetTextContent(id).empty())
+                Fault(who + "text " + std::to_string(id) + ", which the text table does not have");
+        }
+        for (int32_t id : view.SpriteIds) {
+            ++checked;
+            const std::string& path = config.GetSpritePath(id);
+            if (path.empty())
+                Fault(who + "sprite " + std::to_string(id) + ", which the sprite table does not have");
+            else if (!Engine::Resources::Exists<Engine::Sprite>(path))
+                Fault(who + "sprite " + std::to_string(id) + ", whose image " + path + " does not exist");
+        }
+    }
+    return checked;
+}
+
+int Effects() {
+    // The effects the game spawns by name through the level pool.
+    const std::string_view spawned[] = {GameLogic::Skill::Skill_Magnet::EffectName};
+    for (std::string_view name : spawned) {
+        std::string path(GameLogic::Const::Path::Effect);
+        path.replace(path.find("{0}"), 3, name);
+        if (!Engine::Resources::Exists<Engine::TemplateAsset>(path))
+            Fault("the game spawns the effect \"" + std::string(name) + "\", which has no template " + path);
+    }
+    return static_cast<int>(std::size(spawned));
+}
+
+}  // namespace Gobble::ValidateViews
