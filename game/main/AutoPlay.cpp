@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -251,30 +250,61 @@ void AutoPlay::PlayFrame() {
         return;
     }
     if (!_held) {
-        // A touch that begins on a button or panel never steers: press where no UI catches it,
-        // the middle of the screen unless something sits there.
-        const glm::vec2 screen = Engine::Camera::ScreenSize();
-        constexpr std::array<glm::vec2, 5> kPressPoints{
-            {{0.5f, 0.5f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}}};
-        _anchor = screen * kPressPoints[0];
-        for (const glm::vec2 p : kPressPoints) {
-            if (Engine::EventSystem::RaycastObject(screen * p) == nullptr) {
-                _anchor = screen * p;
-                break;
-            }
-        }
-        Press(_anchor);
+        PressWhereNoUI();
         return;
     }
 
     const float now = Engine::Time::GameTime();
-    const int hidden = Engine::Layers::NameToLayer(Const::LayerName::LevelObj_Hide);
     const Engine::Rect view = cam->ViewRect();
     const glm::vec2 me(player->Trans().Position());
-    const int32_t weight = player->CurWeight;
+    Units::Unit* target = ChooseTarget(*player, *container, view, now);
 
-    // The target: the guide arrow's creature while it is in sight and not given up, else the
-    // nearest visible creature small enough, else a point of the map to look around.
+    const GameLayerControl* layers = container->GameLayerCtrl.Get();
+    const bool hasMap = layers && !layers->GameLayers().empty();
+    const Engine::Rect map = hasMap ? layers->CurLayerInfo().MapRect : view;
+    const float camSize = cam->GetOrthographicSize();
+
+    SteerInput in;
+    in.Player = me;
+    in.PlayerRadius = player->Radius();
+    in.Predators = _threats;
+    in.Map = map;
+    in.DangerRadius = std::max(kDangerShare * camSize, 0.5f);
+    in.WallMargin = hasMap ? kWallShare * camSize : 0.0f;
+    in.HasTarget = true;
+    if (target) {
+        in.Target = glm::vec2(target->Trans().Position());
+        _hasWander = false;
+    } else {
+        in.Target = WanderPoint(me, map, in.WallMargin, now);
+    }
+    DragAlong(*cam, me, Steer(in));
+}
+
+void AutoPlay::PressWhereNoUI() {
+    // A touch that begins on a button or panel never steers: press where no UI catches it, the
+    // middle of the screen unless something sits there.
+    const glm::vec2 screen = Engine::Camera::ScreenSize();
+    constexpr std::array<glm::vec2, 5> kPressPoints{
+        {{0.5f, 0.5f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}}};
+    _anchor = screen * kPressPoints[0];
+    for (const glm::vec2 p : kPressPoints) {
+        if (Engine::EventSystem::RaycastObject(screen * p) == nullptr) {
+            _anchor = screen * p;
+            break;
+        }
+    }
+    Press(_anchor);
+}
+
+Units::Unit* AutoPlay::ChooseTarget(const Units::Player& player, const LevelContainer& container,
+                                    const Engine::Rect& view, float now) {
+    const int hidden = Const::LayerName::iLevelObj_Hide();
+    const glm::vec2 me(player.Trans().Position());
+    const int32_t weight = player.CurWeight;
+
+    // The guide arrow's creature while it is in sight and not given up, else the nearest visible
+    // creature small enough. The heavier visible ones are noted as threats on the way.
     Units::Unit* target = nullptr;
     Units::Unit* nearest = nullptr;
     if (Units::PlayerEatDetector* detector = _detector.Get()) nearest = detector->CurNearest();
@@ -284,7 +314,7 @@ void AutoPlay::PlayFrame() {
     const bool useDetector = target != nullptr;
     float best = 0.0f;
     _threats.clear();
-    for (const auto& handle : container->Units) {
+    for (const auto& handle : container.Units) {
         Units::Enemy* e = handle.Get();
         if (!e || !IsVisible(*e, hidden, view)) continue;
         const glm::vec2 p(e->Trans().Position());
@@ -300,6 +330,7 @@ void AutoPlay::PlayFrame() {
         }
     }
 
+    // A target chased for too long is given up for a while.
     if (target != _target.Get()) {
         _target = target;
         _targetSince = now;
@@ -308,39 +339,25 @@ void AutoPlay::PlayFrame() {
         _target.Reset();
         target = nullptr;
     }
+    return target;
+}
 
-    const GameLayerControl* layers = container->GameLayerCtrl.Get();
-    const bool hasMap = layers && !layers->GameLayers().empty();
-    const Engine::Rect map = hasMap ? layers->CurLayerInfo().MapRect : view;
-    const float camSize = cam->GetOrthographicSize();
-
-    SteerInput in;
-    in.Player = me;
-    in.PlayerRadius = player->Radius();
-    in.Predators = _threats;
-    in.Map = map;
-    in.DangerRadius = std::max(kDangerShare * camSize, 0.5f);
-    in.WallMargin = hasMap ? kWallShare * camSize : 0.0f;
-    if (target) {
-        in.HasTarget = true;
-        in.Target = glm::vec2(target->Trans().Position());
-        _hasWander = false;
-    } else {
-        if (!_hasWander || now - _wanderSince >= WanderTime || glm::length(_wander - me) < kWanderReach) {
-            const float m = std::min({in.WallMargin * 2.0f, map.Width * 0.25f, map.Height * 0.25f});
-            _wander = {Engine::Random::Range(map.XMin() + m, map.XMax() - m),
-                       Engine::Random::Range(map.YMin() + m, map.YMax() - m)};
-            _wanderSince = now;
-            _hasWander = true;
-        }
-        in.HasTarget = true;
-        in.Target = _wander;
+glm::vec2 AutoPlay::WanderPoint(glm::vec2 me, const Engine::Rect& map, float wallMargin, float now) {
+    // A point of the map to look around, drawn anew when reached or after a while.
+    if (!_hasWander || now - _wanderSince >= WanderTime || glm::length(_wander - me) < kWanderReach) {
+        const float m = std::min({wallMargin * 2.0f, map.Width * 0.25f, map.Height * 0.25f});
+        _wander = {Engine::Random::Range(map.XMin() + m, map.XMax() - m),
+                   Engine::Random::Range(map.YMin() + m, map.YMax() - m)};
+        _wanderSince = now;
+        _hasWander = true;
     }
-    const glm::vec2 dir = Steer(in);
+    return _wander;
+}
 
+void AutoPlay::DragAlong(const Engine::Camera& cam, glm::vec2 me, glm::vec2 dir) {
     // The drag is made on screen: turn the world direction into pixels through the camera.
-    const glm::vec3 s0 = cam->WorldToScreenPoint(glm::vec3(me, 0.0f));
-    const glm::vec3 s1 = cam->WorldToScreenPoint(glm::vec3(me + dir, 0.0f));
+    const glm::vec3 s0 = cam.WorldToScreenPoint(glm::vec3(me, 0.0f));
+    const glm::vec3 s1 = cam.WorldToScreenPoint(glm::vec3(me + dir, 0.0f));
     const glm::vec2 screenDir = Normalized(glm::vec2(s1) - glm::vec2(s0));
     Drag(_anchor + screenDir * DragRadius);
 }

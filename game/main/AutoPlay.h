@@ -28,10 +28,16 @@
 #include "engine/core/Object.h"
 #include "game/main/AutoPlaySkills.h"
 
+namespace Engine {
+class Camera;
+}
+
 namespace GameLogic {
 
+class LevelContainer;
 namespace Units {
 class Unit;
+class Player;
 class PlayerEatDetector;
 }  // namespace Units
 
@@ -97,8 +103,13 @@ private:
     void Release();
     // Presses and, next frame, releases a UI node; false when it is not on screen.
     bool Click(std::string_view path);
+    // One frame of play: press, choose what to chase, steer, drag.
     void PlayFrame();
-    Units::Unit* ChooseTarget(float now);
+    void PressWhereNoUI();
+    Units::Unit* ChooseTarget(const Units::Player& player, const LevelContainer& container,
+                              const Engine::Rect& view, float now);
+    glm::vec2 WanderPoint(glm::vec2 me, const Engine::Rect& map, float wallMargin, float now);
+    void DragAlong(const Engine::Camera& cam, glm::vec2 me, glm::vec2 dir);
     bool IsIgnored(const Units::Unit* unit, float now) const;
     void Ignore(Units::Unit* unit, float now);
     void LogSummary() const;

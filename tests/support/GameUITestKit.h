@@ -31,6 +31,7 @@
 #include "game/input/InputTypes.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITypes.h"
+#include "tests/support/GobbleTest.h"
 #include "tests/support/TempDir.h"
 
 // The scheduler is one instance for the whole program; each test starts it empty.
@@ -85,7 +86,7 @@ private:
     PluginLog& _log;
 };
 
-class GameUITestBase : public ::testing::Test {
+class GameUITestBase : public Gobble::Test::EngineTest {
 protected:
     static constexpr float kW = 400.0f;
     static constexpr float kH = 300.0f;
@@ -97,8 +98,7 @@ protected:
         GameLogic::RegisterAudioTypes();
         GameLogic::RegisterUITypes();
         GameLogic::RegisterInputTypes();
-        Engine::World::Clear();
-        Engine::Time::Reset();
+        EngineTest::SetUp();
         Engine::Input::Reset();
         Engine::EventSystem::Current().Reset();
         Engine::UISystem::Instance().SetScreenSizeOverride(glm::vec2(kW, kH));
@@ -115,14 +115,13 @@ protected:
 
     void TearDown() override {
         UIManager::Instance().ResetForTests();
-        Engine::World::Clear();
+        EngineTest::TearDown();
         Engine::Input::Reset();
         Engine::EventSystem::Current().Reset();
         Engine::UISystem::Instance().SetScreenSizeOverride(std::nullopt);
         SchedulerTestAccess::Clear();
         GameLogic::Native::SetAudioCenterFactory({});
         GameLogic::Native::SetVibratorFactory({});
-        Engine::Settings::Unload();
     }
 
     Engine::SceneObject* MakeCanvas(const char* name, Engine::Transform* parent, int order) {

@@ -49,6 +49,7 @@
 #include "game/units/PlayerLayer.h"
 #include "game/units/UnitModel.h"
 #include "game/units/UnitTypes.h"
+#include "tests/support/GobbleTest.h"
 
 // Puts the game flow into a state without loading a level.
 struct GameManagerTestAccess {
@@ -129,9 +130,7 @@ public:
     UnitsLevel& operator=(const UnitsLevel&) = delete;
 
     void Open() {
-        Engine::World::Clear();
-        Engine::Application::Reset();
-        Engine::Time::Reset();
+        Gobble::Test::ResetEngineState();
         Engine::RegisterCoreTypes();
         Engine::Physics2D::ResetSettings();
         Engine::Physics2D::Install();
@@ -153,7 +152,7 @@ public:
 
     void Close() {
         Engine::TweenService::Instance().KillAll();
-        Engine::World::Clear();
+        Gobble::Test::ResetEngineState();
         _levelCtrl.reset();
         GameManagerTestAccess::Set(false, false, false);
         Extend::Event::MessageCenter::Clear();

@@ -7,6 +7,7 @@
 #include "game/core/GameCoreTypes.h"
 #include "game/core/MonoSingleton.h"
 #include "game/core/Singleton.h"
+#include "tests/support/GobbleTest.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ struct LevelThing : MonoSingleton<LevelThing> {
     void OnFrame() override { ++Frames; }
 };
 
-class MonoSingletonTest : public ::testing::Test {
+class MonoSingletonTest : public Gobble::Test::EngineTest {
 protected:
     void SetUp() override {
-        World::Clear();
+        EngineTest::SetUp();
         Engine::RegisterCoreTypes();
         GameLogic::RegisterGameCoreTypes();
         Engine::TypeRegistry::Register<TestManager, Engine::Component>("GameLogic.TestManager");
@@ -37,7 +38,6 @@ protected:
             .Field("Tag", &LevelThing::Tag);
         Engine::Resources::SetRoot(GOBBLE_TEST_FIXTURES "/GameCore");
     }
-    void TearDown() override { World::Clear(); }
 
     // The start scene's "Main" object, kept across scene loads once it has started.
     static SceneObject* LoadHolder() {

@@ -17,6 +17,7 @@
 #include "game/level/LevelObserver.h"
 #include "game/level/LevelTypes.h"
 #include "game/units/UnitModel.h"
+#include "tests/support/GobbleTest.h"
 
 namespace GameLogic {
 namespace {
@@ -38,10 +39,10 @@ public:
     void OnLevelUnInit() override { Events->push_back(Name + ":uninit"); }
 };
 
-class LevelContainerTest : public ::testing::Test {
+class LevelContainerTest : public Gobble::Test::EngineTest {
 protected:
     void SetUp() override {
-        Engine::World::Clear();
+        EngineTest::SetUp();
         Engine::RegisterCoreTypes();
         RegisterLevelTypes();
         SceneObject* level = SceneObject::Create("Level");
@@ -51,7 +52,6 @@ protected:
         for (int i = 0; i < 4; ++i) _layers->_gameLayers[i].PlayerWeight = 10 * i;
         _container->GameLayerCtrl = _layers;
     }
-    void TearDown() override { Engine::World::Clear(); }
 
     RecordingObserver* AddObserver(const std::string& name) {
         auto* ob = SceneObject::Create(name, &_container->GetTransform())->AddComponent<RecordingObserver>();

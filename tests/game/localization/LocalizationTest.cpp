@@ -12,6 +12,7 @@
 #include "game/localization/LocalizeLog.h"
 #include "game/localization/LocalizeManager.h"
 #include "game/localization/SetterUtility.h"
+#include "tests/support/GobbleTest.h"
 
 namespace LocalizationTool {
 namespace {
@@ -19,15 +20,14 @@ namespace {
 using Engine::LogCapture;
 using Engine::World;
 
-class LocalizeManagerTest : public ::testing::Test {
+class LocalizeManagerTest : public Gobble::Test::EngineTest {
 protected:
     void SetUp() override {
-        World::Clear();
+        EngineTest::SetUp();
         Engine::RegisterCoreTypes();
         RegisterLocalizationTypes();
         Engine::Resources::SetRoot(GOBBLE_TEST_FIXTURES "/Localization");
     }
-    void TearDown() override { World::Clear(); }
 };
 
 TEST_F(LocalizeManagerTest, FirstItemOfAnIdWins) {

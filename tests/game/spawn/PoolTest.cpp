@@ -9,18 +9,18 @@
 #include "game/core/ObjectPool.h"
 #include "game/spawn/GameObjPool.h"
 #include "game/spawn/RandomHelper.h"
+#include "tests/support/GobbleTest.h"
 
 namespace Extend::Pool {
 namespace {
 using Engine::SceneObject;
 
-class PoolTest : public ::testing::Test {
+class PoolTest : public Gobble::Test::EngineTest {
 protected:
     void SetUp() override {
-        Engine::World::Clear();
+        EngineTest::SetUp();
         Engine::RegisterCoreTypes();
     }
-    void TearDown() override { Engine::World::Clear(); }
 };
 
 TEST_F(PoolTest, TemplatePoolPrefillsHandsOutAndGrowsOnReturn) {

@@ -10,7 +10,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "game/screens/MenuUI.h"
-#include "game/screens/ScreenTypes.h"
 #include "tests/support/GameUITestKit.h"
 #include "tests/support/UnitsLevel.h"
 
@@ -65,7 +64,9 @@ class UIManagerTest : public GameUITestBase {
 protected:
     void SetUp() override {
         GameUITestBase::SetUp();
-        GameLogic::RegisterScreenTypes();
+        // The shipped menu, for the missing-widget case; no other shipped view is known here.
+        Engine::TypeRegistry::Register<MenuUIBase, UIBase>("MenuUIBase");
+        Engine::TypeRegistry::Register<MenuUI, MenuUIBase>("MenuUI");
         Engine::TypeRegistry::Register<RecordingUIBase, UIBase>("RecordingUIBase");
         Engine::TypeRegistry::Register<TestMenuUI, RecordingUIBase>("TestMenuUI");
         Engine::TypeRegistry::Register<TestOtherBottomUI, RecordingUIBase>("TestOtherBottomUI");
