@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibratorTool.h"
 #include "game/core/Scheduler.h"
@@ -92,9 +93,27 @@ void SettingUI::OpenOptions() {
     InitUI();
     GameManager& game = GameManager::Instance();
     const bool inLevel = game.IsLvStart();
-    if (UIButton* menu = Btn_Menu.Get()) menu->GetSceneObject().SetActive(inLevel);
+    if (UIButton* menu = Btn_Menu.Get()) {
+        menu->GetSceneObject().SetActive(inLevel);
+        FitPanel(inLevel);
+    }
     options->SetActive(true);
     if (inLevel) game.SetPause(GameManager::EPauseReason::Options, true);
+}
+
+void SettingUI::FitPanel(bool withMenu) {
+    // Without the menu entry the panel ends below the switches; its top edge stays where it is.
+    Engine::SceneObject* options = Gobj_OptionRoot.Get();
+    Engine::Transform* panel = options ? options->GetTransform().Find("Panel") : nullptr;
+    auto* rect = panel ? dynamic_cast<Engine::RectTransform*>(panel) : nullptr;
+    if (!rect) return;
+    if (_panelHeight <= 0.0f) {
+        _panelHeight = rect->SizeDelta().y;
+        _panelTop = rect->AnchoredPosition().y + _panelHeight * 0.5f;
+    }
+    const float height = withMenu ? _panelHeight : _panelHeight - MenuRowHeight;
+    rect->SetSizeDelta({rect->SizeDelta().x, height});
+    rect->SetAnchoredPosition({rect->AnchoredPosition().x, _panelTop - height * 0.5f});
 }
 
 void SettingUI::CloseOptions() {

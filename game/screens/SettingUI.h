@@ -12,6 +12,8 @@
 class SettingUI : public SettingUIBase {
 public:
     static constexpr std::string_view NAME = "SettingUI";
+    // How much of the panel's height the menu entry's row takes.
+    static constexpr float MenuRowHeight = 190.0f;
 
     void OnInitialize(Engine::Transform& uiRoot) override;
     void OnShow(UIArgs args) override;
@@ -31,6 +33,10 @@ private:
     void OnMusicChange(bool value);
     void OnJoystickChange(bool value);
     void OnMenuClick();
+    void FitPanel(bool withMenu);
     // Checks the Esc key once per frame while the panel shows.
     void OnFrameUpdate();
+
+    float _panelHeight = 0.0f;  // as designed, with the menu row
+    float _panelTop = 0.0f;
 };
