@@ -242,8 +242,10 @@ void AutoPlay::PlayFrame() {
         _pendingSkill = {};
         return;
     }
+    const GameLayerControl* grown = container->GameLayerCtrl.Get();
     if (const std::string_view skill =
-            _skills.Update(Engine::Time::GameTime(), Engine::Time::GameTime() - _viewSince);
+            _skills.Update(Engine::Time::GameTime(), Engine::Time::GameTime() - _viewSince,
+                           grown && grown->CurLayerLv >= AutoPlaySkills::FromLayer);
         !skill.empty()) {
         Release();
         _pendingSkill = skill;

@@ -18,7 +18,7 @@ GameUI_SkillBtn* AutoPlaySkills::Button(size_t i) {
     return _buttons[i].Get();
 }
 
-std::string_view AutoPlaySkills::Update(float now, float playTime) {
+std::string_view AutoPlaySkills::Update(float now, float playTime, bool mayPress) {
     std::string_view press;
     for (size_t i = 0; i < _buttons.size(); ++i) {
         GameUI_SkillBtn* b = Button(i);
@@ -32,7 +32,8 @@ std::string_view AutoPlaySkills::Update(float now, float playTime) {
         const bool ready = !running && !Shown(b->Img_CDMask.Get());
         if (ready && press.empty()) press = PressPaths[i];
     }
-    if (press.empty() || playTime < FirstPressDelay || now - _lastPress < PressInterval) return {};
+    if (!mayPress || press.empty() || playTime < FirstPressDelay || now - _lastPress < PressInterval)
+        return {};
     _lastPress = now;
     return press;
 }
