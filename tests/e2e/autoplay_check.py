@@ -16,6 +16,8 @@ import subprocess
 import sys
 import time
 
+from log_errors import unexpected_errors
+
 WIN_LINE = re.compile(r"autoplay: level (\d+) won at frame (\d+)")
 PLAY_PART = re.compile(r"level (\d+) at frame (\d+) after (\d+) frames of play")
 
@@ -102,6 +104,9 @@ def main():
     for d, code in zip(dirs, codes):
         if code != 0:
             problems.append(f"{d}: gobble exited with {code}")
+        # Normal play logs no error line.
+        for line in unexpected_errors(read_text(os.path.join(d, "gobble.log"))):
+            problems.append(f"{d}: unexpected error line: {line}")
 
     wanted = [int(x) for x in opts.levels.split(",") if x]
     lines = autoplay_lines(dirs[0])

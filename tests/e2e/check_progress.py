@@ -3,15 +3,19 @@
 should be passed, and the analytics file holds one enter and one win event per level played, in
 order.
 
-    check_progress.py DATA_DIR [--levels 1,2] [--passed 1,2,]
+    check_progress.py DATA_DIR [--levels 1,2] [--passed 1,2,] [--setting KEY=VALUE ...]
+
+The run must also have logged no error line that tests/e2e/log_errors.py does not allow.
 """
 import argparse
 import json
 import sys
 from pathlib import Path
 
+from log_errors import unexpected_errors
 
-def main(data_dir: Path, levels: list, passed_expected: str) -> int:
+
+def main(data_dir: Path, levels: list, passed_expected: str, settings_expected=()) -> int:
     problems = []
     settings_file = data_dir / "settings.json"
     try:
@@ -22,6 +26,9 @@ def main(data_dir: Path, levels: list, passed_expected: str) -> int:
     passed = settings.get("PassLv_Nor")
     if passed != passed_expected:
         problems.append(f"PassLv_Nor is {passed!r}, expected {passed_expected!r}")
+    for key, value in settings_expected:
+        if str(settings.get(key)) != value:
+            problems.append(f"{key} is {settings.get(key)!r}, expected {value}")
 
     analytics_file = data_dir / "analytics.jsonl"
     events = []
@@ -45,11 +52,16 @@ def main(data_dir: Path, levels: list, passed_expected: str) -> int:
     # A click the script could not make means the run never got where it was meant to go.
     log_file = data_dir / "gobble.log"
     try:
-        for line in log_file.read_text().splitlines():
-            if "InputScript" in line:
-                problems.append(f"{log_file}: {line}")
+        log_text = log_file.read_text()
     except OSError as e:
+        log_text = ""
         problems.append(f"{log_file}: {e}")
+    for line in log_text.splitlines():
+        if "InputScript" in line:
+            problems.append(f"{log_file}: {line}")
+    # Normal play logs no error line.
+    for line in unexpected_errors(log_text):
+        problems.append(f"{log_file}: unexpected error line: {line}")
 
     for p in problems:
         print(p)
@@ -63,5 +75,8 @@ if __name__ == "__main__":
     ap.add_argument("data_dir", type=Path)
     ap.add_argument("--levels", default="1,2", help="the levels played, in order")
     ap.add_argument("--passed", default="1,2,", help="the stored passed levels afterwards")
+    ap.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
+                    help="a stored setting the run must leave behind")
     a = ap.parse_args()
-    sys.exit(main(a.data_dir, [int(x) for x in a.levels.split(",")], a.passed))
+    sys.exit(main(a.data_dir, [int(x) for x in a.levels.split(",")], a.passed,
+                  [tuple(s.split("=", 1)) for s in a.setting]))
