@@ -1,6 +1,6 @@
 // The drawing of one 1280x720 frame of each screen of the real game by the software renderer, as a
 // headless run draws it: the menu, a level in play and the win screen. The game boots as the
-// program does (every subsystem, the shipped assets, a seeded fixed-step run with the bot playing),
+// program wires it (every subsystem, the shipped assets, a seeded fixed-step run with the bot playing),
 // plays until the screen shows and settles, and then the same frame is drawn over and over: the
 // world pass, the canvases and the flush, without advancing play. Texts, images and sprites are
 // those of that moment, so whatever a frame redoes for an unchanged screen shows in its time.
@@ -17,16 +17,24 @@
 #include <string>
 #include <vector>
 
-#include "app/Boot.h"
+#include "engine/anim/AnimSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UISystem.h"
+#include "game/main/AutoPlay.h"
+#include "game/main/GameTypes.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/support/TempDir.h"
@@ -56,7 +64,8 @@ public:
         Engine::Random::SetReproducible(true);
         Engine::Random::Seed(*opt.Seed);
         Engine::Time::Reset();
-        if (!_boot.Start(opt) || !Engine::SceneManager::LoadScene(opt.Scene)) {
+        Boot(opt);
+        if (!Engine::SceneManager::LoadScene(opt.Scene)) {
             _error = "the game did not start";
             error = _error;
             return _ok = false;
@@ -103,6 +112,24 @@ public:
     static bool InLevel() { return Showing() == EScreen::Level; }
 
 private:
+    // The program's wiring of subsystems and types, for a headless run with the bot.
+    static void Boot(const Engine::LaunchOptions& opt) {
+        Engine::RegisterCoreTypes();
+        Engine::InputSystem::Install(opt);
+        Engine::RegisterRenderTypes();
+        Engine::RegisterAnimTypes();
+        Engine::RegisterUITypes();
+        Engine::UISystem::Install();
+        Engine::AnimSystem::Install();
+        Engine::Physics2D::RegisterTypes();
+        Engine::Physics2D::Install();
+        Engine::RegisterAudioTypes();
+        Engine::AudioSystem::Install(Engine::AudioDesc{.Headless = true});
+        GameLogic::RegisterAllTypes();
+        Engine::RenderSystem::Install(opt);
+        GameLogic::AutoPlay::Install();
+    }
+
     static EScreen Showing() {
         const UIManager& ui = UIManager::Instance();
         // The loading view covers whatever shows under it (the menu while the first level loads).
@@ -112,7 +139,6 @@ private:
         return EScreen::Level;
     }
 
-    Gobble::Boot _boot;
     std::unique_ptr<Gobble::Test::TempDir> _dataDir;
     EScreen _reached = EScreen::Other;
     bool _started = false;
