@@ -1,6 +1,7 @@
 #include "app/ValidateViews.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,7 +28,12 @@
 namespace Gobble::ValidateViews {
 namespace {
 
-void Fault(const std::string& what) { Engine::Log::Error("validate: " + what); }
+// One error line from its pieces.
+void Fault(std::initializer_list<std::string_view> pieces) {
+    std::string line = "validate: ";
+    for (std::string_view piece : pieces) line += piece;
+    Engine::Log::Error(line);
+}
 
 struct ViewReads {
     std::string_view View;
@@ -73,9 +79,10 @@ int Views() {
     const std::string folder = UIManager::Instance().respath;
     for (const std::string& name : names) {
         if (registry.UITypes.find(name) == registry.UITypes.end())
-            Fault("the game opens the view \"" + name + "\", which has no view class");
-        if (!Engine::Resources::Exists<Engine::TemplateAsset>(folder + name))
-            Fault("the view \"" + name + "\" has no template " + folder + name);
+            Fault({"the game opens the view \"", name, "\", which has no view class"});
+        const std::string path = folder + name;
+        if (!Engine::Resources::Exists<Engine::TemplateAsset>(path))
+            Fault({"the view \"", name, "\" has no template ", path});
     }
     return static_cast<int>(names.size());
 }
@@ -84,19 +91,22 @@ int LocalizedIds() {
     const ConfigManger& config = ConfigManger::Instance();
     int checked = 0;
     for (const ViewReads& view : LocalizedReads()) {
-        const std::string who = "the view \"" + std::string(view.View) + "\" reads ";
+        const std::string_view name = view.View;
         for (int32_t id : view.TextIds) {
             ++checked;
             if (config.GetTextContent(id).empty())
-                Fault(who + "text " + std::to_string(id) + ", which the text table does not have");
+                Fault({"the view \"", name, "\" reads text ", std::to_string(id),
+                       ", which the text table does not have"});
         }
         for (int32_t id : view.SpriteIds) {
             ++checked;
             const std::string& path = config.GetSpritePath(id);
             if (path.empty())
-                Fault(who + "sprite " + std::to_string(id) + ", which the sprite table does not have");
+                Fault({"the view \"", name, "\" reads sprite ", std::to_string(id),
+                       ", which the sprite table does not have"});
             else if (!Engine::Resources::Exists<Engine::Sprite>(path))
-                Fault(who + "sprite " + std::to_string(id) + ", whose image " + path + " does not exist");
+                Fault({"the view \"", name, "\" reads sprite ", std::to_string(id), ", whose image ", path,
+                       " is missing"});
         }
     }
     return checked;
@@ -109,7 +119,7 @@ int Effects() {
         std::string path(GameLogic::Const::Path::Effect);
         path.replace(path.find("{0}"), 3, name);
         if (!Engine::Resources::Exists<Engine::TemplateAsset>(path))
-            Fault("the game spawns the effect \"" + std::string(name) + "\", which has no template " + path);
+            Fault({"the game spawns the effect \"", name, "\", which has no template ", path});
     }
     return static_cast<int>(std::size(spawned));
 }
