@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/ui/widgets/Empty4Raycast.h"
 #include "game/ui/widgets/UIDynamic.h"
+#include "game/ui/widgets/UIDynamicAnim.h"
 #include "game/ui/widgets/UIDynamicItem.h"
 #include "tests/support/GameUITestKit.h"
 
@@ -227,6 +228,68 @@ TEST_F(DynamicListTest, MouseWheelOverTheListScrollsOneLinePerStep) {
     Frame();
     EXPECT_FLOAT_EQ(list->content->AnchoredPosition().y, 0.0f);
     EXPECT_EQ(ShownIndices(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(DynamicListTest, JumpAndSmoothScrollBringAnEntryIntoSight) {
+    MakeList(UIDynamic::Arrangement::Vertical, 1, {100, 50}, {100, 200}, 5);
+    list->Init(100);
+    Frame();
+    // Line 40 centred: its middle (40.5 lines down) at the viewport's middle.
+    list->JumpToIndex(40);
+    Frame();
+    EXPECT_FLOAT_EQ(list->content->AnchoredPosition().y, 40.5f * 50.0f - 100.0f);
+    EXPECT_EQ(list->CurScrollPerLineIndex(), 38);
+
+    // In sight (lines 39 to 42 are inside): no scrolling, the callback still comes when time is up.
+    std::vector<std::string> called;
+    list->SetIndexInSightSmoothly(41, 0.5f,
+                                  [&](Engine::SceneObject& item) { called.push_back(item.Name()); });
+    const float before = list->content->AnchoredPosition().y;
+    RunFor(0.4f);
+    EXPECT_TRUE(called.empty());
+    RunFor(0.2f);
+    EXPECT_EQ(called, (std::vector<std::string>{"00041"}));
+    EXPECT_FLOAT_EQ(list->content->AnchoredPosition().y, before);
+
+    // Out of sight further down: it ends at the bottom of the viewport.
+    called.clear();
+    list->SetIndexInSightSmoothly(70, 0.5f,
+                                  [&](Engine::SceneObject& item) { called.push_back(item.Name()); });
+    RunFor(0.7f);
+    EXPECT_NEAR(list->content->AnchoredPosition().y, 71.0f * 50.0f - 200.0f, 0.5f);
+    EXPECT_EQ(called, (std::vector<std::string>{"00070"}));
+
+    // A disabled animation drops its pending callback.
+    called.clear();
+    list->SetIndexInSightSmoothly(10, 0.5f,
+                                  [&](Engine::SceneObject& item) { called.push_back(item.Name()); });
+    list->GetComponent<UIDynamicAnim>()->SetEnabled(false);
+    RunFor(0.7f);
+    EXPECT_TRUE(called.empty());
+}
+
+TEST_F(DynamicListTest, HorizontalListKeepsItsContentBetweenTheEndAndTheStart) {
+    MakeList(UIDynamic::Arrangement::Horizontal, 2, {50, 50}, {200, 100}, 6);
+    list->Init(40);  // 20 columns of 2
+    Frame();
+    EXPECT_FLOAT_EQ(list->content->Size().x, 1000.0f);
+    EXPECT_FLOAT_EQ(list->MaxAnchorPos(), -800.0f);
+    scroll->SetHorizontalNormalizedPosition(1.0f);  // the end
+    Frame();
+    EXPECT_FLOAT_EQ(list->content->AnchoredPosition().x, -800.0f);
+    EXPECT_EQ(list->CurScrollPerLineIndex(), 16);
+
+    // Fewer entries: the content comes back to the new end, not past the start.
+    list->Init(10);
+    Frame();
+    EXPECT_FLOAT_EQ(list->MaxAnchorPos(), -50.0f);
+    EXPECT_FLOAT_EQ(list->content->AnchoredPosition().x, -50.0f);
+    EXPECT_EQ(list->CurScrollPerLineIndex(), 1);
+    EXPECT_EQ(ShownIndices(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+
+    list->JumpToIndex(0);
+    Frame();
+    EXPECT_FLOAT_EQ(list->content->AnchoredPosition().x, 0.0f);
 }
 
 }  // namespace
