@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody2D.h"
@@ -16,7 +15,7 @@ bool AvoidObstacle::CacheComponents(Enemy& owner) {
     _transform = &owner.Trans();
     _radius = owner.Radius();
     _rigid = owner.Rigid2D;
-    const int layer = Engine::Layers::NameToLayer(Const::LayerName::LevelObj);
+    const int layer = Const::LayerName::iLevelObj();
     _layerMask = layer >= 0 ? 1 << layer : 0;
     return static_cast<bool>(_rigid);
 }
