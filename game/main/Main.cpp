@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/LaunchOptions.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "game/audio/SoundManager.h"
 #include "game/config/ConfigManger.h"
@@ -86,8 +88,16 @@ void Main::OnFrame() {
     Scheduler::Instance().Update();
 }
 
-void Main::OnApplicationPause(bool /*paused*/) {
-    if (IsInCharge()) Engine::Settings::Save();
+void Main::OnApplicationPause(bool paused) {
+    if (!IsInCharge()) return;
+    // Away from the window (focus lost, minimised) the level holds still, unless the player asked
+    // for the sea to keep moving; the stored settings reach the disk either way.
+    const bool hold = Engine::LaunchOptions::Current().PauseOnFocusLoss;
+    if (hold) GameManager::Instance().SetPause(GameManager::EPauseReason::Focus, paused);
+    const bool saved = Engine::Settings::Save();
+    Engine::Log::Info(std::string("Main: application ") + (paused ? "paused" : "resumed") +
+                      (hold ? (paused ? ", level held" : ", level goes on") : ", level kept running") +
+                      (saved ? ", settings saved" : ", settings not saved"));
 }
 
 void Main::OnApplicationQuit() {

@@ -2,7 +2,9 @@
 // The game's entry component, on the root object "Main" of the start scene. When its scene starts
 // it fixes the frame rate at 60, brings up the managers in their fixed order, launches the game flow
 // and starts the music. Then it advances the Scheduler once per frame (the only place that does)
-// and flushes the stored settings on every pause, resume and quit.
+// and flushes the stored settings on every pause, resume and quit. An application pause (the window
+// lost focus or was minimised) also holds the level still until the matching resume, unless the
+// launch options keep it running.
 //
 // If a start-up step throws (the level table is missing or malformed), the error is logged, the
 // remaining steps are skipped and the application quits; StartupFailed() then tells the program to

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/LaunchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +18,7 @@
 #include "game/core/MDebug.h"
 #include "game/core/Scheduler.h"
 #include "game/flow/FlowTypes.h"
+#include "game/flow/GameManager.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/main/Main.h"
 #include "game/main/MainTypes.h"
@@ -128,6 +130,28 @@ TEST_F(MainTest, PauseResumeAndQuitEachFlushTheSettings) {
     Settings::SetInt("probe", 3);
     World::CallApplicationQuit();
     EXPECT_EQ(StoredInt("probe"), 3);
+}
+
+TEST_F(MainTest, LosingFocusHoldsTheLevelUnlessAskedToKeepRunning) {
+    Start("GameCore");
+    GameManager& game = GameManager::Instance();
+    Engine::LaunchOptions& options = Engine::LaunchOptions::Current();
+    const bool before = options.PauseOnFocusLoss;
+
+    options.PauseOnFocusLoss = true;
+    Application::SetPaused(true);
+    EXPECT_TRUE(game.IsPausedBy(GameManager::EPauseReason::Focus));
+    EXPECT_FALSE(game.IsPlaying());
+    Application::SetPaused(false);
+    EXPECT_FALSE(game.IsPausedBy(GameManager::EPauseReason::Focus));
+
+    options.PauseOnFocusLoss = false;
+    Settings::SetInt("probe", 4);
+    Application::SetPaused(true);
+    EXPECT_FALSE(game.IsPausedBy(GameManager::EPauseReason::Focus));
+    EXPECT_EQ(StoredInt("probe"), 4);  // the flush does not depend on the option
+    Application::SetPaused(false);
+    options.PauseOnFocusLoss = before;
 }
 
 TEST_F(MainTest, MalformedLevelTableStopsStartUpNamingFileAndRow) {
