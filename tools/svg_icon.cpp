@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
         if (!image) {
             std::fprintf(stderr, "svg_icon: cannot read '%s': %s\n", argv[1], IMG_GetError());
         } else if (image->w != size || image->h != size) {
-            std::fprintf(stderr, "svg_icon: '%s' came out %dx%d, not %ldx%ld (is it square?)\n", argv[1], image->w,
-                         image->h, size, size);
+            std::fprintf(stderr, "svg_icon: '%s' came out %dx%d, not %ldx%ld (is it square?)\n", argv[1],
+                         image->w, image->h, size, size);
         } else if (IMG_SavePNG(image.get(), argv[2]) != 0) {
             std::fprintf(stderr, "svg_icon: cannot write '%s': %s\n", argv[2], IMG_GetError());
         } else {

@@ -33,7 +33,9 @@ struct StoredCase {
 TEST_F(WindowPlacementTest, StoredSettingsGiveThePlacementOrNothing) {
     const std::vector<StoredCase> cases = {
         {"nothing stored", {}, std::nullopt},
-        {"size only", {{"window_width", 1600}, {"window_height", 900}}, WindowPlacement{{1600, 900}, {}, false}},
+        {"size only",
+         {{"window_width", 1600}, {"window_height", 900}},
+         WindowPlacement{{1600, 900}, {}, false}},
         {"size, position, fullscreen",
          {{"window_width", 1920},
           {"window_height", 1080},
