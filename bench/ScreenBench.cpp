@@ -33,6 +33,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UISystem.h"
+#include "game/level/LevelContext.h"
 #include "game/main/AutoPlay.h"
 #include "game/main/GameTypes.h"
 #include "game/ui/UIManager.h"
@@ -109,7 +110,8 @@ public:
         _started = false;
     }
 
-    static bool InLevel() { return Showing() == EScreen::Level; }
+    // A level in play: its view shows and the level runs (not loading, not won, not paused).
+    static bool InLevel() { return Showing() == EScreen::Level && GameLogic::LevelContext::IsPlaying(); }
 
 private:
     // The program's wiring of subsystems and types, for a headless run with the bot.
@@ -169,7 +171,8 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, win, EScreen::Win, 30)->Unit(benchmark::kMilli
 
 // Heap calls in real play: the bot plays on from where the screens left it (levels, their spawns,
 // eats, growth, wins and the level changes between them) for `frames` frames; the calls of frames
-// in level play are counted (the frames of a level's loading and of the menus are left out).
+// that start and end in level play are counted (a level's loading, its win and the menus are left
+// out).
 void BM_RealPlayHeapCalls(benchmark::State& state) {
     std::string error;
     if (!Run().Start(error) || !Run().ReachScreen(EScreen::Level, 10, error)) {
