@@ -98,6 +98,9 @@ void SettingUI::OpenOptions() {
         FitPanel(inLevel);
     }
     options->SetActive(true);
+    // Over whatever opened on the same canvas since (the level list): a showing view only comes
+    // to the front.
+    UIManager::Instance().ShowGameUI(NAME);
     if (inLevel) game.SetPause(GameManager::EPauseReason::Options, true);
 }
 

@@ -84,6 +84,15 @@ TEST_F(SettingUITest, OptionsStartHiddenAndTheGearOrEscOpensAndClosesThem) {
     EXPECT_FALSE(GameManager::Instance().IsPausedBy(GameManager::EPauseReason::Options));
     EXPECT_FALSE(panel->Btn_Menu->GetSceneObject().ActiveSelf());
 
+    // Opened over a view shown after the panel on the same canvas, they come to the front.
+    panel->CloseOptions();
+    ui.ShowGameUI("LevelUI");
+    PressKey(Engine::EKey::Escape);
+    EXPECT_TRUE(panel->IsOptionOpen());
+    EXPECT_EQ(ui.GetViewObject(SettingUI::NAME)->GetTransform().SiblingIndex() + 1,
+              ui.TopCanvas()->Children().size());
+    PressKey(Engine::EKey::Escape);
+
     // Hidden with the panel: shown again, the options are closed.
     ui.CloseGameUI(SettingUI::NAME);
     panel = ShowPanel();
