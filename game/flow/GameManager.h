@@ -48,6 +48,8 @@ public:
 
     // Binds the level context, so that the world reads this state from the start.
     GameManager();
+    ~GameManager() override;
+    // Also listens to the level manager's win, so the win view opens when the goal is reached.
     void Initialize() override;
     // Loads the current level and opens the menu, settings and loading views.
     void LaunchGame();

@@ -11,7 +11,6 @@
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
 #include "game/flow/AnalyticsManager.h"
-#include "game/flow/GameManager.h"
 #include "game/input/InputControl.h"
 #include "game/level/CameraControl.h"
 #include "game/level/DistanceActiveManager.h"
@@ -38,17 +37,6 @@ T* FindOnObject(const char* path) {
 }
 
 }  // namespace
-
-void LevelManager::BindLevelContext() {
-    GameLogic::LevelContext::Binding binding;
-    binding.Host = []() -> GameLogic::LevelHost* { return LevelManager::Instance(); };
-    binding.IsPlaying = [] { return GameManager::Instance().IsPlaying(); };
-    binding.IsLvStart = [] { return GameManager::Instance().IsLvStart(); };
-    binding.IsLvInited = [] { return GameManager::Instance().IsLvInited(); };
-    binding.PauseGame = [](bool pause) { GameManager::Instance().PauseGame(pause); };
-    binding.IsHeld = [] { return GameManager::Instance().IsPausedByAnyReason(); };
-    GameLogic::LevelContext::Bind(binding);
-}
 
 void LevelManager::OnCreated() {
     MonoSingleton::OnCreated();
@@ -137,7 +125,7 @@ void LevelManager::LevelComplete() {
     AnalyticsManager::LevelComplete(CurLevelCtrl ? CurLevelCtrl->CurLvID() : 0);
     // Steering stops as if the finger were lifted.
     if (InputControl* input = InputControl::Instance()) input->SetInputState(false);
-    GameManager::Instance().CompleteGame(CurLevelData());
+    OnLevelWin.Invoke(CurLevelData());
     if (CurLevelCtrl) CurLevelCtrl->LevelComplete();
     // A won level is on disk at once, not only after the next change settles or at quit.
     Engine::Settings::Save();

@@ -28,7 +28,12 @@ public:
     GameLogic::LevelControlBase* CurLevelCtrl = nullptr;
 
     // Binds the level context to this flow: the level manager as host, the game manager's state.
+    // Defined beside both managers (LevelContextBinding.cpp), so neither includes the other.
     static void BindLevelContext();
+
+    // The goal was reached: raised after input stops and before the pass is recorded and
+    // OnLevelComplete goes out. The game manager opens the win view from it.
+    Extend::Event::GameEvent<const Assets::Config::LevelData*> OnLevelWin;
 
     // The current level's table row; nullptr before a mode is set or when no row is current.
     const Assets::Config::LevelData* CurLevelData() const override {
