@@ -8,4 +8,11 @@ foreach(var SOURCE OVERLAY OUT)
 endforeach()
 file(REMOVE_RECURSE "${OUT}")
 file(COPY "${SOURCE}/" DESTINATION "${OUT}")
-file(COPY "${OVERLAY}/" DESTINATION "${OUT}")
+# file(COPY) skips a file whose copy has the same time stamp, and a fresh checkout gives the shipped
+# file and its overlay the same one: copy every overlay file unconditionally.
+file(GLOB_RECURSE overlay_files RELATIVE "${OVERLAY}" "${OVERLAY}/*")
+foreach(rel IN LISTS overlay_files)
+  get_filename_component(dir "${OUT}/${rel}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  file(COPY_FILE "${OVERLAY}/${rel}" "${OUT}/${rel}")
+endforeach()
