@@ -239,7 +239,7 @@ void UIDynamic::CreateItem(int dataIndex) {
     UIDynamicItem* item = nullptr;
     while (!item && !_unUseItem.empty()) {
         item = _unUseItem.front().Get();
-        _unUseItem.pop_front();
+        _unUseItem.erase(_unUseItem.begin());
     }
     if (!item) {
         Engine::SceneObject* node = AddChild(goItemPrefab.Get(), content.Get());

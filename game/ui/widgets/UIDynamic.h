@@ -15,7 +15,6 @@
 // shrinking, jumping and smooth scrolling keep to those bounds as the vertical ones do.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
@@ -98,7 +97,9 @@ private:
     int32_t _dataCount = 0;
     int32_t _curScrollPerLineIndex = -1;
     std::vector<Engine::Handle<UIDynamicItem>> _listItem;
-    std::deque<Engine::Handle<UIDynamicItem>> _unUseItem;
+    // Parked items, oldest first. A vector rather than a queue: it keeps its storage while items
+    // go round, so scrolling allocates nothing (it never holds more than the lines kept alive).
+    std::vector<Engine::Handle<UIDynamicItem>> _unUseItem;
     int32_t _itemIndex = 0;
     float _maxAnchorPos = 0.0f;
     mutable Engine::Handle<Engine::RectTransform> _scrollRectTrans;

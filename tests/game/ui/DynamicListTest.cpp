@@ -16,6 +16,7 @@
 #include "game/ui/widgets/UIDynamic.h"
 #include "game/ui/widgets/UIDynamicAnim.h"
 #include "game/ui/widgets/UIDynamicItem.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/support/GameUITestKit.h"
 
 namespace GameUITest {
@@ -290,6 +291,27 @@ TEST_F(DynamicListTest, HorizontalListKeepsItsContentBetweenTheEndAndTheStart) {
     list->JumpToIndex(0);
     Frame();
     EXPECT_FLOAT_EQ(list->content->AnchoredPosition().x, 0.0f);
+}
+
+TEST_F(DynamicListTest, ScrollingOnceWarmAllocatesNothing) {
+    MakeList(UIDynamic::Arrangement::Vertical, 1, {100, 50}, {100, 200}, 5);
+    list->UpdateItem2 = [](SceneObject&, int, int) {};
+    list->Init(100);
+    Frame();
+    const auto sweep = [this] {
+        for (float n = 1.0f; n >= 0.0f; n -= 0.01f) {
+            scroll->SetVerticalNormalizedPosition(n);
+            Frame();
+        }
+        for (float n = 0.0f; n <= 1.0f; n += 0.01f) {
+            scroll->SetVerticalNormalizedPosition(n);
+            Frame();
+        }
+    };
+    sweep();  // warm: every item made, every buffer at its size
+    const Gobble::Test::AllocScope scope;
+    sweep();
+    EXPECT_EQ(scope.Count(), 0u);
 }
 
 }  // namespace
