@@ -41,20 +41,78 @@ BTTreeManager& BTTreeManager::Instance() {
 void BTTreeManager::Initialize() { GlobalBlackboard::Initialize(); }
 
 std::unique_ptr<BTTree> BTTreeManager::CreateTree(TreeInfo& treeAsset) {
+    TreeInfo::Prototype& proto = treeAsset.Prepared();
+    if (!treeAsset.ResourcePath().empty()) {
+        if (proto.State == TreeInfo::Prototype::EState::Ready) return CreateFromPrototype(treeAsset);
+        if (proto.State == TreeInfo::Prototype::EState::Failed) {
+            // Its content errors were logged when it was first prepared.
+            BTDebug::LogError("[BTTree] " + treeAsset.Where() + ": the tree was not created");
+            return nullptr;
+        }
+    }
+    const std::string where = treeAsset.Where();
     if (!BTLoader::DeserializeTreeInfo(treeAsset)) {
-        BTDebug::LogError("[BTTree] " + treeAsset.Where() + ": the tree was not created");
+        BTDebug::LogError("[BTTree] " + where + ": the tree was not created");
+        MarkPrepared(treeAsset, false);
         return nullptr;
     }
     auto tree = std::make_unique<BTTree>();
-    LoadReport report(treeAsset.Where());
+    LoadReport report(where);
     if (!SetInitBlackboard(tree->blackboard, treeAsset, report) ||
         !SetupBTTree(*tree, treeAsset.NodeList, report)) {
+        BTDebug::LogError("[BTTree] " + where + ": the tree was not created");
+        MarkPrepared(treeAsset, false);
+        return nullptr;
+    }
+    MarkPrepared(treeAsset, true);
+    tree->Root->Activate(tree->blackboard);
+    BTDEBUG_LOG("[BTTree] " + where + ": created " + std::to_string(tree->Nodes().size()) + " nodes");
+    return tree;
+}
+
+void BTTreeManager::MarkPrepared(TreeInfo& treeAsset, bool ok) {
+    if (treeAsset.ResourcePath().empty()) return;
+    TreeInfo::Prototype& proto = treeAsset.Prepared();
+    if (!ok) {
+        proto.State = TreeInfo::Prototype::EState::Failed;
+        return;
+    }
+    // Called after a whole creation succeeded: every variable name is a key, every record made a
+    // node, every parent id names a record and the root exists.
+    proto.VariableKeys.assign(treeAsset.Variables.size(), 0);
+    for (size_t i = 0; i < treeAsset.Variables.size(); ++i)
+        ParseVariableKey(treeAsset.Variables[i].mName, proto.VariableKeys[i]);
+    const std::vector<TreeNodeInfo>& nodes = treeAsset.NodeList;
+    std::unordered_map<uint32_t, int32_t> indexOf;
+    indexOf.reserve(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) indexOf.emplace(nodes[i].mID, static_cast<int32_t>(i));
+    proto.ParentIndex.assign(nodes.size(), -1);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].mParentID != 0) proto.ParentIndex[i] = indexOf.at(nodes[i].mParentID);
+    proto.RootIndex = indexOf.at(BTConst::RootNodeID);
+    proto.State = TreeInfo::Prototype::EState::Ready;
+}
+
+// The same tree as a first creation makes, from what that creation learnt: no preparation, no
+// look-ups by id.
+std::unique_ptr<BTTree> BTTreeManager::CreateFromPrototype(const TreeInfo& treeAsset) {
+    const TreeInfo::Prototype& proto = treeAsset.Prepared();
+    auto tree = std::make_unique<BTTree>();
+    for (size_t i = 0; i < treeAsset.Variables.size(); ++i)
+        StoreVariable(tree->blackboard, proto.VariableKeys[i], treeAsset.Variables[i]);
+    LoadReport report(treeAsset.ResourcePath());
+    tree->_nodes.reserve(treeAsset.NodeList.size());
+    for (const TreeNodeInfo& record : treeAsset.NodeList)
+        tree->_nodes.push_back(DeserializeTool::DeserializeTreeNodeInfo(record, report));
+    if (report.Errors() != 0) {
         BTDebug::LogError("[BTTree] " + treeAsset.Where() + ": the tree was not created");
         return nullptr;
     }
+    for (size_t i = 0; i < tree->_nodes.size(); ++i)
+        if (const int32_t parent = proto.ParentIndex[i]; parent >= 0)
+            tree->_nodes[static_cast<size_t>(parent)]->AddChild(tree->_nodes[i].get());
+    tree->Root = tree->_nodes[static_cast<size_t>(proto.RootIndex)].get();
     tree->Root->Activate(tree->blackboard);
-    BTDEBUG_LOG("[BTTree] " + treeAsset.Where() + ": created " + std::to_string(tree->Nodes().size()) +
-                " nodes");
     return tree;
 }
 
@@ -64,9 +122,8 @@ std::unique_ptr<BTTree> BTTreeManager::CreateTree(std::string_view name) {
         BTDebug::LogError("[BTTree] no tree asset '" + std::string(name) + "': the tree was not created");
         return nullptr;
     }
-    std::unique_ptr<BTTree> tree = CreateTree(*asset);
-    Engine::Resources::Release(name);
-    return tree;
+    // The asset stays in the resource cache: the next tree of that name starts from its prototype.
+    return CreateTree(*asset);
 }
 
 bool BTTreeManager::SetInitBlackboard(Blackboard& blackboard, const TreeInfo& treeAsset, LoadReport& report) {

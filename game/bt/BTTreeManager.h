@@ -2,12 +2,14 @@
 // Turns a tree asset into a running tree: prepares the asset (values parsed, records reconciled),
 // creates a fresh blackboard holding the asset's variables and a fresh set of nodes, adds each
 // node to its parent in record order, and activates the root (the record with id 1). The tree is
-// returned not running. Creation re-parses the asset every time, so creatures build their tree
-// once and keep it.
+// returned not running. An asset loaded by path is prepared once, by the first tree made from it;
+// later trees are made from what that creation learnt (its prototype) without parsing anything.
+// A tree made in code (no path) is prepared on every creation.
 //
 // A content error (a class that is not registered or not a node, no root record, a repeated id,
 // a missing parent, a parent chain that loops, a value text the type rejects, a variable name
-// that is not a decimal key) is logged naming the asset and gives no tree.
+// that is not a decimal key) is logged naming the asset and gives no tree; an asset loaded by path
+// logs its content errors once, and every later creation from it logs only that no tree was made.
 
 #include <memory>
 #include <string_view>
@@ -25,13 +27,15 @@ public:
     static BTTreeManager& Instance();
 
     std::unique_ptr<BTTree> CreateTree(TreeInfo& treeAsset);
-    // Loads the asset at a resource path ("Trees/Wander"), builds the tree, releases the asset.
+    // Loads the asset at a resource path ("Trees/Wander") and builds the tree; the asset stays cached.
     std::unique_ptr<BTTree> CreateTree(std::string_view name);
     // Starts the global blackboard.
     void Initialize();
 
 private:
     BTTreeManager() = default;
+    void MarkPrepared(TreeInfo& treeAsset, bool ok);
+    std::unique_ptr<BTTree> CreateFromPrototype(const TreeInfo& treeAsset);
     bool SetInitBlackboard(Blackboard& blackboard, const TreeInfo& treeAsset, LoadReport& report);
     bool SetupBTTree(BTTree& tree, const std::vector<TreeNodeInfo>& nodelist, LoadReport& report);
 

@@ -31,7 +31,7 @@ void ParseRecord(VariableInfo& v, LoadReport& report, std::string_view owner) {
 
 void LoadReport::Error(std::string_view what) {
     ++_errors;
-    BTDebug::LogError("[BTLoader] " + _where + ": " + std::string(what));
+    BTDebug::LogError("[BTLoader] " + std::string(_where) + ": " + std::string(what));
 }
 
 Engine::Value DeserializeTool::DeserializeVariableValue(const BTType* type, std::string_view typeName,
@@ -137,14 +137,17 @@ std::unique_ptr<BTNode> DeserializeTool::DeserializeTreeNodeInfo(const TreeNodeI
 }
 
 bool BTLoader::DeserializeTreeInfo(TreeInfo& info) {
-    LoadReport report(info.Where());
+    const std::string where = info.Where();
+    LoadReport report(where);
     DeserializeTool::DeserializeVariableList(info.Variables, report);
     DeserializeTool::DeserializeTreeNodeInfoList(info.NodeList, report);
     return report.Errors() == 0;
 }
 
 bool BTLoader::DeserializeGlobalVariables(GlobalBlackboardAsset& asset) {
-    LoadReport report(asset.ResourcePath().empty() ? std::string("GlobalBlackboard") : asset.ResourcePath());
+    const std::string where =
+        asset.ResourcePath().empty() ? std::string("GlobalBlackboard") : asset.ResourcePath();
+    LoadReport report(where);
     DeserializeTool::DeserializeVariableList(asset.Variables, report);
     return report.Errors() == 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Turns a loaded tree asset into ready-to-use values and node objects.
 //
-// Preparing an asset (BTLoader::DeserializeTreeInfo) runs every time a tree is created from it:
+// Preparing an asset (BTLoader::DeserializeTreeInfo) runs when a tree is first created from it (on
+// every creation for a tree made in code):
 //   A. every variable record's value text is parsed by its type name;
 //   B. every node record's class is resolved, its parent linked, and its field records reconciled
 //      with the class's public designer fields (UpdateVariables): the asset's own records first, in
@@ -27,16 +28,17 @@ namespace BT {
 
 class BTNode;
 
-// Counts content errors of one load and logs each, prefixed with where it happened.
+// Counts content errors of one load and logs each, prefixed with where it happened. The text of
+// `where` is the caller's and must outlive the report.
 class LoadReport {
 public:
-    explicit LoadReport(std::string where) : _where(std::move(where)) {}
+    explicit LoadReport(std::string_view where) : _where(where) {}
     void Error(std::string_view what);
     int Errors() const { return _errors; }
-    const std::string& Where() const { return _where; }
+    std::string_view Where() const { return _where; }
 
 private:
-    std::string _where;
+    std::string_view _where;
     int _errors = 0;
 };
 

@@ -111,6 +111,21 @@ public:
     }
 
     static const char* AssetTypeName() { return "TreeInfo"; }
+
+    // Run-time only: what the first tree made from an asset loaded by path learnt about it, so
+    // that later trees skip the preparation. Content loaded by path does not change during a run;
+    // a tree made in code (no path) is prepared afresh every time, as it may have been edited.
+    struct Prototype {
+        enum class EState : uint8_t { Unprepared, Ready, Failed };
+        EState State = EState::Unprepared;
+        std::vector<int32_t> VariableKeys;  // per Variables record
+        std::vector<int32_t> ParentIndex;   // per NodeList record; -1: no parent
+        int32_t RootIndex = -1;
+    };
+    Prototype& Prepared() const { return _prototype; }
+
+private:
+    mutable Prototype _prototype;
 };
 
 }  // namespace BT

@@ -86,25 +86,61 @@ TEST_F(TreeManagerTest, TreeThatIsNotWokenIsNeverEvaluated) {
     EXPECT_EQ(Child(*agent.tree, 0).Executes, 1);
 }
 
+// By path, the second tree comes from the prototype the first creation left on the asset; made in
+// code, the asset is prepared again. Either way the trees are alike and share nothing.
 TEST_F(TreeManagerTest, TwoAgentsFromOneAssetAreIndependent) {
-    BT::TreeInfo asset = SequenceAsset();
-    asset.Variables = {{"1003", "0.5", "float"}};
-    BT::BTAgent a, b;
-    a.Init(&asset);
-    b.Init(&asset);
-    ASSERT_TRUE(a.tree && b.tree);
-    EXPECT_NE(a.tree->Root, b.tree->Root);
-    EXPECT_NE(&a.tree->blackboard, &b.tree->blackboard);
+    for (const char* path : {"", "Trees/Sequence"}) {
+        SCOPED_TRACE(*path ? "by path" : "made in code");
+        BT::TreeInfo asset = SequenceAsset();
+        asset.Variables = {{"1003", "0.5", "float"}};
+        asset.SetResourcePath(path);
+        BT::BTAgent a, b;
+        a.Init(&asset);
+        b.Init(&asset);
+        ASSERT_TRUE(a.tree && b.tree);
+        EXPECT_NE(a.tree->Root, b.tree->Root);
+        EXPECT_NE(&a.tree->blackboard, &b.tree->blackboard);
+        for (BT::BTTree* t : {a.tree.get(), b.tree.get()}) {
+            ASSERT_EQ(t->Nodes().size(), 3u);
+            ASSERT_EQ(t->Root->children()->size(), 2u);
+            EXPECT_EQ(Child(*t, 0).Name, "three") << "children in record order";
+            EXPECT_EQ(Child(*t, 1).Name, "two");
+            EXPECT_TRUE(t->Root->IsActivated());
+        }
 
-    a.tree->blackboard.SetValueData<int>(1006, 9);
-    EXPECT_FALSE(b.tree->blackboard.ContainData(1006));
-    *a.tree->blackboard.GetReferenceData<float>(1003) = 7.0f;
-    EXPECT_EQ(*b.tree->blackboard.GetReferenceData<float>(1003), 0.5f);
+        a.tree->blackboard.SetValueData<int>(1006, 9);
+        EXPECT_FALSE(b.tree->blackboard.ContainData(1006));
+        *a.tree->blackboard.GetReferenceData<float>(1003) = 7.0f;
+        EXPECT_EQ(*b.tree->blackboard.GetReferenceData<float>(1003), 0.5f);
 
-    a.WakeUp();
-    a.FrameUpdate();
-    EXPECT_EQ(Child(*a.tree, 0).Executes, 1);
-    EXPECT_EQ(Child(*b.tree, 0).Executes, 0);
+        a.WakeUp();
+        a.FrameUpdate();
+        EXPECT_EQ(Child(*a.tree, 0).Executes, 1);
+        EXPECT_EQ(Child(*b.tree, 0).Executes, 0);
+        b.WakeUp();
+        b.FrameUpdate();
+        EXPECT_EQ(Child(*b.tree, 0).Executes, 1);
+    }
+}
+
+// Content loaded by path does not change during a run: its errors are logged once, and each later
+// creation says only that there is no tree.
+TEST_F(TreeManagerTest, ABrokenAssetByPathReportsItsErrorsOnce) {
+    BT::TreeInfo asset;
+    asset.NodeList = {Record(1, 0, "BT.Sequence"), Record(2, 1, "BT.Wandr")};
+    asset.SetResourcePath("Trees/Broken");
+    const std::vector<std::string> first{
+        "[BTLoader] Trees/Broken: node 2 (BT.Wandr): no node class is registered under that name",
+        "[BTTree] Trees/Broken: the tree was not created"};
+    const std::vector<std::string> later{"[BTTree] Trees/Broken: the tree was not created"};
+    Engine::LogCapture capture;
+    EXPECT_EQ(BT::BTTreeManager::Instance().CreateTree(asset), nullptr);
+    EXPECT_EQ(capture.Errors(), first);
+    for (int i = 0; i < 2; ++i) {
+        capture.Clear();
+        EXPECT_EQ(BT::BTTreeManager::Instance().CreateTree(asset), nullptr);
+        EXPECT_EQ(capture.Errors(), later);
+    }
 }
 
 TEST_F(TreeManagerTest, TreeVariablesAreInTheBlackboardBeforeTheAgentWrites) {
