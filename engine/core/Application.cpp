@@ -114,6 +114,9 @@ void Application::Run(const RunOptions& options) {
             dt = std::min(dt, 0.25f);
         }
         last = frameStart;
+        if (options.FrameDt)
+            if (const std::optional<float> given = options.FrameDt(static_cast<uint64_t>(frame) + 1))
+                dt = *given;
         RunFrame(dt);
         ++frame;
         TakeQuitSignal();

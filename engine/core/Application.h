@@ -4,6 +4,8 @@
 // OnLateFrame, pending scene loads, the destroy queue, then rendering.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -23,6 +25,9 @@ struct RunOptions {
     int64_t Frames = -1;   // quit after this many frames; -1 runs until quit
     float FixedDt = 0.0f;  // > 0: every frame advances exactly this much (reproducible)
     bool Paced = true;     // sleep to the target frame rate (off for headless runs)
+    // When set and it answers, the duration of the frame about to run (its number given; the first
+    // is 1) instead of the fixed or measured one: a replay gives every frame its recorded duration.
+    std::function<std::optional<float>(uint64_t frame)> FrameDt;
 };
 
 class Application {

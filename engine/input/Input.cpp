@@ -38,6 +38,9 @@ struct State {
     glm::vec2 Direction{0.0f};
     float Radius = 120.0f;
     std::vector<QueuedEvent> Queue;
+    Input::AppliedObserver Observer = nullptr;
+    void* ObserverContext = nullptr;
+    glm::vec2 ObservedStick{0.0f};
 
     State() { Queue.reserve(256); }
 
@@ -118,7 +121,15 @@ constexpr std::array<std::string_view, kKeys> kKeyNames = {"None",
                                                            "F11",
                                                            "F12",
                                                            "PadLeftShoulder",
-                                                           "PadRightShoulder"};
+                                                           "PadRightShoulder",
+                                                           "PadSouth",
+                                                           "PadEast",
+                                                           "PadWest",
+                                                           "PadNorth",
+                                                           "PadUp",
+                                                           "PadDown",
+                                                           "PadLeft",
+                                                           "PadRight"};
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -214,13 +225,39 @@ void Apply(State& s, const QueuedEvent& e) {
     }
 }
 
+void Observe(const State& s, const QueuedEvent& e) {
+    AppliedInput a;
+    a.Pointer = e.Pointer;
+    a.Button = e.Button;
+    a.Finger = e.Finger;
+    a.Key = e.Key;
+    a.Down = e.Down;
+    a.Pos = e.Pos;
+    a.Scroll = e.Scroll;
+    switch (e.Kind) {
+        case EEventKind::Pointer:
+            a.Kind = AppliedInput::EKind::Pointer;
+            break;
+        case EEventKind::Finger:
+            a.Kind = AppliedInput::EKind::Finger;
+            break;
+        case EEventKind::Key:
+            a.Kind = AppliedInput::EKind::Key;
+            break;
+        case EEventKind::Scroll:
+            a.Kind = AppliedInput::EKind::Scroll;
+            break;
+    }
+    s.Observer(s.ObserverContext, a);
+}
+
 glm::vec2 KeyboardDirection(const State& s) {
     auto held = [&](EKey k) { return s.Held[static_cast<size_t>(k)]; };
     glm::vec2 d(0.0f);
-    if (held(EKey::Left) || held(EKey::A)) d.x -= 1.0f;
-    if (held(EKey::Right) || held(EKey::D)) d.x += 1.0f;
-    if (held(EKey::Down) || held(EKey::S)) d.y -= 1.0f;
-    if (held(EKey::Up) || held(EKey::W)) d.y += 1.0f;
+    if (held(EKey::Left) || held(EKey::A) || held(EKey::PadLeft)) d.x -= 1.0f;
+    if (held(EKey::Right) || held(EKey::D) || held(EKey::PadRight)) d.x += 1.0f;
+    if (held(EKey::Down) || held(EKey::S) || held(EKey::PadDown)) d.y -= 1.0f;
+    if (held(EKey::Up) || held(EKey::W) || held(EKey::PadUp)) d.y += 1.0f;
     return d;
 }
 
@@ -348,7 +385,15 @@ void Input::BeginFrame(glm::vec2 screenSize) {
     for (; applied < s.Queue.size(); ++applied) {
         if (Conflicts(s, s.Queue[applied])) break;
         Apply(s, s.Queue[applied]);
+        if (s.Observer) Observe(s, s.Queue[applied]);
     }
+    if (s.Observer && s.Stick != s.ObservedStick) {
+        AppliedInput a;
+        a.Kind = AppliedInput::EKind::Stick;
+        a.Pos = s.Stick;
+        s.Observer(s.ObserverContext, a);
+    }
+    s.ObservedStick = s.Stick;
     s.Queue.erase(s.Queue.begin(), s.Queue.begin() + static_cast<std::ptrdiff_t>(applied));
     UpdateVirtualTouch(s, screenSize);
 }
@@ -368,6 +413,12 @@ void Input::Reset() {
     s.Direction = glm::vec2(0.0f);
     s.Radius = 120.0f;
     s.Queue.clear();
+    s.ObservedStick = glm::vec2(0.0f);
+}
+
+void Input::SetAppliedObserver(AppliedObserver observer, void* context) {
+    S().Observer = observer;
+    S().ObserverContext = context;
 }
 
 }  // namespace Engine

@@ -4,9 +4,9 @@
 // Touches: positions in drawable pixels, origin bottom-left, y up. A touch is listed from the frame
 // it begins through the frame it ends (phase Ended or Canceled), then dropped. The first touch is
 // the oldest one still listed. The mouse's left button acts as a touch, and so does a virtual touch
-// driven by the keyboard (arrows, WASD) or a gamepad's left stick: it begins at the screen centre
-// when a direction appears and sits at centre + direction × VirtualTouchRadius() while held, so
-// touch-driven steering works on desktop. Real finger touches come from touch screens.
+// driven by the keyboard (arrows, WASD) or a gamepad's left stick and d-pad: it begins at the screen
+// centre when a direction appears and sits at centre + direction × VirtualTouchRadius() while held,
+// so touch-driven steering works on desktop. Real finger touches come from touch screens.
 //
 // A press and a release of the same touch never share a frame: the later one waits for the next
 // frame, so every touch shows Began and Ended at least once however quickly it happens.
@@ -92,9 +92,18 @@ enum class EKey : uint8_t {
     F10,
     F11,
     F12,
-    // A gamepad's shoulder buttons, reported like keys.
+    // A gamepad's buttons, reported like keys: the shoulders, the four face buttons by where they
+    // sit (south is the lower one, the usual "confirm") and the d-pad.
     PadLeftShoulder,
     PadRightShoulder,
+    PadSouth,
+    PadEast,
+    PadWest,
+    PadNorth,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
     Count
 };
 
@@ -102,6 +111,19 @@ enum class EPointerButton : uint8_t { Left, Right, Middle, Count };
 
 // Pointer events as the mouse (and scripted clicks) feed them in.
 enum class EPointerEvent : uint8_t { Down, Move, Up };
+
+// One piece of input as it was applied to a frame's state, for whoever records the session.
+struct AppliedInput {
+    enum class EKind : uint8_t { Pointer, Finger, Key, Scroll, Stick };
+    EKind Kind = EKind::Pointer;
+    EPointerEvent Pointer = EPointerEvent::Move;   // Pointer, Finger
+    EPointerButton Button = EPointerButton::Left;  // Pointer
+    int Finger = 0;                                // Finger
+    EKey Key = EKey::None;                         // Key
+    bool Down = false;                             // Key
+    glm::vec2 Pos{0.0f};                           // Pointer, Finger (pixels); Stick (the held stick)
+    float Scroll = 0.0f;                           // Scroll
+};
 
 class Input {
 public:
@@ -148,6 +170,11 @@ public:
     static void BeginFrame(glm::vec2 screenSize);
     // Forgets everything (tests, a fresh run).
     static void Reset();
+
+    // Called in BeginFrame for every queued event as it is applied, in order, and for the held
+    // stick whenever it changed; empty: nobody listens. Kept over Reset.
+    using AppliedObserver = void (*)(void* context, const AppliedInput& input);
+    static void SetAppliedObserver(AppliedObserver observer, void* context);
 };
 
 }  // namespace Engine

@@ -22,6 +22,13 @@
 // A UI node named by path is found through the node locator the UI registers.
 // A line that cannot be read, or a node that cannot be found when its click is due, is logged with
 // the file and line number, and the rest of the script plays on.
+//
+// Gamepad buttons are keys too: "PadSouth", "PadEast", "PadWest", "PadNorth", the d-pad's "PadUp",
+// "PadDown", "PadLeft", "PadRight", and "PadLeftShoulder", "PadRightShoulder".
+//
+// A recorded session (--record FILE) is the other kind of input file: JSON lines, one per frame,
+// with each frame's duration and exactly the input that reached the game. --input-script takes it
+// too and plays it as --replay does; its format is described in InputRecording.h.
 
 #include <cstdint>
 #include <functional>

@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/detail/Gamepads.h"
 #include "engine/render/RenderDevice.h"
@@ -76,6 +77,34 @@ bool ButtonOf(Uint8 sdlButton, EPointerButton& out) {
     }
 }
 
+// Face buttons by position: the controller layer reports the lower one as A, the right one as B.
+EKey PadKey(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return EKey::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return EKey::PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_A:
+            return EKey::PadSouth;
+        case SDL_CONTROLLER_BUTTON_B:
+            return EKey::PadEast;
+        case SDL_CONTROLLER_BUTTON_X:
+            return EKey::PadWest;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return EKey::PadNorth;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return EKey::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return EKey::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return EKey::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return EKey::PadRight;
+        default:
+            return EKey::None;
+    }
+}
+
 float AxisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
 
 }  // namespace
@@ -84,6 +113,9 @@ struct InputSystem::Impl {
     bool Headless = false;
     Uint32 Subsystems = 0;
     std::unique_ptr<InputScript> Script;
+    std::unique_ptr<InputRecorder> Recorder;
+    std::unique_ptr<InputReplay> Replay;
+    bool RecordedPaused = false;
     glm::vec2 Stick{0.0f};
 
     // Window points (y down) → drawable pixels (origin bottom-left, y up).
@@ -162,10 +194,7 @@ struct InputSystem::Impl {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
-                const uint8_t b = e.cbutton.button;
-                const EKey k = b == SDL_CONTROLLER_BUTTON_LEFTSHOULDER    ? EKey::PadLeftShoulder
-                               : b == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ? EKey::PadRightShoulder
-                                                                          : EKey::None;
+                const EKey k = PadKey(e.cbutton.button);
                 if (k != EKey::None) Input::QueueKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             }
@@ -217,17 +246,38 @@ InputSystem::~InputSystem() {
 void InputSystem::SetScript(std::unique_ptr<InputScript> script) { _impl->Script = std::move(script); }
 InputScript* InputSystem::Script() const { return _impl->Script.get(); }
 
+void InputSystem::SetRecorder(std::unique_ptr<InputRecorder> recorder) {
+    _impl->Recorder = std::move(recorder);
+    _impl->RecordedPaused = Application::IsPaused();
+}
+
+void InputSystem::SetReplay(std::unique_ptr<InputReplay> replay) { _impl->Replay = std::move(replay); }
+InputReplay* InputSystem::Replay() const { return _impl->Replay.get(); }
+
 void InputSystem::BeginFrame() {
     const RenderDevice* d = RenderDevice::Current();
     const glm::vec2 screen = d ? glm::vec2(d->ScreenSize()) : glm::vec2(1280.0f, 720.0f);
     SDL_Event e;
-    // Headless runs still drain the queue (window events never come, but a quit might).
-    while (SDL_PollEvent(&e)) _impl->Handle(e, screen);
+    // Headless runs still drain the queue (window events never come, but a quit might). A replay
+    // is the whole of the input: a mouse moved over its window changes nothing.
+    while (SDL_PollEvent(&e))
+        if (!_impl->Replay) _impl->Handle(e, screen);
     if (_impl->Script) _impl->Script->Update(Time::GameTime(), Time::FrameCount(), screen);
+    if (_impl->Replay) _impl->Replay->Play(Time::FrameCount());
+    InputRecorder* recorder = _impl->Recorder.get();
+    if (recorder) {
+        recorder->BeginFrame(Time::FrameCount(), Time::DeltaTime());
+        if (Application::IsPaused() != _impl->RecordedPaused) {
+            _impl->RecordedPaused = Application::IsPaused();
+            recorder->NoteFocus(!_impl->RecordedPaused);
+        }
+    }
     Input::BeginFrame(screen);
+    if (recorder) recorder->EndFrame();
 }
 
 void InputSystem::Shutdown() {
+    _impl->Recorder.reset();  // closes the file
     for (SDL_GameController* pad : Detail::ConnectedGamepads()) SDL_GameControllerClose(pad);
     Detail::ConnectedGamepads().clear();
 }

@@ -11,6 +11,8 @@
 namespace Engine {
 
 class InputScript;
+class InputRecorder;
+class InputReplay;
 
 class InputSystem : public ISubsystem {
 public:
@@ -28,6 +30,11 @@ public:
     // Plays `script` from now on (replacing any other); nullptr stops scripted input.
     void SetScript(std::unique_ptr<InputScript> script);
     InputScript* Script() const;
+    // Writes every frame's duration and applied input into `recorder` from now on (nullptr stops).
+    void SetRecorder(std::unique_ptr<InputRecorder> recorder);
+    // Plays `replay` frame by frame; while it plays, devices are not read.
+    void SetReplay(std::unique_ptr<InputReplay> replay);
+    InputReplay* Replay() const;
 
     void BeginFrame() override;
     void Shutdown() override;

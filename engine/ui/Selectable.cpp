@@ -93,7 +93,8 @@ void Selectable::RegisterFields() {
         .Field("PressedColor", &Selectable::PressedColor)
         .Field("DisabledColor", &Selectable::DisabledColor)
         .Field("ColorMultiplier", &Selectable::ColorMultiplier)
-        .Field("TargetGraphic", &Selectable::TargetGraphic);
+        .Field("TargetGraphic", &Selectable::TargetGraphic)
+        .Field("Navigable", &Selectable::Navigable);
 }
 
 }  // namespace Engine

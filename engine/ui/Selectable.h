@@ -28,6 +28,8 @@ public:
     Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float ColorMultiplier = 1.0f;
     Handle<Graphic> TargetGraphic;
+    // Keyboard and gamepad navigation may focus it (a full-screen shade that closes a panel may not).
+    bool Navigable = true;
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool on);
@@ -48,7 +50,7 @@ public:
     void OnLateFrame() override;
 
     // Fields: "Interactable", "Transition", "NormalColor", "HighlightedColor", "PressedColor",
-    // "DisabledColor", "ColorMultiplier", "TargetGraphic".
+    // "DisabledColor", "ColorMultiplier", "TargetGraphic", "Navigable".
     static void RegisterFields();
 
 protected:

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -52,11 +53,13 @@ glm::vec2 UISystem::ScreenSize() const {
 void UISystem::BeginFrame() {
     Refresh();
     EventSystem::Current().ProcessInput();
+    FocusNavigator::Current().Update();
 }
 
 void UISystem::Shutdown() {
     _items.clear();
     EventSystem::Current().Reset();
+    FocusNavigator::Current().Reset();
 }
 
 void UISystem::Walk(SceneObject& node, float alpha, bool blocks, bool raycaster, std::optional<Rect> clip) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -88,6 +89,7 @@ void RegisterUITypes() {
     RegisterWidgets();
     Font::RegisterLoader();
     UISystem::Instance().InstallOverlay();
+    FocusNavigator::Current().InstallOverlay();
     InputScript::SetNodeLocator([](std::string_view path) { return UISystem::Instance().LocateNode(path); });
 }
 
