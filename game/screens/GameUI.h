@@ -56,6 +56,8 @@ public:
     void OnShow(UIArgs args) override;
     void OnClose() override;
     void OnDestory() override;
+    // The arrows steer the fish during play; the skills have their own keys.
+    Engine::SceneObject* FocusScope(Engine::SceneObject& /*view*/) const override { return nullptr; }
 
     // Shows weight `pw`; the player's weight-change listener while the HUD shows.
     void ShowProgress(int32_t pw);

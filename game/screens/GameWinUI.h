@@ -15,6 +15,7 @@ public:
     void OnInitialize(Engine::Transform& uiRoot) override;
     void OnShow(UIArgs args) override;
     void DoShowAnimation() override;
+    Engine::Selectable* FocusStart() const override { return Btn_Next.Get(); }
 
 private:
     void BindingBtnEvent();

@@ -5,8 +5,11 @@
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelControlBase.h"
+#include "game/flow/LevelManager.h"
 #include "game/screens/LevelItem.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/widgets/UIButton.h"
 
 using Extend::Event::MessageCenter;
 using Extend::Event::MessageID;
@@ -35,7 +38,43 @@ void LevelUI::BindingBtnEvent() {
 void LevelUI::OnShow(UIArgs /*args*/) {
     MessageCenter::AddListener(MessageID::UI_LEVEL_CHOOSE_LV,
                                Extend::Event::MakeCallback<&LevelUI::OnChooseLevel>(this));
-    if (UIDynamic* list = UIDynamic_Content.Get()) list->Init(static_cast<int>(LevelList.size()));
+    if (UIDynamic* list = UIDynamic_Content.Get()) {
+        list->Init(static_cast<int>(LevelList.size()));
+        // The list opens on the level the player is at.
+        if (const int current = CurrentLevelIndex(); current >= 0) list->JumpToIndex(current);
+    }
+}
+
+int LevelUI::CurrentLevelIndex() const {
+    const LevelManager* lm = LevelManager::Instance();
+    const GameLogic::LevelControlBase* control = lm ? lm->LevelCtrl_Nor.get() : nullptr;
+    if (!control) return -1;
+    for (size_t i = 0; i < LevelList.size(); ++i)
+        if (LevelList[i] && LevelList[i]->ID == control->CurLvID()) return static_cast<int>(i);
+    return -1;
+}
+
+Engine::Selectable* LevelUI::FocusStart() const {
+    for (const LevelItem* item : levelItems)
+        if (item && item->IsActiveAndEnabled() && item->IconState() == GameLogic::ELevelIconState::Current)
+            return item->Btn_Icon.Get();
+    return nullptr;  // the list has not made that entry yet
+}
+
+bool LevelUI::OnBack() {
+    OnBackClick();
+    return true;
+}
+
+void LevelUI::OnFocusMoved(Engine::Selectable& focused) {
+    UIDynamic* list = UIDynamic_Content.Get();
+    if (!list) return;
+    for (const LevelItem* item : levelItems) {
+        if (!item || item->Btn_Icon.Get() != &focused || !item->CurData) continue;
+        for (size_t i = 0; i < LevelList.size(); ++i)
+            if (LevelList[i] == item->CurData) list->SetIndexInSightSmoothly(static_cast<int>(i), 0.2f);
+        return;
+    }
 }
 
 void LevelUI::OnClose() {

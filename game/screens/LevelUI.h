@@ -25,6 +25,12 @@ public:
     void OnShow(UIArgs args) override;
     void OnClose() override;
     void OnDestory() override;
+    // The entry of the current level; back closes the list; the focused entry is kept in sight.
+    Engine::Selectable* FocusStart() const override;
+    bool OnBack() override;
+    void OnFocusMoved(Engine::Selectable& focused) override;
+    // The list position of the current level, or -1.
+    int CurrentLevelIndex() const;
 
 private:
     void BindingBtnEvent();

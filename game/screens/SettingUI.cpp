@@ -1,11 +1,9 @@
 #include "game/screens/SettingUI.h"
 
-#include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibratorTool.h"
-#include "game/core/Scheduler.h"
 #include "game/flow/GameManager.h"
 #include "game/input/JoystickManager.h"
 #include "game/ui/UIManager.h"
@@ -43,6 +41,8 @@ void SettingUI::OnInitialize(Engine::Transform& uiRoot) {
     SettingUIBase::OnInitialize(uiRoot);
     BindingBtnEvent();
     if (Engine::SceneObject* options = Gobj_OptionRoot.Get()) options->SetActive(false);
+    // The shade round the panel closes it for the pointer; navigation has "Close" for that.
+    if (UIButton* shade = Btn_Shade.Get()) shade->Navigable = false;
 }
 
 void SettingUI::BindingBtnEvent() {
@@ -60,13 +60,9 @@ void SettingUI::BindingBtnEvent() {
     if (UIButton* b = Btn_Menu.Get()) b->OnClick.AddListener([this] { OnMenuClick(); });
 }
 
-void SettingUI::OnShow(UIArgs /*args*/) {
-    InitUI();
-    Scheduler::Instance().AddUpdator(OnScheduler::Bind<&SettingUI::OnFrameUpdate>(this));
-}
+void SettingUI::OnShow(UIArgs /*args*/) { InitUI(); }
 
 void SettingUI::OnClose() {
-    Scheduler::Instance().RemoveUpdator(OnScheduler::Bind<&SettingUI::OnFrameUpdate>(this));
     // Whoever hides the panel (the start of a level, a win) also ends the pause the options held.
     CloseOptions();
 }
@@ -131,8 +127,15 @@ void SettingUI::SwitchOptions() {
         OpenOptions();
 }
 
-void SettingUI::OnFrameUpdate() {
-    if (Engine::Input::GetKeyDown(Engine::EKey::Escape)) SwitchOptions();
+Engine::SceneObject* SettingUI::FocusScope(Engine::SceneObject& /*view*/) const {
+    Engine::SceneObject* options = Gobj_OptionRoot.Get();
+    return options && options->ActiveSelf() ? options : nullptr;
+}
+
+bool SettingUI::OnBack() {
+    if (!IsOptionOpen()) return false;
+    CloseOptions();
+    return true;
 }
 
 void SettingUI::OnVibrateChange(bool value) {

@@ -3,7 +3,9 @@
 // the same), which switch vibration, sound, music and the on-screen joystick. Each switch is
 // stored the moment it changes; a switch that is off shows its off look. While the options are
 // open during a level the level pauses, and it goes on when they close; there the options also
-// offer "Menu", which leaves the level for the menu.
+// offer "Menu", which leaves the level for the menu. Esc (and the pad's east button) reach the panel
+// through the views' "back" (screens/ScreenNavigation): it opens the options when the view on top
+// does nothing with it, and shuts them when they are open.
 
 #include <string_view>
 
@@ -19,6 +21,10 @@ public:
     void OnShow(UIArgs args) override;
     void OnClose() override;
     void OnDestory() override;
+    // Navigation covers the options while they are open; the corner gear alone takes no focus
+    // (Esc opens the options). Back shuts them.
+    Engine::SceneObject* FocusScope(Engine::SceneObject& view) const override;
+    bool OnBack() override;
 
     bool IsOptionOpen() const;
     void OpenOptions();
@@ -34,8 +40,6 @@ private:
     void OnJoystickChange(bool value);
     void OnMenuClick();
     void FitPanel(bool withMenu);
-    // Checks the Esc key once per frame while the panel shows.
-    void OnFrameUpdate();
 
     float _panelHeight = 0.0f;  // as designed, with the menu row
     float _panelTop = 0.0f;

@@ -57,6 +57,11 @@ void SkillDetailUI::ShowSkillDetail(ESkillType type, std::shared_ptr<Engine::Spr
         desc->SetText(ConfigManger::Instance().GetTextContent(GameLogic::Const::SkillInfos[index].DescID));
 }
 
+bool SkillDetailUI::OnBack() {
+    CloseSelf();
+    return true;
+}
+
 void SkillDetailUI::CloseSelf() { UIManager::Instance().CloseGameUI(NAME); }
 
 void SkillDetailUI::OnUseClick() {

@@ -21,6 +21,7 @@ public:
     void OnShow(UIArgs args) override;
     void OnClose() override;
     void OnDestory() override;
+    bool OnBack() override;
 
     void ShowSkillDetail(GameLogic::ESkillType type, std::shared_ptr<Engine::Sprite> sprite);
     GameLogic::ESkillType CurSkill() const { return _curSkill; }

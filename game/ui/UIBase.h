@@ -22,7 +22,8 @@
 
 namespace Engine {
 class SceneObject;
-}
+class Selectable;
+}  // namespace Engine
 
 // The arguments of one show request; every caller passes none so far.
 using UIArgs = std::span<const std::any>;
@@ -58,6 +59,18 @@ public:
 
     // The registered class name of this view ("MenuUI"); empty for an unregistered class.
     std::string ViewName() const;
+
+    // Keyboard and gamepad navigation (screens/ScreenNavigation). The node navigation covers
+    // while this is the top view that takes focus, given the view's own node; nullptr: the view
+    // takes no focus now (the HUD, a corner button), and the view below it is asked.
+    virtual Engine::SceneObject* FocusScope(Engine::SceneObject& view) const { return &view; }
+    // The selectable focused first when the view opens (its main button); nullptr: not known
+    // yet, or the top-left one.
+    virtual Engine::Selectable* FocusStart() const { return nullptr; }
+    // "Back" (Esc, the pad's east button) while this is the top view; true when it acted.
+    virtual bool OnBack() { return false; }
+    // Navigation focused `focused`, a selectable of this view.
+    virtual void OnFocusMoved(Engine::Selectable& /*focused*/) {}
 
 protected:
     // The component T on the node at `path` below `root` ("OptionRoot/Vibrate"). A missing node or

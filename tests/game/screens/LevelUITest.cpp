@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/config/ConfigManger.h"
@@ -22,6 +24,7 @@
 #include "game/screens/LevelItem.h"
 #include "game/screens/LevelUI.h"
 #include "game/screens/MenuUI.h"
+#include "game/screens/ScreenNavigation.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/ui/widgets/UIDynamicItem.h"
 #include "tests/support/GameUITestKit.h"
@@ -161,6 +164,58 @@ TEST_F(LevelUITest, ChoiceWhileTheListIsClosedDoesNothing) {
     view = ShowList();
     EXPECT_EQ(ItemOf(*view, 5)->IconState(), ELevelIconState::Current);
     EXPECT_EQ(ItemOf(*view, 3)->IconState(), ELevelIconState::Passed);
+}
+
+// Keys only: from the menu's "Levels", the list opens on the current level; the arrows pass over
+// the locked entries; back closes the list and the focus is on "Levels" again; a pad press on an
+// entry plays it.
+TEST_F(LevelUITest, KeysOpenTheListOnTheCurrentLevelPassOverLockedOnesAndBackComesHome) {
+    ScreenNavigation::Install();
+    Engine::FocusNavigator& nav = Engine::FocusNavigator::Current();
+    auto press = [](Engine::EKey key) {
+        Engine::Input::QueueKey(key, true);
+        Frame();
+        Engine::Input::QueueKey(key, false);
+        Frame();
+    };
+    GameManagerTestAccess::Set(true, true, false);  // waiting behind the menu
+    ui.ShowGameUI(MenuUI::NAME);
+    auto* menu = dynamic_cast<MenuUI*>(ui.GetOpenedUI(MenuUI::NAME));
+    ASSERT_NE(menu, nullptr);
+    Frame();
+    nav.Select(menu->Btn_Level.Get());
+    press(Engine::EKey::Return);
+    RunFor(0.1f);
+    auto* view = dynamic_cast<LevelUI*>(ui.GetOpenedUI(LevelUI::NAME));
+    ASSERT_TRUE(view && ui.IsTheUIShowing(LevelUI::NAME));
+    ASSERT_NE(ItemOf(*view, 3), nullptr);
+    EXPECT_EQ(nav.Focused(), ItemOf(*view, 3)->Btn_Icon.Get());
+
+    press(Engine::EKey::Right);  // the ring shows since Return was used
+    EXPECT_EQ(nav.Focused(), ItemOf(*view, 4)->Btn_Icon.Get());
+    press(Engine::EKey::PadRight);
+    EXPECT_EQ(nav.Focused(), ItemOf(*view, 5)->Btn_Icon.Get());
+    press(Engine::EKey::Right);  // 6 to 8 are locked
+    press(Engine::EKey::Down);
+    for (uint32_t locked = 6; locked <= 8; ++locked)
+        EXPECT_NE(nav.Focused(), ItemOf(*view, locked)->Btn_Icon.Get()) << locked;
+
+    press(Engine::EKey::Escape);
+    EXPECT_FALSE(ui.IsTheUIShowing(LevelUI::NAME));
+    EXPECT_TRUE(ui.IsTheUIShowing(MenuUI::NAME));
+    EXPECT_EQ(nav.Focused(), menu->Btn_Level.Get());
+
+    RunFor(0.6f);  // the button's click cool-down
+    press(Engine::EKey::PadSouth);
+    RunFor(0.1f);
+    ASSERT_TRUE(ui.IsTheUIShowing(LevelUI::NAME));
+    EXPECT_EQ(nav.Focused(), ItemOf(*view, 3)->Btn_Icon.Get());  // afresh, on the current level
+    press(Engine::EKey::Left);
+    Engine::LogCapture log;  // the test world has no level scenes to load
+    press(Engine::EKey::PadSouth);
+    EXPECT_FALSE(ui.IsTheUIShowing(LevelUI::NAME));
+    EXPECT_EQ(lm->LevelCtrl_Nor->CurLvID(), 2u);
+    EXPECT_TRUE(GameManager::Instance().IsAutoStartLevel());
 }
 
 }  // namespace

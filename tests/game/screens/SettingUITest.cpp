@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/input/JoystickManager.h"
 #include "game/screens/MenuUI.h"
+#include "game/screens/ScreenNavigation.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/screens/SettingUI.h"
 #include "tests/support/GameUITestKit.h"
@@ -29,6 +30,7 @@ protected:
         GameUITestBase::SetUp();
         GameLogic::RegisterFlowTypes();
         GameLogic::RegisterScreenTypes();
+        ScreenNavigation::Install();  // Esc is the views' "back"
         Engine::Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
         ConfigManger::Instance().Initialize();
         main->AddComponent<AndroidSoundTool>();
@@ -84,10 +86,15 @@ TEST_F(SettingUITest, OptionsStartHiddenAndTheGearOrEscOpensAndClosesThem) {
     EXPECT_FALSE(GameManager::Instance().IsPausedBy(GameManager::EPauseReason::Options));
     EXPECT_FALSE(panel->Btn_Menu->GetSceneObject().ActiveSelf());
 
-    // Opened over a view shown after the panel on the same canvas, they come to the front.
+    // Over the level list, back closes the list first; then the options open, over a view shown
+    // after the panel on the same canvas: they come to the front.
     panel->CloseOptions();
     ui.ShowGameUI("LevelUI");
     PressKey(Engine::EKey::Escape);
+    EXPECT_FALSE(ui.IsTheUIShowing("LevelUI"));
+    EXPECT_FALSE(panel->IsOptionOpen());
+    ui.ShowGameUI("LevelUI");
+    panel->OpenOptions();
     EXPECT_TRUE(panel->IsOptionOpen());
     EXPECT_EQ(ui.GetViewObject(SettingUI::NAME)->GetTransform().SiblingIndex() + 1,
               ui.TopCanvas()->Children().size());
