@@ -14,6 +14,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UISystem.h"
+#include "game/bt/blackboard/GlobalBlackboard.h"
+#include "game/core/Singleton.h"
 #include "game/main/AutoPlay.h"
 #include "game/main/GameTypes.h"
 #include "game/main/Main.h"
@@ -21,9 +23,21 @@
 namespace Gobble {
 
 Boot::Boot() = default;
-Boot::~Boot() = default;
+// The run's teardown, on every way out of the program once the engine is wired: the scenes'
+// objects go first (their last hooks may still ask the managers), then the managers with the
+// views they cache, all while the engine's object table and services still exist.
+Boot::~Boot() {
+    Engine::World::Clear();
+    Singletons::DestroyAll();
+    BT::GlobalBlackboard::Shutdown();
+    if (_validateLog) Engine::Log::SetCollapseRepeats(false);
+}
 
 bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
+    if (Engine::LaunchOptions::Current().Validate) {
+        _validateLog = std::make_unique<Engine::LogCapture>();
+        Engine::Log::SetCollapseRepeats(true);
+    }
     Engine::RegisterCoreTypes();
     if (!Engine::LaunchOptions::Current().Validate)
         Engine::InputSystem::Install(Engine::LaunchOptions::Current());

@@ -3,7 +3,13 @@
 // Each subsystem gets one line in Boot.cpp: its type registration and, where it takes part in
 // the frame, its installation.
 
+#include <memory>
+
 #include "engine/core/LaunchOptions.h"
+
+namespace Engine {
+class LogCapture;
+}
 
 namespace Gobble {
 
@@ -20,6 +26,11 @@ public:
     int Validate();
     // After the loop: screenshots and the like; the process exit code.
     int Finish(const Engine::LaunchOptions& options);
+
+private:
+    // --validate: every line from the first subsystem on (physics settings load at install), with
+    // repeated lines kept off the screen and the log file.
+    std::unique_ptr<Engine::LogCapture> _validateLog;
 };
 
 }  // namespace Gobble

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/Boot.h"
+#include "app/ValidateChecks.h"
 #include "app/ValidateViews.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
@@ -28,10 +31,12 @@ std::vector<std::string> ResourcesUnder(const std::string& folder, const std::st
     std::vector<std::string> out;
     const fs::path root = Engine::Resources::Root();
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::end(it); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         std::string rel = fs::relative(it->path(), root, ec).generic_string();
-        if (rel.size() <= suffix.size() || rel.compare(rel.size() - suffix.size(), suffix.size(), suffix) != 0)
+        if (rel.size() <= suffix.size() ||
+            rel.compare(rel.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         out.push_back(rel.substr(0, rel.size() - suffix.size()));
     }
@@ -42,7 +47,8 @@ std::vector<std::string> ResourcesUnder(const std::string& folder, const std::st
 }  // namespace
 
 int Boot::Validate() {
-    Engine::LogCapture capture;
+    if (!_validateLog) _validateLog = std::make_unique<Engine::LogCapture>();
+    const Engine::LogCapture& capture = *_validateLog;
     int checked = 0;
 
     try {
@@ -75,14 +81,24 @@ int Boot::Validate() {
     Engine::World::Clear();
     checked += ValidateViews::Views();
     checked += ValidateViews::Effects();
+    checked += ValidateChecks::LevelTable();
+    checked += ValidateChecks::LevelScenes();
+    checked += ValidateChecks::FormatTexts();
+    checked += ValidateChecks::MediaFiles();
+    Engine::World::Clear();
 
-    const size_t problems = capture.Errors().size();
+    // Problems are the distinct error lines; a fault met on every object that shares it is one.
+    const std::vector<std::string> errors = capture.Errors();
+    const size_t problems = std::set<std::string>(errors.begin(), errors.end()).size();
     if (problems == 0) {
         Engine::Log::Info("validate: " + std::to_string(checked) + " assets, no problems");
         return 0;
     }
-    Engine::Log::Error("validate: " + std::to_string(problems) + " problem(s) in " + std::to_string(checked) +
-                       " assets");
+    std::string summary =
+        "validate: " + std::to_string(problems) + " problem(s) in " + std::to_string(checked) + " assets";
+    if (errors.size() > problems)
+        summary += " (" + std::to_string(errors.size() - problems) + " repeated lines not shown)";
+    Engine::Log::Error(summary);
     return 1;
 }
 

@@ -1,8 +1,11 @@
 // Fuzzes the scene and template builder: input bytes are loaded as a scene file the way the game
 // loads one (read, parse, build) and, when they are no JSON scene text, read as CBOR and built
-// directly, which reaches odd structures sooner. The scene's components have fields of every value
-// kind. The built objects are then cloned and run for a frame, so a half-set field or a dangling
-// reference shows up as a crash. Templates come from fuzz/assets, one of which instantiates itself.
+// directly, which reaches odd structures sooner. Besides a test component with fields of every
+// value kind, every engine and game class is registered (spawners, growth layers, the goal,
+// creatures, colliders), and the game's own content lies under the asset root, so seeds copied
+// from the shipped levels build their real templates, trees and controllers. The built objects are
+// then cloned and run for a frame, so a half-set field or a dangling reference shows up as a crash.
+// Templates also come from fuzz/assets, one of which instantiates itself.
 //
 // Promises checked: nothing crashes; every error line names a file; the returned error count is
 // never above the number of error lines.
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -22,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/main/GameTypes.h"
 
 namespace {
 
@@ -99,6 +104,8 @@ struct FuzzTransform : Transform {
 
 void Register() {
     RegisterCoreTypes();
+    Engine::RegisterAllTypes();
+    GameLogic::RegisterAllTypes();
     TypeRegistry::RegisterEnum<EFuzzMood>("Fuzz.Mood", {{"Calm", 0}, {"Angry", 3}, {"Sleepy", -7}});
     TypeRegistry::Register<FuzzAbstract, Component>("Fuzz.Abstract");
     TypeRegistry::Register<FuzzParts, Component>("Fuzz.Parts")
@@ -162,7 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Gobble::Fuzz::Init();
         Register();
         std::filesystem::path dir = Gobble::Fuzz::UseScratchAssets();
-        std::filesystem::copy(GOBBLE_FUZZ_ASSETS, dir, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(GOBBLE_GAME_ASSETS, dir, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(
+            GOBBLE_FUZZ_ASSETS, dir,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         return dir;
     }();
     const std::string_view text = Gobble::Fuzz::AsText(data, size);

@@ -110,9 +110,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case 2:
                 (void)Settings::GetInt(s.Key, s.Number);
+                // A value of the other kind is reported and replaced by the default asked with.
+                if (auto it = expected.find(s.Key);
+                    it != expected.end() && std::holds_alternative<std::string>(it->second))
+                    it->second = s.Number;
                 break;
             case 3:
                 (void)Settings::GetString(s.Key, s.Text);
+                if (auto it = expected.find(s.Key);
+                    it != expected.end() && std::holds_alternative<int32_t>(it->second))
+                    it->second = std::string(s.Text);
                 break;
             case 4:
                 Settings::DeleteKey(s.Key);

@@ -204,7 +204,7 @@ void ParseBehaviours(const Parser& p, const json& j, const std::string& where, A
                     Value v;
                     std::string error;
                     if (!Serialization::ParseValue(*f, it.value(), v, error)) {
-                        p.Error(bw + ".fields." + it.key(), error);
+                        if (!error.empty()) p.Error(bw + ".fields." + it.key(), error);
                         continue;
                     }
                     desc.Fields.emplace_back(f, std::move(v));
@@ -361,7 +361,11 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
     const Parser p{file};
     json root;
     std::string parseError;
-    if (!Serialization::ParseText(text, root, parseError) || !root.is_object()) {
+    if (!Serialization::ParseText(text, root, parseError)) {
+        p.Error("file", "not valid JSON (" + parseError + ")");
+        return nullptr;
+    }
+    if (!root.is_object()) {
         p.Error("file", "not a JSON object");
         return nullptr;
     }

@@ -8,9 +8,12 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/detail/AudioClipData.h"
+#include "engine/audio/detail/Mp3Frames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -157,6 +160,16 @@ std::optional<fs::path> AudioClip::ResolveFile(std::string_view path, std::strin
 
 std::unique_ptr<AudioClipData> AudioClip::ReadFile(const fs::path& file, bool decode, std::string& error) {
     auto data = std::make_unique<AudioClipData>();
+    // The decoder plays a cut-short MP3 up to the cut without a word; its frames tell.
+    if (file.extension() == ".mp3") {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return error = "cannot read the file", nullptr;
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        if (bytes.empty()) return error = "cannot read the file: it is empty", nullptr;
+        if (std::string fault = AudioDetail::Mp3Fault(bytes.data(), bytes.size()); !fault.empty())
+            return error = "not a whole MP3 file: " + fault, nullptr;
+    }
     if (!decode) {
         std::ifstream in(file, std::ios::binary);
         char probe = 0;

@@ -79,7 +79,10 @@ const AudioClip* SoundPool::ClipFor(Sound& sound, float rate) {
 int SoundPool::Play(int soundId, float leftVolume, float rightVolume, int priority, int loop, float rate) {
     if (_released) return 0;
     if (!IsLoaded(soundId)) {
-        Log::Error("SoundPool: no sound with id " + std::to_string(soundId));
+        if (std::find(_reportedIds.begin(), _reportedIds.end(), soundId) == _reportedIds.end()) {
+            _reportedIds.push_back(soundId);
+            Log::Error("SoundPool: no sound with id " + std::to_string(soundId));
+        }
         return 0;
     }
     if (!EnsureChannels()) return 0;  // no device: silent

@@ -76,6 +76,9 @@ private:
     bool _haveChannels = false;
     bool _released = false;
     int _nextStreamId = 1;
+    // Ids already reported as unknown: a sound that failed to load is played on every event, and
+    // one line says all there is to say.
+    std::vector<int> _reportedIds;
     uint64_t _startCounter = 0;
 };
 

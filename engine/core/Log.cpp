@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <system_error>
+#include <unordered_set>
 
 namespace Engine {
 namespace {
@@ -19,7 +21,21 @@ struct LogState {
     std::string FilePath;
     size_t FileBytes = 0;
     size_t MaxFileBytes = Log::kMaxFileBytes;
+    bool CollapseRepeats = false;
+    std::unordered_set<std::string> Seen;  // level, tag and text of lines written while collapsing
 };
+
+// True when the line was written before while repeats collapse (and remembers it otherwise).
+bool Repeated(LogState& s, ELogLevel level, std::string_view tag, std::string_view text) {
+    if (!s.CollapseRepeats || level == ELogLevel::Info) return false;
+    std::string key;
+    key.reserve(tag.size() + text.size() + 2);
+    key += static_cast<char>('0' + static_cast<int>(level));
+    key += tag;
+    key += '\x1f';
+    key += text;
+    return !s.Seen.insert(std::move(key)).second;
+}
 
 // Moves a full log file aside and starts a new one.
 void Rotate(LogState& s) {
@@ -59,6 +75,7 @@ void Log::Write(ELogLevel level, std::string_view tag, std::string_view text) {
     if (level < s.MinLevel) return;
     for (auto& [id, sink] : s.Sinks) sink(level, tag, text);
     if (!s.ToStderr && !s.File.is_open()) return;
+    if (Repeated(s, level, tag, text)) return;
     std::string line;
     line.reserve(text.size() + tag.size() + 16);
     line += '[';
@@ -116,6 +133,13 @@ void Log::SetStderr(bool on) {
     LogState& s = State();
     std::lock_guard lock(s.Mutex);
     s.ToStderr = on;
+}
+
+void Log::SetCollapseRepeats(bool on) {
+    LogState& s = State();
+    std::lock_guard lock(s.Mutex);
+    s.CollapseRepeats = on;
+    s.Seen.clear();
 }
 
 void Log::SetMinLevel(ELogLevel level) {

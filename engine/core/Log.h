@@ -39,6 +39,9 @@ public:
     static void SetStderr(bool on);
     // Lines below this level are dropped before reaching any sink (stderr included).
     static void SetMinLevel(ELogLevel level);
+    // While on, a warning or error line written before (same level, tag and text) reaches the
+    // sinks but not stderr or the file: one line per distinct fault, however often it comes.
+    static void SetCollapseRepeats(bool on);
 };
 
 // Records every line written while it lives. Not thread-safe to read while others write.

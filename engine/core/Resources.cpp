@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -16,10 +18,32 @@ struct LoaderEntry {
     Resources::Loader Load;
 };
 
+// What a file was like when it was last tried: there or not, its time and size.
+struct FileState {
+    bool Exists = false;
+    fs::file_time_type Time{};
+    uintmax_t Size = 0;
+    friend bool operator==(const FileState&, const FileState&) = default;
+};
+
+FileState StateOf(const std::optional<fs::path>& file) {
+    FileState st;
+    if (!file) return st;
+    std::error_code ec;
+    st.Time = fs::last_write_time(*file, ec);
+    if (ec) return FileState{};
+    st.Size = fs::file_size(*file, ec);
+    st.Exists = !ec;
+    return st;
+}
+
 struct ResourceState {
     fs::path Root;
     std::map<std::type_index, LoaderEntry> Loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> Cache;
+    // Paths that failed, with the state of their file then: tried again once the file changes.
+    std::map<std::pair<std::type_index, std::string>, FileState> Failed;
+    std::set<std::string> Reported;
 };
 
 ResourceState& State() {
@@ -52,7 +76,8 @@ bool IsUnder(const fs::path& root, const fs::path& p) {
 
 }  // namespace
 
-bool Resources::FindRoot(const std::string& overrideDir, const fs::path& executable, const std::string& sourceFallback) {
+bool Resources::FindRoot(const std::string& overrideDir, const fs::path& executable,
+                         const std::string& sourceFallback) {
     std::error_code ec;
     if (!overrideDir.empty()) {
         if (fs::is_directory(overrideDir, ec)) {
@@ -76,7 +101,8 @@ bool Resources::FindRoot(const std::string& overrideDir, const fs::path& executa
             return true;
         }
     }
-    Log::Error("asset root not found: looked next to the executable and in the source tree; pass --assets DIR");
+    Log::Error(
+        "asset root not found: looked next to the executable and in the source tree; pass --assets DIR");
     return false;
 }
 
@@ -112,7 +138,8 @@ bool Resources::IsSafePath(std::string_view resourcePath) {
     return true;
 }
 
-std::optional<fs::path> Resources::Resolve(std::string_view resourcePath, const std::vector<std::string>& extensions) {
+std::optional<fs::path> Resources::Resolve(std::string_view resourcePath,
+                                           const std::vector<std::string>& extensions) {
     if (!IsSafePath(resourcePath)) return std::nullopt;
     const fs::path& root = Root();
     if (root.empty()) return std::nullopt;
@@ -135,7 +162,8 @@ std::optional<fs::path> Resources::Resolve(std::string_view resourcePath, const 
         if (fs::is_directory(dir, ec)) {
             for (const auto& entry : fs::directory_iterator(dir, ec)) {
                 const std::string name = entry.path().filename().string();
-                if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 && name[stem.size()] == '.')
+                if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+                    name[stem.size()] == '.')
                     if (auto p = accept(entry.path())) return p;
             }
         }
@@ -149,7 +177,8 @@ std::optional<fs::path> Resources::Resolve(std::string_view resourcePath, const 
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view resourcePath, const std::vector<std::string>& extensions) {
+std::optional<std::string> Resources::LoadText(std::string_view resourcePath,
+                                               const std::vector<std::string>& extensions) {
     auto file = Resolve(resourcePath, extensions);
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
@@ -160,7 +189,7 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath, co
 }
 
 std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view resourcePath,
-                                                              const std::vector<std::string>& extensions) {
+                                                               const std::vector<std::string>& extensions) {
     auto file = Resolve(resourcePath, extensions);
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
@@ -168,9 +197,10 @@ std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view 
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void Resources::RegisterLoaderImpl(std::type_index type, std::string kind, std::vector<std::string> extensions,
-                                   Loader loader) {
-    State().Loaders.insert_or_assign(type, LoaderEntry{std::move(kind), std::move(extensions), std::move(loader)});
+void Resources::RegisterLoaderImpl(std::type_index type, std::string kind,
+                                   std::vector<std::string> extensions, Loader loader) {
+    State().Loaders.insert_or_assign(type,
+                                     LoaderEntry{std::move(kind), std::move(extensions), std::move(loader)});
 }
 
 std::shared_ptr<Asset> Resources::LoadImpl(std::type_index type, std::string_view resourcePath) {
@@ -183,13 +213,21 @@ std::shared_ptr<Asset> Resources::LoadImpl(std::type_index type, std::string_vie
         return nullptr;
     }
     auto file = Resolve(resourcePath, loader->second.Extensions);
+    if (!file && RefusalReason(resourcePath)) return nullptr;  // Resolve said why
+    // Failed before and the file is as it was then: the same failure, already reported.
+    const FileState now = StateOf(file);
+    if (auto it = s.Failed.find(key); it != s.Failed.end() && it->second == now) return nullptr;
     if (!file) {
-        if (!RefusalReason(resourcePath))
-            Log::Error("Resources: " + loader->second.Kind + " not found: '" + std::string(resourcePath) + "'");
+        Log::Error("Resources: " + loader->second.Kind + " not found: '" + std::string(resourcePath) + "'");
+        s.Failed.insert_or_assign(std::move(key), now);
         return nullptr;
     }
     std::shared_ptr<Asset> asset = loader->second.Load(*file, resourcePath);
-    if (!asset) return nullptr;  // the loader logged why, naming the file
+    if (!asset) {  // the loader logged why, naming the file
+        s.Failed.insert_or_assign(std::move(key), now);
+        return nullptr;
+    }
+    s.Failed.erase(key);
     asset->SetResourcePath(std::string(resourcePath));
     s.Cache.emplace(std::move(key), asset);
     return asset;
@@ -213,14 +251,34 @@ bool Resources::ExistsImpl(std::type_index type, std::string_view resourcePath) 
 std::shared_ptr<Asset> Resources::LoadByKind(std::string_view kind, std::string_view resourcePath) {
     for (const auto& [type, entry] : State().Loaders)
         if (entry.Kind == kind) return LoadImpl(type, resourcePath);
-    Log::Error("Resources: unknown asset kind '" + std::string(kind) + "' for '" + std::string(resourcePath) + "'");
+    Log::Error("Resources: unknown asset kind '" + std::string(kind) + "' for '" + std::string(resourcePath) +
+               "'");
     return nullptr;
 }
 
-void Resources::Release(std::string_view resourcePath) {
-    std::erase_if(State().Cache, [&](const auto& kv) { return kv.first.second == resourcePath; });
+bool Resources::HasFailed(std::string_view kind, std::string_view resourcePath) {
+    const ResourceState& s = State();
+    for (const auto& entry : s.Failed) {
+        if (entry.first.second != resourcePath) continue;
+        const auto loader = s.Loaders.find(entry.first.first);
+        if (loader != s.Loaders.end() && loader->second.Kind == kind) return true;
+    }
+    return false;
 }
 
-void Resources::ReleaseAll() { State().Cache.clear(); }
+bool Resources::FirstReport(const std::string& key) { return State().Reported.insert(key).second; }
+
+void Resources::Release(std::string_view resourcePath) {
+    ResourceState& s = State();
+    std::erase_if(s.Cache, [&](const auto& kv) { return kv.first.second == resourcePath; });
+    std::erase_if(s.Failed, [&](const auto& kv) { return kv.first.second == resourcePath; });
+}
+
+void Resources::ReleaseAll() {
+    ResourceState& s = State();
+    s.Cache.clear();
+    s.Failed.clear();
+    s.Reported.clear();
+}
 
 }  // namespace Engine

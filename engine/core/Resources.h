@@ -18,7 +18,8 @@ namespace Engine {
 
 class Resources {
 public:
-    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string_view resourcePath)>;
+    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,
+                                                        std::string_view resourcePath)>;
 
     // The asset root: `overrideDir` when given, else "assets" next to the executable, else
     // "../share/gobble/assets" next to it, else `sourceFallback`. Returns false (and logs one
@@ -36,9 +37,10 @@ public:
                                                         const std::vector<std::string>& extensions = {});
 
     static std::optional<std::string> LoadText(std::string_view resourcePath,
-                                               const std::vector<std::string>& extensions = {".json", ".txt", ".bytes"});
-    static std::optional<std::vector<unsigned char>> LoadBytes(std::string_view resourcePath,
-                                                              const std::vector<std::string>& extensions = {});
+                                               const std::vector<std::string>& extensions = {".json", ".txt",
+                                                                                             ".bytes"});
+    static std::optional<std::vector<unsigned char>> LoadBytes(
+        std::string_view resourcePath, const std::vector<std::string>& extensions = {});
 
     // Asset kinds register how they load: the file extensions to try and the loader.
     template <class T>
@@ -46,7 +48,9 @@ public:
         RegisterLoaderImpl(std::type_index(typeid(T)), T::AssetTypeName(), extensions, loader);
     }
 
-    // Loads (or returns the cached) asset of kind T; nullptr with an error line when missing.
+    // Loads (or returns the cached) asset of kind T; nullptr with an error line when missing. A
+    // path that failed is not tried again, nor reported again, until it is released: every copy
+    // of a template that names a missing file would otherwise repeat the same line.
     template <class T>
     static std::shared_ptr<T> Load(std::string_view resourcePath) {
         return std::dynamic_pointer_cast<T>(LoadImpl(std::type_index(typeid(T)), resourcePath));
@@ -59,13 +63,19 @@ public:
         return ExistsImpl(std::type_index(typeid(T)), resourcePath);
     }
 
-    // Drops the cache's reference; holders keep theirs.
+    // True when loading this path as this kind failed before (and was reported then).
+    static bool HasFailed(std::string_view kind, std::string_view resourcePath);
+    // True the first time a content fault with this key is met since the content was last
+    // released: loaders report a fault shared by many objects (an unknown layer) once.
+    static bool FirstReport(const std::string& key);
+
+    // Drops the cache's reference (and what failed); holders keep theirs.
     static void Release(std::string_view resourcePath);
     static void ReleaseAll();
 
 private:
-    static void RegisterLoaderImpl(std::type_index type, std::string kind, std::vector<std::string> extensions,
-                                   Loader loader);
+    static void RegisterLoaderImpl(std::type_index type, std::string kind,
+                                   std::vector<std::string> extensions, Loader loader);
     static std::shared_ptr<Asset> LoadImpl(std::type_index type, std::string_view resourcePath);
     static bool ExistsImpl(std::type_index type, std::string_view resourcePath);
 };

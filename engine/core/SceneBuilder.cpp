@@ -1,3 +1,5 @@
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,11 +84,33 @@ void ApplyFields(Component& comp, const TypeInfo& type, const json& fields, Buil
         Value v;
         std::string error;
         if (!Serialization::ParseValue(*f, it.value(), v, error)) {
-            ctx.Error(fieldWhere, error);
+            if (!error.empty()) ctx.Error(fieldWhere, error);
             continue;
         }
-        if (!f->Set(comp, v)) ctx.Error(fieldWhere, "value does not fit the field");
+        if (std::string why = f->Refusal(v); !why.empty())
+            ctx.Error(fieldWhere, why);
+        else if (!f->Set(comp, v))
+            ctx.Error(fieldWhere, "value does not fit the field");
     }
+}
+
+// Positions and scales reach the physics and the renderer: past these the simulation loses all
+// precision (and stops on its own checks), a float turns into infinity, or a level cannot be played.
+constexpr float kMaxCoordinate = 1.0e5f;  // world units from the parent's origin
+constexpr float kMaxScale = 1.0e4f;
+constexpr float kMaxDegrees = 1.0e6f;
+
+// True when each of the first `n` numbers is finite and within [-limit, limit].
+bool Within(const float* f, size_t n, float limit) {
+    for (size_t i = 0; i < n; ++i)
+        if (!(std::abs(f[i]) <= limit)) return false;  // NaN fails too
+    return true;
+}
+
+std::string Limit(float limit) {
+    std::ostringstream out;
+    out << limit;
+    return out.str();
 }
 
 void ApplyTransform(SceneObject& obj, const json& t, BuildContext& ctx, const std::string& where) {
@@ -98,23 +122,36 @@ void ApplyTransform(SceneObject& obj, const json& t, BuildContext& ctx, const st
     float f[3] = {0, 0, 0};
     size_t got = 0;
     if (t.contains("position")) {
-        if (ParseFloats(t["position"], f, 2, 3, got))
-            tr.SetLocalPosition({f[0], f[1], got == 3 ? f[2] : 0.0f});
-        else
+        if (!ParseFloats(t["position"], f, 2, 3, got))
             ctx.Error(where + " transform field 'position'", "expected [x, y] or [x, y, z]");
+        else if (!Within(f, got, kMaxCoordinate))
+            ctx.Error(where + " transform field 'position'", "each coordinate must be a number from -" +
+                                                                 Limit(kMaxCoordinate) + " to " +
+                                                                 Limit(kMaxCoordinate));
+        else
+            tr.SetLocalPosition({f[0], f[1], got == 3 ? f[2] : 0.0f});
     }
     if (t.contains("rotation")) {
-        if (t["rotation"].is_number())
-            tr.SetLocalAngle(t["rotation"].get<float>());
-        else
+        const float degrees = t["rotation"].is_number() ? t["rotation"].get<float>() : 0.0f;
+        if (!t["rotation"].is_number() || !Within(&degrees, 1, kMaxDegrees))
             ctx.Error(where + " transform field 'rotation'", "expected degrees about z");
+        else
+            tr.SetLocalAngle(degrees);
     }
     if (t.contains("scale")) {
+        const std::string bounds =
+            "each factor must be a number from -" + Limit(kMaxScale) + " to " + Limit(kMaxScale);
         if (t["scale"].is_number()) {
             const float s = t["scale"].get<float>();
-            tr.SetLocalScale({s, s, 1.0f});
+            if (Within(&s, 1, kMaxScale))
+                tr.SetLocalScale({s, s, 1.0f});
+            else
+                ctx.Error(where + " transform field 'scale'", bounds);
         } else if (f[2] = 1.0f; ParseFloats(t["scale"], f, 2, 3, got)) {
-            tr.SetLocalScale({f[0], f[1], got == 3 ? f[2] : 1.0f});
+            if (Within(f, got, kMaxScale))
+                tr.SetLocalScale({f[0], f[1], got == 3 ? f[2] : 1.0f});
+            else
+                ctx.Error(where + " transform field 'scale'", bounds);
         } else {
             ctx.Error(where + " transform field 'scale'", "expected a number, [x, y] or [x, y, z]");
         }
@@ -137,9 +174,12 @@ void ApplyObjectHeader(SceneObject& obj, const json& j, BuildContext& ctx, const
         int layer = -1;
         if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
         if (l.is_number_integer()) layer = l.get<int>();
-        if (layer < 0 || layer >= Layers::Count)
-            ctx.Error(where + " field 'layer'", "unknown layer " + Describe(l));
-        else
+        if (layer < 0 || layer >= Layers::Count) {
+            // Every template of a kind names the same layer: one line for the layer, not for each.
+            if (Resources::FirstReport("unknown layer " + Describe(l)))
+                ctx.Error(where + " field 'layer'",
+                          "unknown layer " + Describe(l) + " (later uses not listed)");
+        } else
             obj.SetLayer(layer);
     }
 }

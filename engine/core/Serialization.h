@@ -9,10 +9,9 @@
 // the object path and the field.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Asset.h"
 #include "engine/core/SceneObject.h"
@@ -46,8 +45,8 @@ SceneObject* Instantiate(const TemplateAsset& asset, Transform* parent = nullptr
 // Loads the template at a resource path and instantiates it; nullptr (logged) when it fails.
 SceneObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& componentOfOriginal, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& componentOfOriginal,
+                                                        Transform* parent = nullptr) {
     SceneObject* clone = Instantiate(componentOfOriginal.GetSceneObject(), parent);
     return clone ? clone->template GetComponent<T>() : nullptr;
 }
@@ -62,7 +61,8 @@ bool ParseText(std::string_view text, Json& out, std::string& error);
 // Builds the objects of a scene file's "objects" array as roots of the active scene. Returns the
 // number of content errors (each logged); `fatal` is set when the file could not be used at all.
 int BuildScene(const Json& scene, const std::string& file, bool& fatal);
-// Parses a field value from JSON for `field`; on failure sets `error` and returns false.
+// Parses a field value from JSON for `field`; on failure sets `error` and returns false. An empty
+// `error` means the fault was reported already (an asset file that failed before): skip the field.
 bool ParseValue(const FieldInfo& field, const Json& json, Value& out, std::string& error);
 
 }  // namespace Serialization

@@ -1,6 +1,8 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <cmath>
 #include <map>
+#include <sstream>
 
 namespace Engine {
 namespace {
@@ -76,6 +78,49 @@ const std::string* EnumInfo::NameOf(int64_t value) const {
 }
 
 const std::string* FieldInfo::Attribute(std::string_view key) const { return FindAttr(Attributes, key); }
+
+std::string FieldInfo::BoundsText() const {
+    if (!Bounded) return {};
+    auto shown = [](double d) {
+        std::ostringstream out;
+        out << d;
+        return out.str();
+    };
+    return shown(Min) + " to " + shown(Max);
+}
+
+bool FieldInfo::WithinBounds(const Value& v) const { return !Bounded || Detail::NumbersWithin(v, Min, Max); }
+
+namespace Detail {
+
+namespace {
+// Calls `f` with every number a value holds, until it answers false.
+template <class F>
+bool EachNumber(const Value& v, F&& f) {
+    if (auto p = v.TryAs<int64_t>()) return f(static_cast<double>(*p));
+    if (auto p = v.TryAs<double>()) return f(*p);
+    if (auto p = v.TryAs<glm::vec2>()) return f(p->x) && f(p->y);
+    if (auto p = v.TryAs<glm::vec3>()) return f(p->x) && f(p->y) && f(p->z);
+    if (auto p = v.TryAs<glm::vec4>()) return f(p->x) && f(p->y) && f(p->z) && f(p->w);
+    if (auto p = v.TryAs<Color>()) return f(p->R) && f(p->G) && f(p->B) && f(p->A);
+    if (auto p = v.TryAs<Rect>()) return f(p->X) && f(p->Y) && f(p->Width) && f(p->Height);
+    if (auto p = v.TryAs<ValueList>()) {
+        for (const Value& e : *p)
+            if (!EachNumber(e, f)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool AllFinite(const Value& v) {
+    return EachNumber(v, [](double d) { return std::isfinite(d); });
+}
+
+bool NumbersWithin(const Value& v, double min, double max) {
+    return EachNumber(v, [min, max](double d) { return d >= min && d <= max; });
+}
+
+}  // namespace Detail
 
 bool TypeInfo::IsSubclassOf(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->Base)

@@ -4,8 +4,12 @@
 // node creation and view-class lookup. Each module registers its classes from an explicit
 // function called at start-up.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,9 +19,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -67,16 +68,24 @@ struct Value {
 
     Value() = default;
     template <class V>
-        requires(!std::is_same_v<std::remove_cvref_t<V>, Value>)
-    // Constrained above so it never stands in for the copy and move constructors.
-    Value(V&& v) : Data(std::forward<V>(v)) {}  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload)
+    requires(!std::is_same_v<std::remove_cvref_t<V>, Value>)
+        // Constrained above so it never stands in for the copy and move constructors.
+        Value(V&& v)
+        : Data(std::forward<V>(v)) {
+    }  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload)
 
     template <class V>
-    bool Is() const { return std::holds_alternative<V>(Data); }
+    bool Is() const {
+        return std::holds_alternative<V>(Data);
+    }
     template <class V>
-    const V& As() const { return std::get<V>(Data); }
+    const V& As() const {
+        return std::get<V>(Data);
+    }
     template <class V>
-    const V* TryAs() const { return std::get_if<V>(&Data); }
+    const V* TryAs() const {
+        return std::get_if<V>(&Data);
+    }
     friend bool operator==(const Value& a, const Value& b) { return a.Data == b.Data; }
 };
 
@@ -104,11 +113,26 @@ struct FieldInfo {
     std::string AssetType;                      // for AssetRef: the asset kind (e.g. "Sprite")
     uint32_t Flags = FieldDefault;
     std::vector<std::pair<std::string, std::string>> Attributes;  // designer metadata, e.g. label
+    // Bounds every number of a loaded value must keep (each part of a vector, each element of a
+    // list); a value outside them is refused like one of the wrong kind. Without bounds any finite
+    // number fits.
+    bool Bounded = false;
+    double Min = 0.0;
+    double Max = 0.0;
+    // Why a value of the right kind is refused (outside the bounds, a record the game cannot
+    // use), or empty when it fits; Set refuses the same values. Empty function: none refused.
+    std::function<std::string(const Value&)> Check;
     std::function<Value(const Object&)> Get;
     // Returns false when the value's kind does not fit the field; the field is left unchanged.
     std::function<bool(Object&, const Value&)> Set;
 
     bool IsPublic() const { return Flags & FieldPublic; }
+    // The bounds as text for an error line ("0.01 to 100"); empty when unbounded.
+    std::string BoundsText() const;
+    // True when every number in `v` lies within the bounds (always true when unbounded).
+    bool WithinBounds(const Value& v) const;
+    // Why `v` is refused beyond its kind (see Check); empty when it is taken.
+    std::string Refusal(const Value& v) const { return Check ? Check(v) : std::string(); }
     bool IsSerialized() const { return Flags & FieldSerialized; }
     const std::string* Attribute(std::string_view key) const;
 };
@@ -148,15 +172,20 @@ public:
     static TypeBuilder<T> Register(std::string fullName);
 
     template <class E>
-    static const EnumInfo& RegisterEnum(std::string fullName, std::vector<std::pair<std::string, int64_t>> items);
+    static const EnumInfo& RegisterEnum(std::string fullName,
+                                        std::vector<std::pair<std::string, int64_t>> items);
 
     static const TypeInfo* Find(std::string_view fullName);
     static const TypeInfo* Find(std::type_index type);
     template <class T>
-    static const TypeInfo* Find() { return Find(std::type_index(typeid(T))); }
+    static const TypeInfo* Find() {
+        return Find(std::type_index(typeid(T)));
+    }
     static const EnumInfo* FindEnum(std::string_view fullName);
     template <class E>
-    static const EnumInfo* FindEnum() { return FindEnumByType(std::type_index(typeid(E))); }
+    static const EnumInfo* FindEnum() {
+        return FindEnumByType(std::type_index(typeid(E)));
+    }
     static const EnumInfo* FindEnumByType(std::type_index type);
 
     // Every registered class that is `base` or derives from it, in registration order.
@@ -193,20 +222,34 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
 
 template <class M>
 constexpr EValueKind KindOf() {
-    if constexpr (std::is_same_v<M, bool>) return EValueKind::Bool;
-    else if constexpr (std::is_enum_v<M>) return EValueKind::Enum;
-    else if constexpr (std::is_integral_v<M>) return EValueKind::Int;
-    else if constexpr (std::is_floating_point_v<M>) return EValueKind::Float;
-    else if constexpr (std::is_same_v<M, std::string>) return EValueKind::String;
-    else if constexpr (std::is_same_v<M, glm::vec2>) return EValueKind::Vec2;
-    else if constexpr (std::is_same_v<M, glm::vec3>) return EValueKind::Vec3;
-    else if constexpr (std::is_same_v<M, glm::vec4>) return EValueKind::Vec4;
-    else if constexpr (std::is_same_v<M, Color>) return EValueKind::Color;
-    else if constexpr (std::is_same_v<M, Rect>) return EValueKind::Rect;
-    else if constexpr (IsHandle<M>::value) return EValueKind::ObjectRef;
-    else if constexpr (IsSharedPtr<M>::value) return EValueKind::AssetRef;
-    else if constexpr (IsVector<M>::value) return EValueKind::List;
-    else return EValueKind::None;
+    if constexpr (std::is_same_v<M, bool>)
+        return EValueKind::Bool;
+    else if constexpr (std::is_enum_v<M>)
+        return EValueKind::Enum;
+    else if constexpr (std::is_integral_v<M>)
+        return EValueKind::Int;
+    else if constexpr (std::is_floating_point_v<M>)
+        return EValueKind::Float;
+    else if constexpr (std::is_same_v<M, std::string>)
+        return EValueKind::String;
+    else if constexpr (std::is_same_v<M, glm::vec2>)
+        return EValueKind::Vec2;
+    else if constexpr (std::is_same_v<M, glm::vec3>)
+        return EValueKind::Vec3;
+    else if constexpr (std::is_same_v<M, glm::vec4>)
+        return EValueKind::Vec4;
+    else if constexpr (std::is_same_v<M, Color>)
+        return EValueKind::Color;
+    else if constexpr (std::is_same_v<M, Rect>)
+        return EValueKind::Rect;
+    else if constexpr (IsHandle<M>::value)
+        return EValueKind::ObjectRef;
+    else if constexpr (IsSharedPtr<M>::value)
+        return EValueKind::AssetRef;
+    else if constexpr (IsVector<M>::value)
+        return EValueKind::List;
+    else
+        return EValueKind::None;
 }
 
 // Conversions between a member and a Value. Numbers convert among themselves (content may
@@ -217,17 +260,26 @@ template <class M>
 bool FromValue(const Value& v, M& out);
 
 Object* ResolveRefTarget(Object* target, std::type_index wanted);
+// False when a vector, colour or rectangle value holds an infinite or NaN part.
+bool AllFinite(const Value& v);
+// True when every number in `v` (parts of vectors, elements of lists) lies in [min, max].
+bool NumbersWithin(const Value& v, double min, double max);
 
 // The branches differ by type even where their text is alike.
 // NOLINTBEGIN(bugprone-branch-clone)
 template <class M>
 Value ToValue(const M& m) {
     constexpr EValueKind k = KindOf<M>();
-    if constexpr (k == EValueKind::Bool) return Value(m);
-    else if constexpr (k == EValueKind::Enum || k == EValueKind::Int) return Value(static_cast<int64_t>(m));
-    else if constexpr (k == EValueKind::Float) return Value(static_cast<double>(m));
-    else if constexpr (k == EValueKind::ObjectRef) return Value(RefValue{m.Get(), nullptr});
-    else if constexpr (k == EValueKind::AssetRef) return Value(RefValue{nullptr, std::static_pointer_cast<Asset>(m)});
+    if constexpr (k == EValueKind::Bool)
+        return Value(m);
+    else if constexpr (k == EValueKind::Enum || k == EValueKind::Int)
+        return Value(static_cast<int64_t>(m));
+    else if constexpr (k == EValueKind::Float)
+        return Value(static_cast<double>(m));
+    else if constexpr (k == EValueKind::ObjectRef)
+        return Value(RefValue{m.Get(), nullptr});
+    else if constexpr (k == EValueKind::AssetRef)
+        return Value(RefValue{nullptr, std::static_pointer_cast<Asset>(m)});
     else if constexpr (k == EValueKind::List) {
         ValueList list;
         list.reserve(m.size());
@@ -253,8 +305,13 @@ bool FromValue(const Value& v, M& out) {
             return out = static_cast<M>(*p), true;
         }
         if (auto p = v.TryAs<double>()) {
-            if constexpr (k == EValueKind::Float) return out = static_cast<M>(*p), true;
-            else return false;
+            // Infinity, NaN and numbers past the field's range never reach the game.
+            if constexpr (k == EValueKind::Float) {
+                if (!std::isfinite(*p) || std::abs(*p) > static_cast<double>(std::numeric_limits<M>::max()))
+                    return false;
+                return out = static_cast<M>(*p), true;
+            } else
+                return false;
         }
         return false;
     } else if constexpr (k == EValueKind::ObjectRef) {
@@ -292,22 +349,29 @@ bool FromValue(const Value& v, M& out) {
         out = std::move(result);
         return true;
     } else if constexpr (k == EValueKind::Vec4) {
+        if (!AllFinite(v)) return false;
         if (auto p = v.TryAs<glm::vec4>()) return out = *p, true;
         if (auto c = v.TryAs<Color>()) return out = glm::vec4(c->R, c->G, c->B, c->A), true;
         return false;
     } else if constexpr (k == EValueKind::Color) {
+        if (!AllFinite(v)) return false;
         if (auto p = v.TryAs<Color>()) return out = *p, true;
         if (auto c = v.TryAs<glm::vec4>()) return out = Color(c->x, c->y, c->z, c->w), true;
         return false;
     } else if constexpr (k == EValueKind::Vec3) {
+        if (!AllFinite(v)) return false;
         if (auto p = v.TryAs<glm::vec3>()) return out = *p, true;
         if (auto c = v.TryAs<glm::vec2>()) return out = glm::vec3(*c, 0.0f), true;
         return false;
     } else if constexpr (k == EValueKind::Vec2) {
+        if (!AllFinite(v)) return false;
         if (auto p = v.TryAs<glm::vec2>()) return out = *p, true;
         if (auto c = v.TryAs<glm::vec3>()) return out = glm::vec2(*c), true;
         return false;
     } else {
+        if constexpr (k == EValueKind::Rect) {
+            if (!AllFinite(v)) return false;
+        }
         if (auto p = v.TryAs<M>()) return out = *p, true;
         return false;
     }
@@ -345,7 +409,9 @@ public:
         f.Flags = flags;
         Detail::DescribeField<M>(f);
         f.Get = [member](const Object& o) { return Detail::ToValue(static_cast<const T&>(o).*member); };
-        f.Set = [member](Object& o, const Value& v) { return Detail::FromValue(v, static_cast<T&>(o).*member); };
+        f.Set = [member](Object& o, const Value& v) {
+            return Detail::FromValue(v, static_cast<T&>(o).*member);
+        };
         _info.Fields.push_back(std::move(f));
         return *this;
     }
@@ -360,7 +426,9 @@ public:
         f.Name = std::move(name);
         f.Flags = flags;
         Detail::DescribeField<V>(f);
-        f.Get = [getter](const Object& o) { return Detail::ToValue<V>((static_cast<const T&>(o).*getter)()); };
+        f.Get = [getter](const Object& o) {
+            return Detail::ToValue<V>((static_cast<const T&>(o).*getter)());
+        };
         f.Set = [setter](Object& o, const Value& v) {
             V tmp{};
             if (!Detail::FromValue(v, tmp)) return false;
@@ -371,9 +439,41 @@ public:
         return *this;
     }
 
+    // Bounds on the most recently added field: loaded values with a number outside [min, max]
+    // are refused (for things that reach the physics or size memory).
+    TypeBuilder& Range(double min, double max) {
+        if (!_isNew || _info.Fields.empty()) return *this;
+        FieldInfo& f = _info.Fields.back();
+        f.Bounded = true;
+        f.Min = min;
+        f.Max = max;
+        return Check([min, max, text = f.BoundsText()](const Value& v) {
+            return Detail::NumbersWithin(v, min, max) ? std::string() : "every number must lie from " + text;
+        });
+    }
+
+    // A check on the most recently added field: `check` tells why a value is refused (empty: it
+    // is taken). Loaders report the reason with the file and field; Set refuses such values.
+    TypeBuilder& Check(std::function<std::string(const Value&)> check) {
+        if (!_isNew || _info.Fields.empty()) return *this;
+        FieldInfo& f = _info.Fields.back();
+        if (f.Check) {
+            check = [first = std::move(f.Check), second = std::move(check)](const Value& v) {
+                std::string why = first(v);
+                return why.empty() ? second(v) : why;
+            };
+        }
+        f.Check = check;
+        f.Set = [set = std::move(f.Set), check = std::move(check)](Object& o, const Value& v) {
+            return check(v).empty() && set(o, v);
+        };
+        return *this;
+    }
+
     // Metadata on the most recently added field (e.g. a designer label).
     TypeBuilder& FieldAttribute(std::string key, std::string value) {
-        if (_isNew && !_info.Fields.empty()) _info.Fields.back().Attributes.emplace_back(std::move(key), std::move(value));
+        if (_isNew && !_info.Fields.empty())
+            _info.Fields.back().Attributes.emplace_back(std::move(key), std::move(value));
         return *this;
     }
     // Metadata on the class (e.g. a menu item name).
@@ -407,7 +507,8 @@ TypeBuilder<T> TypeRegistry::Register(std::string fullName) {
 }
 
 template <class E>
-const EnumInfo& TypeRegistry::RegisterEnum(std::string fullName, std::vector<std::pair<std::string, int64_t>> items) {
+const EnumInfo& TypeRegistry::RegisterEnum(std::string fullName,
+                                           std::vector<std::pair<std::string, int64_t>> items) {
     bool isNew = false;
     EnumInfo& info = AddEnum(std::move(fullName), std::type_index(typeid(E)), isNew);
     if (isNew) info.Items = std::move(items);

@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/detail/ContentReader.h"
@@ -138,7 +138,10 @@ bool ParseScalar(EValueKind kind, const EnumInfo* enumInfo, const std::string& a
         case EValueKind::AssetRef: {
             if (j.is_null()) return out = Value(), true;
             if (!j.is_string()) return error = "expected a resource path, got " + Describe(j), false;
+            // A file that failed before was reported then, with the first field that named it.
+            const bool known = Resources::HasFailed(assetKind, j.get<std::string>());
             auto asset = Resources::LoadByKind(assetKind, j.get<std::string>());
+            if (!asset && known) return error.clear(), false;
             if (!asset) return error = "cannot load " + assetKind + " '" + j.get<std::string>() + "'", false;
             out = Value(RefValue{nullptr, asset});
             return true;
@@ -160,7 +163,7 @@ bool ParseValue(const FieldInfo& field, const json& j, Value& out, std::string& 
         for (size_t i = 0; i < j.size(); ++i) {
             Value item;
             if (!ParseScalar(field.ElementKind, field.Enum, field.AssetType, j[i], item, error)) {
-                error.insert(0, "item " + std::to_string(i) + ": ");
+                if (!error.empty()) error.insert(0, "item " + std::to_string(i) + ": ");
                 return false;
             }
             list.push_back(std::move(item));
@@ -172,19 +175,17 @@ bool ParseValue(const FieldInfo& field, const json& j, Value& out, std::string& 
 }
 
 bool ParseText(std::string_view text, json& out, std::string& error) {
-    int deepest = 0;
-    try {
-        out = json::parse(text, [&deepest](int depth, json::parse_event_t, json&) {
-            deepest = std::max(deepest, depth);
-            return true;
-        });
-    } catch (const json::exception& e) {  // parse errors and numbers out of range
-        error = e.what();
+    // Looked at before parsing: a document too deep for the builder would overflow the stack in
+    // the first copy or walk of it.
+    if (!JsonDepth::Within(text, kMaxDepth)) {
+        out = json();
+        error = JsonDepth::TooDeep(kMaxDepth);
         return false;
     }
-    if (deepest > kMaxDepth) {
-        out = json();
-        error = "arrays and objects nest deeper than " + std::to_string(kMaxDepth) + " levels";
+    try {
+        out = json::parse(text);
+    } catch (const json::exception& e) {  // parse errors and numbers out of range
+        error = e.what();
         return false;
     }
     return true;

@@ -8,6 +8,10 @@
 namespace Engine {
 
 World::StateData& World::State() {
+    // The object table is made before the world, so at exit it outlives the objects the world
+    // still owns: they release their slots into it.
+    static const bool tableFirst = (ObjectSlots::LiveCount(), true);
+    (void)tableFirst;
     static StateData state;
     return state;
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -171,6 +172,10 @@ std::unique_ptr<InputScript> InputScript::LoadFile(const std::string& file) {
 }
 
 std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string name) {
+    if (!JsonDepth::Within(text, JsonDepth::kMaxContentDepth)) {
+        Log::Error("InputScript: " + name + ": not valid JSON: " + JsonDepth::TooDeep());
+        return nullptr;
+    }
     nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         Log::Error("InputScript: " + name + ": not valid JSON");

@@ -47,27 +47,41 @@ void Physics2D::Install() {
 }
 
 void Physics2D::RegisterTypes() {
+    // Content numbers that reach the simulation are kept to sizes it can work with: far past
+    // these the broad phase loses all precision and the simulation stops on its own checks.
+    constexpr double kMaxLength = 1.0e4;  // world units: offsets, radii, sizes, outline points
+    constexpr double kMaxFactor = 1.0e4;  // mass, drag, gravity scale, friction, bounce
     TypeRegistry::RegisterEnum<EBodyType2D>("Engine.EBodyType2D",
                                             {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}});
     TypeRegistry::Register<RigidBody2D, Component>("Engine.RigidBody2D")
         .Property("BodyType", &RigidBody2D::BodyType, &RigidBody2D::SetBodyType)
         .Property("Mass", &RigidBody2D::Mass, &RigidBody2D::SetMass)
+        .Range(0.0, kMaxFactor)
         .Property("Drag", &RigidBody2D::Drag, &RigidBody2D::SetDrag)
+        .Range(0.0, kMaxFactor)
         .Property("AngularDrag", &RigidBody2D::AngularDrag, &RigidBody2D::SetAngularDrag)
+        .Range(0.0, kMaxFactor)
         .Property("GravityScale", &RigidBody2D::GravityScale, &RigidBody2D::SetGravityScale)
+        .Range(-kMaxFactor, kMaxFactor)
         .Property("FreezeRotation", &RigidBody2D::FreezeRotation, &RigidBody2D::SetFreezeRotation)
         .Property("Simulated", &RigidBody2D::Simulated, &RigidBody2D::SetSimulated);
     TypeRegistry::Register<Collider2D, Component>("Engine.Collider2D")
         .Property("IsTrigger", &Collider2D::IsTrigger, &Collider2D::SetIsTrigger)
         .Property("Offset", &Collider2D::Offset, &Collider2D::SetOffset)
+        .Range(-kMaxLength, kMaxLength)
         .Property("Friction", &Collider2D::Friction, &Collider2D::SetFriction)
-        .Property("Bounciness", &Collider2D::Bounciness, &Collider2D::SetBounciness);
+        .Range(0.0, kMaxFactor)
+        .Property("Bounciness", &Collider2D::Bounciness, &Collider2D::SetBounciness)
+        .Range(0.0, kMaxFactor);
     TypeRegistry::Register<CircleCollider2D, Collider2D>("Engine.CircleCollider2D")
-        .Property("Radius", &CircleCollider2D::Radius, &CircleCollider2D::SetRadius);
+        .Property("Radius", &CircleCollider2D::Radius, &CircleCollider2D::SetRadius)
+        .Range(0.0, kMaxLength);
     TypeRegistry::Register<BoxCollider2D, Collider2D>("Engine.BoxCollider2D")
-        .Property("Size", &BoxCollider2D::Size, &BoxCollider2D::SetSize);
+        .Property("Size", &BoxCollider2D::Size, &BoxCollider2D::SetSize)
+        .Range(0.0, kMaxLength);
     TypeRegistry::Register<PolygonCollider2D, Collider2D>("Engine.PolygonCollider2D")
-        .Property("Points", &PolygonCollider2D::GetPoints, &PolygonCollider2D::SetPoints);
+        .Property("Points", &PolygonCollider2D::GetPoints, &PolygonCollider2D::SetPoints)
+        .Range(-kMaxLength, kMaxLength);
 }
 
 bool Physics2D::LoadSettings(std::string_view resourcePath) {

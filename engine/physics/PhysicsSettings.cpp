@@ -144,7 +144,7 @@ int PhysicsSettings::Parse(std::string_view text, const std::string& file, Physi
     json root;
     std::string parseError;
     if (!Serialization::ParseText(text, root, parseError)) {
-        p.Problem("(file)", "not valid JSON");
+        p.Problem("(file)", "not valid JSON (" + parseError + ")");
         return p.Problems;
     }
     if (!root.is_object()) {

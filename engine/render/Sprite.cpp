@@ -13,12 +13,14 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/RenderDevice.h"
@@ -110,6 +112,9 @@ std::string SvgSize(const std::vector<unsigned char>& bytes, double& width, doub
     const size_t close = at == std::string_view::npos ? at : text.find('>', at);
     if (close == std::string_view::npos) return "no <svg> element";
     const std::string_view tag = text.substr(at, close - at);
+    // The rasteriser draws whatever came before the cut of a truncated file and says nothing.
+    if (!tag.ends_with("/") && text.find("</svg", close) == std::string_view::npos)
+        return "the document ends before its closing </svg> (cut short?)";
     std::optional<double> w, h;
     if (auto a = Attribute(tag, "width")) w = Length(*a);
     if (auto a = Attribute(tag, "height")) h = Length(*a);
@@ -263,13 +268,30 @@ void Sprite::EnsureResolution(float screenPixelsPerSpritePixel) {
 
 namespace SpriteLoader {
 
+namespace {
+// A number a float holds as a finite value: past that it would turn into infinity on the way in.
+bool FloatNumber(const nlohmann::json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+}  // namespace
+
 bool ReadSidecar(const std::filesystem::path& file, SpriteDesc& desc, bool& smooth) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return true;  // optional
     const std::string where = file.string();
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A sidecar is one flat object; far deeper nesting is refused before it is parsed.
+    constexpr int kMaxSidecarDepth = 64;
+    if (!JsonDepth::Within(text, kMaxSidecarDepth)) {
+        Log::Error("Sprite: " + where + ": not valid JSON: arrays and objects nest deeper than " +
+                   std::to_string(kMaxSidecarDepth) + " levels");
+        return false;
+    }
     nlohmann::json j;
     try {
-        in >> j;
+        j = nlohmann::json::parse(text);
     } catch (const std::exception& e) {
         Log::Error("Sprite: " + where + ": not valid JSON: " + e.what());
         return false;
@@ -282,8 +304,7 @@ bool ReadSidecar(const std::filesystem::path& file, SpriteDesc& desc, bool& smoo
     auto numbers = [&](const char* key, size_t n, float* out) {
         if (!j.contains(key)) return;
         const auto& v = j[key];
-        if (!v.is_array() || v.size() != n ||
-            !std::all_of(v.begin(), v.end(), [](const auto& e) { return e.is_number(); })) {
+        if (!v.is_array() || v.size() != n || !std::all_of(v.begin(), v.end(), FloatNumber)) {
             Log::Error("Sprite: " + where + " field '" + key + "': expected " + std::to_string(n) +
                        " numbers");
             ok = false;
@@ -303,7 +324,7 @@ bool ReadSidecar(const std::filesystem::path& file, SpriteDesc& desc, bool& smoo
         desc.Border = {border[0], border[1], border[2], border[3]};
     }
     if (j.contains("ppu")) {
-        if (j["ppu"].is_number() && j["ppu"].get<float>() > 0.0f)
+        if (FloatNumber(j["ppu"]) && j["ppu"].get<float>() > 0.0f)
             desc.PixelsPerUnit = j["ppu"].get<float>();
         else {
             Log::Error("Sprite: " + where + " field 'ppu': expected a number above 0");

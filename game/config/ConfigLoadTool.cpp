@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Resources.h"
 
 namespace Assets::Config {
@@ -12,22 +13,16 @@ namespace ConfigLoadDetail {
 
 nlohmann::json Parse(std::string_view text, const std::string& file) {
     // Printing a cell in an error recurses once per nesting level; tables are two levels deep.
+    // Looked at before parsing: a document too deep to print is also too deep to copy or free.
     constexpr int kMaxDepth = 64;
-    int deepest = 0;
-    nlohmann::json document;
+    if (!Engine::JsonDepth::Within(text, kMaxDepth))
+        throw ConfigLoadError(file + ": not valid JSON (nested deeper than " + std::to_string(kMaxDepth) +
+                              " levels)");
     try {
-        const auto track = [&deepest](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            deepest = std::max(deepest, depth);
-            return true;
-        };
-        document = nlohmann::json::parse(text, track);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {  // parse errors and numbers out of range
         throw ConfigLoadError(file + ": not valid JSON (" + e.what() + ")");
     }
-    if (deepest > kMaxDepth)
-        throw ConfigLoadError(file + ": not valid JSON (nested deeper than " + std::to_string(kMaxDepth) +
-                              " levels)");
-    return document;
 }
 
 const nlohmann::json& Rows(const nlohmann::json& document, const std::string& file,

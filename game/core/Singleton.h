@@ -1,19 +1,51 @@
 #pragma once
 // Base of the managers that are plain objects. The instance is made with T's default constructor
-// on first access and lives for the rest of the run; Initialize is never called on creation, the
-// start-up order decides when each manager sets itself up.
+// on first access; Initialize is never called on creation, the start-up order decides when each
+// manager sets itself up.
+//
+// Instances are owned by one registry, not by statics of their own: managers hold engine objects
+// (the UI manager's views), which must release their handle slots while the engine's object table
+// still exists. The program tears them down with Singletons::DestroyAll() before it clears the
+// engine; whatever is left at exit goes, newest first, before the object table does.
 
+#include <cstddef>
 #include <memory>
 
-template <class T>
-class Singleton {
+class SingletonBase {
 public:
-    virtual ~Singleton() = default;
-    Singleton(const Singleton&) = delete;
-    Singleton& operator=(const Singleton&) = delete;
+    virtual ~SingletonBase() = default;
+    SingletonBase(const SingletonBase&) = delete;
+    SingletonBase& operator=(const SingletonBase&) = delete;
+
+protected:
+    SingletonBase() = default;
+};
+
+class Singletons {
+public:
+    // Destroys every instance, newest first. An instance asked for while that runs is made
+    // afresh and destroyed too; the next Instance() after it starts a fresh one.
+    static void DestroyAll();
+    // Instances alive now.
+    static size_t Count();
+
+private:
+    template <class T>
+    friend class Singleton;
+    static void Adopt(std::unique_ptr<SingletonBase> instance);
+};
+
+template <class T>
+class Singleton : public SingletonBase {
+public:
+    ~Singleton() override { instance = nullptr; }
 
     static T& Instance() {
-        if (!instance) instance = std::make_unique<T>();
+        if (!instance) {
+            auto made = std::make_unique<T>();
+            instance = made.get();
+            Singletons::Adopt(std::move(made));
+        }
         return *instance;
     }
 
@@ -23,5 +55,6 @@ protected:
     Singleton() = default;
 
 private:
-    static inline std::unique_ptr<T> instance;
+    // Not owning: the registry owns it and clears this when it goes.
+    static inline T* instance = nullptr;
 };

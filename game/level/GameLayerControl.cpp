@@ -1,9 +1,12 @@
 #include "game/level/GameLayerControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/core/ContentLimits.h"
 #include "game/core/MDebug.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
@@ -14,6 +17,56 @@ namespace GameLogic {
 
 namespace {
 constexpr size_t kFlatRecord = 8;
+
+std::string Shown(float v) {
+    std::string text = std::to_string(v);
+    while (text.size() > 1 && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::string GameLayerControl::LayerRecordFault(const float* r) {
+    using namespace ContentLimits;
+    for (size_t k = 0; k < kFlatRecord; ++k)
+        if (!(std::abs(r[k]) <= kMaxWeight))
+            return "a number is not finite or beyond " + Shown(float(kMaxWeight));
+    if (r[0] < 0.0f) return "player weight " + Shown(r[0]) + " is below 0";
+    if (!(r[1] >= kMinScale && r[1] <= kMaxScale))
+        return "player size " + Shown(r[1]) + " is outside " + Shown(float(kMinScale)) + " to " +
+               Shown(float(kMaxScale));
+    if (!(r[3] > 0.0f && r[3] <= kMaxLength))
+        return "camera size " + Shown(r[3]) + " is outside 0 to " + Shown(float(kMaxLength));
+    for (size_t k = 4; k < 6; ++k)
+        if (!(std::abs(r[k]) <= kMaxLength))
+            return "map corner " + Shown(r[k]) + " is beyond " + Shown(float(kMaxLength));
+    for (size_t k = 6; k < 8; ++k)
+        if (!(r[k] > 0.0f && r[k] <= 2 * kMaxLength))
+            return "map side " + Shown(r[k]) + " is outside 0 to " + Shown(float(2 * kMaxLength));
+    return {};
+}
+
+std::string GameLayerControl::LayersFault(const Engine::Value& flat) {
+    const auto* list = flat.TryAs<Engine::ValueList>();
+    if (!list) return {};  // the wrong kind is the loader's to report
+    std::vector<float> numbers;
+    numbers.reserve(list->size());
+    for (const Engine::Value& v : *list) {
+        if (const auto* i = v.TryAs<int64_t>())
+            numbers.push_back(static_cast<float>(*i));
+        else if (const auto* d = v.TryAs<double>())
+            numbers.push_back(std::abs(*d) <= ContentLimits::kMaxWeight ? static_cast<float>(*d) : INFINITY);
+        else
+            return {};
+    }
+    for (size_t i = 0; i + kFlatRecord <= numbers.size(); i += kFlatRecord)
+        if (std::string fault = LayerRecordFault(numbers.data() + i); !fault.empty())
+            return "layer " + std::to_string(i / kFlatRecord) + ": " + fault;
+    return {};
+}
+
+namespace {
 
 Units::Player* CurrentPlayer() { return LevelContext::Player(); }
 }  // namespace
@@ -74,6 +127,14 @@ void GameLayerControl::SetLayersFlat(std::vector<float> flat) {
             std::to_string(flat.size() % kFlatRecord) + " are ignored");
     _gameLayers.clear();
     for (size_t i = 0; i + kFlatRecord <= flat.size(); i += kFlatRecord) {
+        // Sizes become the player's scale and the camera's view, so the table goes whole or not
+        // at all: a level left without layers is reported rather than half-built.
+        if (const std::string fault = LayerRecordFault(flat.data() + i); !fault.empty()) {
+            MDebug::LogError("GameLayerControl: _gameLayers layer " + std::to_string(i / kFlatRecord) + ": " +
+                             fault + "; the level has no growth layers");
+            _gameLayers.clear();
+            return;
+        }
         GameLayerInfo l;
         l.PlayerWeight = static_cast<int32_t>(flat[i]);
         l.PlayerSize = flat[i + 1];

@@ -4,12 +4,17 @@
 // lowering it. Reaching layer 1 tells the HUD to show the skill buttons.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "game/core/GameEvent.h"
 #include "game/level/GameLayerInfo.h"
 #include "game/units/IInitObj.h"
+
+namespace Engine {
+struct Value;
+}  // namespace Engine
 
 namespace GameLogic {
 
@@ -37,6 +42,11 @@ public:
     // The designer field: the table as a list of flat records.
     std::vector<float> GetLayersFlat() const;
     void SetLayersFlat(std::vector<float> flat);
+    // What is wrong with one flat record of 8 numbers (a size the physics or the camera cannot
+    // take, a number past the bounds); empty when it is sound.
+    static std::string LayerRecordFault(const float* record);
+    // What is wrong with a loaded table value (a list of flat records); empty when it is sound.
+    static std::string LayersFault(const Engine::Value& flat);
 
 private:
     bool _listening = false;

@@ -1,6 +1,7 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/core/ContentLimits.h"
 #include "game/level/BGLayer.h"
 #include "game/level/GameLayerControl.h"
 #include "game/level/LevelContainer.h"
@@ -17,7 +18,8 @@ void RegisterLevelTypes() {
         .Field("LevelGoalCtrl", &LevelContainer::LevelGoalCtrl)
         .Field("GameLayerCtrl", &LevelContainer::GameLayerCtrl);
     TypeRegistry::Register<LevelGoal, Engine::Component>("GameLogic.LevelGoal")
-        .Field("GoalWeight", &LevelGoal::GoalWeight);
+        .Field("GoalWeight", &LevelGoal::GoalWeight)
+        .Range(0.0, ContentLimits::kMaxWeight);
     TypeRegistry::Register<LevelObserver, Engine::Component>("GameLogic.LevelObserver");
     TypeRegistry::Register<BGLayer, LevelObserver>("GameLogic.BGLayer")
         .Property("ActiveLayer", &BGLayer::GetActiveLayer, &BGLayer::SetActiveLayer)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "game/localization/LocalizeConst.h"
@@ -36,6 +37,10 @@ std::optional<std::vector<Item>> ReadItems(std::string_view resourcePath, const 
     auto text = Engine::Resources::LoadText(resourcePath, {".json"});
     if (!text) return std::nullopt;
     const std::string file = std::string(resourcePath) + ".json";
+    if (!Engine::JsonDepth::Within(*text, Engine::JsonDepth::kMaxContentDepth)) {
+        LocalizeLog::LogError(file + ": not valid JSON (" + Engine::JsonDepth::TooDeep() + ")");
+        return std::nullopt;
+    }
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(*text);

@@ -10,6 +10,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/LineRenderer.h"
 #include "game/bt/serialization/TreeInfo.h"
+#include "game/core/ContentLimits.h"
 #include "game/level/DistanceActiveManager.h"
 #include "game/level/GameLayerControl.h"
 #include "game/level/LevelContainer.h"
@@ -174,18 +175,26 @@ void UnitSpawnerBase::RecycleUnit(Enemy* enemy) {
 
 void RegisterSpawnerTypes() {
     using Engine::TypeRegistry;
+    using namespace GameLogic::ContentLimits;
     TypeRegistry::Register<LevelObserver, Engine::Component>("GameLogic.LevelObserver");  // the base first
     TypeRegistry::Register<UnitSpawnerBase, LevelObserver>("GameLogic.UnitSpawnerBase")
         .Property("ActiveLayer", &UnitSpawnerBase::GetActiveLayer, &UnitSpawnerBase::SetActiveLayer)
         .Field("OrderInLayer", &UnitSpawnerBase::OrderInLayer)
         .Field("Interval", &UnitSpawnerBase::Interval)
+        .Range(0.0, kMaxSeconds)
         .Field("MaxUnitCount", &UnitSpawnerBase::MaxUnitCount)
+        .Range(0.0, kMaxUnitCount)
         .Field("UnitPrefab", &UnitSpawnerBase::UnitPrefab)
         .Field("UnitScale", &UnitSpawnerBase::UnitScale)
+        .Range(kMinScale, kMaxScale)
         .Field("MoveSpeed", &UnitSpawnerBase::MoveSpeed)
+        .Range(0.0, kMaxSpeed)
         .Field("RotSpeed", &UnitSpawnerBase::RotSpeed)
+        .Range(-kMaxSpeed, kMaxSpeed)
         .Field("UnitWeight", &UnitSpawnerBase::UnitWeight)
+        .Range(0.0, kMaxWeight)
         .Field("UnitEatWeight", &UnitSpawnerBase::UnitEatWeight)
+        .Range(0.0, kMaxWeight)
         .Field("UnitColors", &UnitSpawnerBase::UnitColors)
         .Field("BehaviorAsset", &UnitSpawnerBase::BehaviorAsset);
     TypeRegistry::Register<Spawner_FixedRotation, UnitSpawnerBase>("GameLogic.Spawner_FixedRotation")

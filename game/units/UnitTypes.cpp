@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/ContentLimits.h"
 #include "game/level/CameraControl.h"
 #include "game/level/GameLayerControl.h"
 #include "game/units/DelayToNextState.h"
@@ -24,6 +25,7 @@ void RegisterUnitTypes() {
     using Engine::FieldPublic;
     using Engine::TypeRegistry;
     using namespace GameLogic::Units;
+    using namespace GameLogic::ContentLimits;
 
     TypeRegistry::Register<Engine::Component>("Engine.Component");
     TypeRegistry::Register<UnitInfo, Engine::Component>("GameLogic.Units.UnitInfo")
@@ -34,10 +36,15 @@ void RegisterUnitTypes() {
         .Field("Collider", &UnitInfo::Collider)
         .Property("ActiveLayer", &UnitInfo::GetActiveLayer, &UnitInfo::SetActiveLayer)
         .Field("_radius", &UnitInfo::_radius, FieldPrivateSerialized)
+        .Range(0.0, kMaxLength)
         .Field("MoveSpeed", &UnitInfo::MoveSpeed)
+        .Range(0.0, kMaxSpeed)
         .Field("RotSpeed", &UnitInfo::RotSpeed)
+        .Range(-kMaxSpeed, kMaxSpeed)
         .Field("Weight", &UnitInfo::Weight)
-        .Field("EatWeight", &UnitInfo::EatWeight);
+        .Range(0.0, kMaxWeight)
+        .Field("EatWeight", &UnitInfo::EatWeight)
+        .Range(0.0, kMaxWeight);
     // Run-time state: visible, not stored in content.
     TypeRegistry::Register<Unit, UnitInfo>("GameLogic.Units.Unit")
         .Field("CurWeight", &Unit::CurWeight, FieldPublic)
@@ -71,7 +78,8 @@ void RegisterUnitTypes() {
     // Each layer is eight numbers: weight, size, animation level, camera size, map x, y, width, height.
     TypeRegistry::Register<GameLayerControl, Engine::Component>("GameLogic.GameLayerControl")
         .Property("_gameLayers", &GameLayerControl::GetLayersFlat, &GameLayerControl::SetLayersFlat,
-                  FieldPrivateSerialized);
+                  FieldPrivateSerialized)
+        .Check(&GameLayerControl::LayersFault);
     TypeRegistry::Register<CameraControl, Engine::Component>("GameLogic.CameraControl");
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Resources.h"
 #include "game/bt/BTDebug.h"
 
@@ -107,6 +108,10 @@ private:
 };
 
 bool ParseJson(std::string_view text, const std::string& file, Json& out) {
+    if (!Engine::JsonDepth::Within(text, Engine::JsonDepth::kMaxContentDepth)) {
+        BTDebug::LogError("[BTLoader] " + file + ": not valid JSON: " + Engine::JsonDepth::TooDeep());
+        return false;
+    }
     try {
         out = Json::parse(text.begin(), text.end());
         return true;

@@ -47,7 +47,7 @@ TEST_F(AudioClipTest, BadPathsLogOneErrorAndReturnNull) {
         {(outside.Path() / "x.mp3").string(),
          "AudioClip: refused: outside the asset root: '" + (outside.Path() / "x.mp3").string() + "'"},
         {"Sound/link.mp3", "AudioClip: refused: outside the asset root: 'Sound/link.mp3'"},
-        {"Sound/broken", "AudioClip: cannot decode: Unrecognized audio format: 'Sound/broken'"},
+        {"Sound/broken", "AudioClip: not a whole MP3 file: no MPEG audio frames: 'Sound/broken'"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -104,7 +104,7 @@ TEST_F(AudioClipTest, AsyncFailuresReportThroughTheRequestWithoutLogging) {
     EXPECT_FALSE(missing->IsDone());
     ASSERT_TRUE(FramesUntil([&] { return broken->IsDone() && missing->IsDone() && refused->IsDone(); }));
     EXPECT_EQ(errors, (std::vector<std::string>{"file not found", "refused: '..' is not allowed",
-                                                "cannot decode: Unrecognized audio format"}));
+                                                "not a whole MP3 file: no MPEG audio frames"}));
     EXPECT_TRUE(log.Errors().empty());
 }
 

@@ -63,5 +63,33 @@ TEST(Log, FileIsRotatedAtItsSizeLimit) {
     EXPECT_EQ(ReadText(file.string() + ".1"), std::string(150, 'x'));
 }
 
+// A fault met on every object that shares it reaches the screen and the file once; captures
+// still count every line, and a different text, tag or level is a different fault.
+TEST(Log, CollapsedRepeatsReachTheFileOnceAndCapturesEveryTime) {
+    Gobble::Test::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "gobble.log";
+    Log::SetStderr(false);
+    Log::SetFile(file.string());
+    Log::SetCollapseRepeats(true);
+    LogCapture capture;
+    for (int i = 0; i < 5; ++i) Log::Error("no controller 'Anim/Creature'");
+    Log::Error("no controller 'Anim/Creature'", "Qop");
+    Log::Warning("no controller 'Anim/Creature'");
+    Log::Info("step");
+    Log::Info("step");
+    Log::SetCollapseRepeats(false);
+    Log::Error("no controller 'Anim/Creature'");
+    Log::SetFile("");
+    Log::SetStderr(true);
+    EXPECT_EQ(capture.Count("no controller 'Anim/Creature'"), 8u);
+    EXPECT_EQ(ReadText(file),
+              "[error] no controller 'Anim/Creature'\n"
+              "[error] [Qop] no controller 'Anim/Creature'\n"
+              "[warning] no controller 'Anim/Creature'\n"
+              "[info] step\n"
+              "[info] step\n"
+              "[error] no controller 'Anim/Creature'\n");
+}
+
 }  // namespace
 }  // namespace Engine

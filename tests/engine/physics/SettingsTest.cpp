@@ -54,8 +54,12 @@ TEST(PhysicsSettingsParse, ProblemsNameTheFileAndFieldAndSkipTheEntry) {
         const char* Text;
         std::string Error;
     };
+    const std::string deep(600, '[');
     const Case cases[] = {
-        {"{", "p.json: (file): not valid JSON"},
+        {"{",
+         "p.json: (file): not valid JSON ([json.exception.parse_error.101] parse error at line 1, column 2: "
+         "syntax error while parsing object key - unexpected end of input; expected string literal)"},
+        {deep.c_str(), "p.json: (file): not valid JSON (arrays and objects nest deeper than 512 levels)"},
         {"[1, 2]", "p.json: (file): settings must be one object"},
         {R"({"layers": "Default"})", "p.json: layers: must be an array of names"},
         {R"({"layers": ["Default", 5]})", "p.json: layers[1]: must be a name"},

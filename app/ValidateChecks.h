@@ -1,0 +1,19 @@
+#pragma once
+// The content checks of --validate beyond loading each file: faults that load without an error
+// but leave the game broken (a level table with no levels or a repeated id, a level that cannot
+// be won, a text the formatter rejects, an image or sound cut short). Each fault is one error line
+// naming the file and the field; each check returns how many files it looked at.
+
+namespace Gobble::ValidateChecks {
+
+// Config/LevelData.json: at least one level, ids unique, every SceneName a scene file.
+int LevelTable();
+// Every level's scene, loaded: growth layers present, and a goal weight the player can reach
+// from its starting weight by eating what the level places and spawns.
+int LevelScenes();
+// The localization texts, run through the text formatter.
+int FormatTexts();
+// Every image and sound file, loaded whole.
+int MediaFiles();
+
+}  // namespace Gobble::ValidateChecks

@@ -1,0 +1,255 @@
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/ValidateChecks.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteLoader.h"
+#include "game/formatter/FormatErrors.h"
+#include "game/formatter/TextFormatter.h"
+#include "game/level/GameLayerControl.h"
+#include "game/level/LevelGoal.h"
+#include "game/spawn/UnitSpawnerBase.h"
+#include "game/ui/Utf16.h"
+#include "game/units/Enemy.h"
+
+namespace Gobble::ValidateChecks {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kLevelTable = "Config/LevelData.json";
+constexpr const char* kTextTable = "LocalizationTool/text_config.json";
+
+void Fault(const std::string& file, const std::string& what) {
+    Engine::Log::Error("validate: " + file + ": " + what);
+}
+
+// The file as JSON; discarded (already reported by the game's own loader) when unreadable.
+json ReadJson(const std::string& resourceFile) {
+    std::ifstream in(Engine::Resources::Root() / resourceFile);
+    if (!in) return json(json::value_t::discarded);
+    return json::parse(in, nullptr, false);
+}
+
+struct LevelRow {
+    int64_t Id = 0;
+    std::string Scene;
+    int64_t InitWeight = 0;
+};
+
+// The rows whose ID and SceneName are usable, in table order.
+std::vector<LevelRow> ReadLevelRows(bool report) {
+    std::vector<LevelRow> rows;
+    const json table = ReadJson(kLevelTable);
+    if (table.is_discarded() || !table.is_object() || !table.contains("rows") || !table["rows"].is_array())
+        return rows;
+    const json& list = table["rows"];
+    if (list.empty() && report) Fault(kLevelTable, "the level table has no levels: there is nothing to play");
+    std::map<int64_t, size_t> seen;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& r = list[i];
+        const std::string where = "row " + std::to_string(i + 1);
+        if (!r.is_object() || !r.contains("ID") || !r["ID"].is_number_integer() || !r.contains("SceneName") ||
+            !r["SceneName"].is_string())
+            continue;  // the table loader names these
+        LevelRow row{r["ID"].get<int64_t>(), r["SceneName"].get<std::string>(), 0};
+        if (r.contains("PlayerInitWeight") && r["PlayerInitWeight"].is_number_integer())
+            row.InitWeight = r["PlayerInitWeight"].get<int64_t>();
+        if (auto [it, fresh] = seen.emplace(row.Id, i + 1); !fresh) {
+            if (report)
+                Fault(kLevelTable, where + " field 'ID': level ID " + std::to_string(row.Id) +
+                                       " is also the ID of row " + std::to_string(it->second) +
+                                       "; only the first is played");
+            continue;
+        }
+        const fs::path scene = Engine::Resources::Root() / "Scenes" / (row.Scene + ".scene.json");
+        std::error_code ec;
+        if (!fs::is_regular_file(scene, ec)) {
+            if (report)
+                Fault(kLevelTable, where + " field 'SceneName': no scene '" + row.Scene + "' (Scenes/" +
+                                       row.Scene + ".scene.json)");
+            continue;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Whether the player can grow from `start` to `goal` by eating what the level offers: creatures
+// placed once, and spawners that keep sending theirs while the player's layer is in their range.
+// A creature can be eaten from its own weight on, while the player's layer is in its range.
+struct Food {
+    int64_t Weight = 0;
+    int64_t Gain = 0;
+    int32_t FirstLayer = 0;
+    int32_t LastLayer = 0;
+    bool Endless = false;
+};
+
+int32_t LayerOf(const std::vector<GameLogic::GameLayerInfo>& layers, int64_t weight) {
+    int32_t layer = 0;
+    for (size_t i = 1; i < layers.size(); ++i)
+        if (weight >= layers[i].PlayerWeight) layer = static_cast<int32_t>(i);  // never lowered
+    return layer;
+}
+
+// The weight the player gets stuck at (>= goal when the goal can be reached).
+int64_t ReachableWeight(const std::vector<GameLogic::GameLayerInfo>& layers, std::vector<Food> food,
+                        int64_t start, int64_t goal) {
+    int64_t w = start;
+    std::vector<bool> eaten(food.size(), false);
+    for (bool grew = true; grew && w < goal;) {
+        grew = false;
+        for (size_t i = 0; i < food.size() && w < goal; ++i) {
+            const Food& f = food[i];
+            const int32_t layer = LayerOf(layers, w);
+            if (eaten[i] || f.Gain <= 0 || f.Weight > w || layer < f.FirstLayer || layer > f.LastLayer)
+                continue;
+            if (!f.Endless) {
+                eaten[i] = true;
+                w += f.Gain;
+            } else {
+                // Eaten again and again until the goal, or until the player's layer leaves its range.
+                int64_t until = goal;
+                if (static_cast<size_t>(f.LastLayer) + 1 < layers.size())
+                    until =
+                        std::min<int64_t>(goal, layers[static_cast<size_t>(f.LastLayer) + 1].PlayerWeight);
+                if (until <= w) continue;
+                w = until;
+            }
+            grew = true;
+        }
+    }
+    return w;
+}
+
+void CheckLevelScene(const LevelRow& row) {
+    const std::string file = "Scenes/" + row.Scene + ".scene.json";
+    Engine::SceneManager::LoadScene(row.Scene);
+    std::vector<GameLogic::GameLayerControl*> controls;
+    std::vector<GameLogic::LevelGoal*> goals;
+    Engine::SceneObject::FindObjectsOfType(controls);
+    Engine::SceneObject::FindObjectsOfType(goals);
+    if (controls.empty() || goals.empty()) {
+        Fault(file, std::string("the level has no ") +
+                        (controls.empty() ? "GameLogic.GameLayerControl" : "GameLogic.LevelGoal") +
+                        ": it can never be won");
+        return;
+    }
+    const std::vector<GameLogic::GameLayerInfo>& layers = controls.front()->GameLayers();
+    if (layers.empty()) {
+        Fault(file,
+              "GameLogic.GameLayerControl field '_gameLayers': the level has no growth layers: it can never "
+              "be won");
+        return;
+    }
+    const int64_t goal = goals.front()->GoalWeight;
+    std::vector<Food> food;
+    std::vector<GameLogic::Units::Enemy*> placed;
+    Engine::SceneObject::FindObjectsOfType(placed);
+    for (const auto* e : placed)
+        food.push_back({e->Weight, e->EatWeight, e->ActiveLayer.x, e->ActiveLayer.y, false});
+    std::vector<GameLogic::UnitSpawnerBase*> spawners;
+    Engine::SceneObject::FindObjectsOfType(spawners);
+    for (const auto* s : spawners)
+        food.push_back({s->UnitWeight, s->UnitEatWeight, s->ActiveLayer.x, s->ActiveLayer.y, true});
+    const int64_t start = std::max<int64_t>(row.InitWeight, layers.front().PlayerWeight);
+    const int64_t reached = ReachableWeight(layers, std::move(food), start, goal);
+    if (reached < goal)
+        Fault(file, "GameLogic.LevelGoal field 'GoalWeight': the goal weight " + std::to_string(goal) +
+                        " cannot be reached: from weight " + std::to_string(start) + " the player grows to " +
+                        std::to_string(reached) + " at most with what the level places and spawns");
+}
+
+// Resource paths of the files under `folder` with one of `extensions`, extension dropped.
+std::vector<fs::path> FilesUnder(const std::string& folder, std::initializer_list<const char*> extensions) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(Engine::Resources::Root() / folder, ec);
+         !ec && it != fs::end(it); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string ext = it->path().extension().string();
+        if (std::find_if(extensions.begin(), extensions.end(), [&](const char* e) { return ext == e; }) !=
+            extensions.end())
+            out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+int LevelTable() {
+    (void)ReadLevelRows(true);
+    return 1;
+}
+
+int LevelScenes() {
+    const std::vector<LevelRow> rows = ReadLevelRows(false);
+    for (const LevelRow& row : rows) {
+        CheckLevelScene(row);
+        Engine::World::Clear();
+    }
+    return static_cast<int>(rows.size());
+}
+
+int FormatTexts() {
+    const json table = ReadJson(kTextTable);
+    if (table.is_discarded() || !table.is_object() || !table.contains("textConfigAssetItems") ||
+        !table["textConfigAssetItems"].is_array())
+        return 1;  // the localization loader names it
+    std::array<char16_t, 512> buffer{};
+    for (const json& item : table["textConfigAssetItems"]) {
+        if (!item.is_object() || !item.contains("Content") || !item["Content"].is_string()) continue;
+        const std::string text = item["Content"].get<std::string>();
+        const std::string id = item.contains("ID") ? item["ID"].dump() : "?";
+        // Every slot filled with a number, so only the text itself can fail.
+        try {
+            const int32_t n = 0;
+            Extend::Formatter::TextFormatter::Write(buffer, 0, GameLogic::Utf16::FromUtf8(text), n, n, n, n,
+                                                    n, n);
+        } catch (const Extend::Formatter::FormatError&) {
+            Fault(kTextTable, "text ID " + id + " field 'Content': \"" + text +
+                                  "\" has a lone '}' or a '{' without its closing '}' (write \"{{\" or "
+                                  "\"}}\" for a brace)");
+        } catch (const Extend::Formatter::FormatIndexError&) {
+            Fault(kTextTable,
+                  "text ID " + id + " field 'Content': \"" + text + "\" names an argument past {5}");
+        } catch (const std::exception& e) {
+            Fault(kTextTable, "text ID " + id + " field 'Content': \"" + text + "\": " + e.what());
+        }
+    }
+    return 1;
+}
+
+int MediaFiles() {
+    int checked = 0;
+    for (const fs::path& file : FilesUnder("Image", {".png", ".svg"})) {
+        Engine::SpriteLoader::Load(file);
+        ++checked;
+    }
+    const fs::path root = Engine::Resources::Root();
+    for (const fs::path& file : FilesUnder("Sound", {".mp3", ".wav", ".ogg"})) {
+        std::error_code ec;
+        fs::path rel = fs::relative(file, root, ec);
+        rel.replace_extension();
+        Engine::AudioClip::Load(rel.generic_string());
+        ++checked;
+    }
+    return checked;
+}
+
+}  // namespace Gobble::ValidateChecks

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""--validate on broken copies of the shipped content: each case breaks one thing in a fresh copy
+of the assets and expects a non-zero exit, the fault named once (file and field), and no flood of
+lines for a fault that many objects share. The shipped content itself must pass."""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+MAX_ERROR_LINES = 6  # the fault, what follows from it, and the summary
+
+
+def edit_json(path, change):
+    data = json.loads(path.read_text())
+    change(data)
+    path.write_text(json.dumps(data, indent=1))
+
+
+def component(scene, type_name):
+    for obj in scene["objects"]:
+        stack = [obj]
+        while stack:
+            o = stack.pop()
+            for c in o.get("components", []):
+                if c.get("type") == type_name:
+                    return c
+            stack.extend(o.get("children", []))
+    raise KeyError(type_name)
+
+
+def spawners(scene):
+    out = []
+    stack = list(scene["objects"])
+    while stack:
+        o = stack.pop()
+        out += [c for c in o.get("components", []) if "Spawner" in c.get("type", "")]
+        stack.extend(o.get("children", []))
+    return out
+
+
+def cut_half(path):
+    data = path.read_bytes()
+    path.write_bytes(data[: len(data) // 2])
+
+
+def level1(root):
+    return root / "Scenes" / "Level1.scene.json"
+
+
+def set_unit_scale(value):
+    def change(scene):
+        spawners(scene)[0].setdefault("fields", {})["UnitScale"] = value
+    return change
+
+
+def starve(scene):
+    # Nothing to eat but the first spawner's creatures, each too heavy for the starting player.
+    for s in spawners(scene):
+        s["fields"]["UnitWeight"] = 900
+    component(scene, "GameLogic.LevelGoal")["fields"]["GoalWeight"] = 5000
+    stack = list(scene["objects"])
+    while stack:
+        o = stack.pop()
+        if o.get("name") == "Creatures":
+            o["children"] = []
+            o["components"] = []
+        stack.extend(o.get("children", []))
+
+
+def first_tree_node_class(root, name):
+    def change(tree):
+        tree["NodeList"][1]["mNodeTypeStr"] = name
+    edit_json(root / "Trees" / "Wanderer.tree.json", change)
+
+
+# name, how to break the copy, a pattern the output must hold once
+CASES = [
+    ("physics_json_broken", lambda r: (r / "Settings" / "physics.json").write_text('{"layers": ["Default",'),
+     r"physics\.json"),
+    ("physics_json_bad_layer", lambda r: edit_json(r / "Settings" / "physics.json",
+                                                   lambda d: d["collisions"].append(["Player", "NoSuchLayer"])),
+     r"physics\.json.*NoSuchLayer"),
+    ("empty_level_table", lambda r: edit_json(r / "Config" / "LevelData.json", lambda d: d.update(rows=[])),
+     r"LevelData\.json: the level table has no levels"),
+    ("duplicate_level_id", lambda r: edit_json(r / "Config" / "LevelData.json",
+                                               lambda d: d["rows"][1].update(ID=1)),
+     r"LevelData\.json: row 2 field 'ID': level ID 1 is also the ID of row 1"),
+    ("scene_name_without_scene", lambda r: edit_json(r / "Config" / "LevelData.json",
+                                                     lambda d: d["rows"][2].update(SceneName="Level99")),
+     r"LevelData\.json: row 3 field 'SceneName': no scene 'Level99'"),
+    ("no_growth_layers", lambda r: edit_json(level1(r), lambda s: component(s, "GameLogic.GameLayerControl")[
+        "fields"].update(_gameLayers=[])),
+     r"Level1\.scene\.json: .*'_gameLayers': the level has no growth layers"),
+    ("goal_out_of_reach", lambda r: edit_json(level1(r), starve),
+     r"Level1\.scene\.json: GameLogic\.LevelGoal field 'GoalWeight': the goal weight 5000 cannot be reached"),
+    ("unit_scale_huge", lambda r: edit_json(level1(r), set_unit_scale(1e30)), r"Level1\.scene\.json.*'UnitScale'"),
+    ("unit_scale_absurd", lambda r: edit_json(level1(r), set_unit_scale(1000)), r"Level1\.scene\.json.*'UnitScale'"),
+    ("unit_scale_negative", lambda r: edit_json(level1(r), set_unit_scale(-1)), r"Level1\.scene\.json.*'UnitScale'"),
+    ("unclosed_format_text", lambda r: edit_json(r / "LocalizationTool" / "text_config.json",
+                                                 lambda d: d["textConfigAssetItems"][0].update(Content="Level {0")),
+     r"text_config\.json: text ID 1 field 'Content': \"Level \{0\""),
+    ("truncated_svg", lambda r: cut_half(sorted((r / "Image").rglob("*.svg"))[0]), r"\.svg.*cut short"),
+    ("truncated_mp3", lambda r: cut_half(r / "Sound" / "win.mp3"), r"(cut short|truncated).*'Sound/win'"),
+    ("empty_mp3", lambda r: (r / "Sound" / "eat.mp3").write_bytes(b""), r"empty: 'Sound/eat'"),
+    ("missing_animator_controller", lambda r: (r / "Anim" / "Creature.controller.json").unlink(), r"Anim/Creature"),
+    ("unknown_tree_node", lambda r: first_tree_node_class(r, "GameLogic.NoSuchNode"), r"NoSuchNode"),
+]
+
+
+def run(gobble, assets, data):
+    return subprocess.run([gobble, "--validate", "--headless", "--assets", str(assets), "--data-dir", str(data)],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=240,
+                          env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--gobble", required=True)
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--only", default="")
+    args = parser.parse_args()
+    work = Path(args.work)
+    work.mkdir(parents=True, exist_ok=True)
+    failures = []
+    cases = [c for c in CASES if not args.only or c[0] == args.only]
+    for name, breaker, pattern in cases:
+        with tempfile.TemporaryDirectory(dir=work) as tmp:
+            root = Path(tmp) / "assets"
+            shutil.copytree(args.assets, root)
+            breaker(root)
+            out = run(args.gobble, root, Path(tmp) / "data")
+        lines = out.stdout.splitlines()
+        errors = [l for l in lines if l.startswith("[error]")]
+        hits = [l for l in errors if re.search(pattern, l)]
+        problems = []
+        if out.returncode != 1:
+            problems.append(f"exit {out.returncode}, expected 1")
+        if not hits:
+            problems.append(f"no error line matches {pattern!r}")
+        if len(set(errors)) != len(errors):
+            problems.append("a line printed more than once")
+        if len(errors) > MAX_ERROR_LINES:
+            problems.append(f"{len(errors)} error lines, at most {MAX_ERROR_LINES} expected")
+        status = "ok" if not problems else "FAIL: " + "; ".join(problems)
+        print(f"{name}: {len(errors)} error line(s): {status}")
+        if problems:
+            failures.append(name)
+            print("\n".join("    " + l for l in lines[-30:]))
+    print(f"{len(cases) - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
