@@ -17,6 +17,8 @@ struct LaunchOptions {
     std::string Scene = "Main";
     std::string Screenshot;   // PNG of the last frame
     std::string InputScript;  // timed touches, keys and UI clicks
+    std::string Record;       // the session written as a recording, frame by frame
+    std::string Replay;       // a recording played back frame for frame
     bool Autoplay = false;
     bool Validate = false;
     bool PauseOnFocusLoss = true;  // losing focus or minimising pauses the level

@@ -124,7 +124,8 @@ bool ReadEvent(const nlohmann::json& j, InputReplay::Event& e, std::string& erro
 
 // ---- recording ----
 
-InputRecorder::InputRecorder(std::FILE* file, std::string name) : _file(file), _name(std::move(name)) {
+InputRecorder::InputRecorder(std::FILE* file, std::string name, uint64_t seed)
+    : _file(file), _name(std::move(name)), _seed(seed) {
     _line.reserve(4096);
     Input::SetAppliedObserver(&InputRecorder::OnApplied, this);
 }
@@ -134,24 +135,23 @@ InputRecorder::~InputRecorder() {
     if (_file) std::fclose(_file);
 }
 
-std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& file, uint64_t seed,
-                                                     glm::vec2 screen) {
+std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& file, uint64_t seed) {
     std::FILE* f = std::fopen(file.c_str(), "wb");
     if (!f) {
         Log::Error("InputRecorder: cannot create '" + file + "'");
         return nullptr;
     }
-    std::unique_ptr<InputRecorder> r(new InputRecorder(f, file));
-    r->_line = "{\"recording\": 1, \"seed\": " + std::to_string(seed) + ", \"screen\": [";
-    r->AppendFloat(screen.x);
-    r->_line += ", ";
-    r->AppendFloat(screen.y);
-    r->_line += "]}\n";
-    if (std::fputs(r->_line.c_str(), f) < 0 || std::fflush(f) != 0) {
-        Log::Error("InputRecorder: cannot write '" + file + "'");
-        r->_failed = true;
+    return std::unique_ptr<InputRecorder>(new InputRecorder(f, file, seed));
+}
+
+bool InputRecorder::Write() {
+    if (_failed) return false;
+    // Flushed every time: a run that is killed keeps the file up to its last whole line.
+    if (std::fwrite(_line.data(), 1, _line.size(), _file) != _line.size() || std::fflush(_file) != 0) {
+        Log::Error("InputRecorder: cannot write '" + _name + "'; the recording stops here");
+        _failed = true;
     }
-    return r;
+    return !_failed;
 }
 
 void InputRecorder::AppendFloat(float v) {
@@ -166,7 +166,16 @@ void InputRecorder::AppendEventSeparator() {
     _anyEvent = true;
 }
 
-void InputRecorder::BeginFrame(uint64_t frame, float dt) {
+void InputRecorder::BeginFrame(uint64_t frame, float dt, glm::vec2 screen) {
+    if (!_headerWritten) {
+        _headerWritten = true;
+        _line = "{\"recording\": 1, \"seed\": " + std::to_string(_seed) + ", \"screen\": [";
+        AppendFloat(screen.x);
+        _line += ", ";
+        AppendFloat(screen.y);
+        _line += "]}\n";
+        Write();
+    }
     _line.clear();
     _line += "{\"frame\": ";
     char buf[24];
@@ -238,12 +247,7 @@ void InputRecorder::EndFrame() {
     if (!_open) return;
     _open = false;
     _line += "]}\n";
-    if (_failed) return;
-    // Flushed every frame: a run that is killed keeps the file up to its last whole frame.
-    if (std::fwrite(_line.data(), 1, _line.size(), _file) != _line.size() || std::fflush(_file) != 0) {
-        Log::Error("InputRecorder: cannot write '" + _name + "'; the recording stops here");
-        _failed = true;
-    }
+    Write();
 }
 
 // ---- replay ----

@@ -37,20 +37,22 @@ namespace Engine {
 class InputRecorder {
 public:
     // nullptr, with an error line, when the file cannot be created.
-    static std::unique_ptr<InputRecorder> Create(const std::string& file, uint64_t seed, glm::vec2 screen);
+    static std::unique_ptr<InputRecorder> Create(const std::string& file, uint64_t seed);
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // Opens the frame's line; from here until EndFrame every input Input applies is noted.
-    void BeginFrame(uint64_t frame, float dt);
+    // Opens the frame's line; from here until EndFrame every input Input applies is noted. The
+    // first frame writes the header first, with `screen`, the drawable size in pixels.
+    void BeginFrame(uint64_t frame, float dt, glm::vec2 screen);
     // The window lost (false) or got back (true) focus since the last frame.
     void NoteFocus(bool focused);
     // Writes the frame's line and flushes it to the file.
     void EndFrame();
 
 private:
-    InputRecorder(std::FILE* file, std::string name);
+    InputRecorder(std::FILE* file, std::string name, uint64_t seed);
+    bool Write();
     static void OnApplied(void* self, const AppliedInput& input);
     void Append(const AppliedInput& input);
     void AppendFloat(float v);
@@ -59,6 +61,8 @@ private:
     std::FILE* _file = nullptr;
     std::string _name;
     std::string _line;  // reused for every frame
+    uint64_t _seed = 0;
+    bool _headerWritten = false;
     bool _open = false;
     bool _anyEvent = false;
     bool _failed = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
@@ -214,13 +215,59 @@ std::unique_ptr<InputSystem>& InstalledSystem() {
     static std::unique_ptr<InputSystem> system;
     return system;
 }
+// The replay PrepareSession loaded, until Install takes it.
+std::unique_ptr<InputReplay>& PreparedReplay() {
+    static std::unique_ptr<InputReplay> replay;
+    return replay;
+}
 }  // namespace
+
+bool InputSystem::PrepareSession(LaunchOptions& options) {
+    if (!options.InputScript.empty() && InputReplay::IsRecording(options.InputScript)) {
+        if (!options.Replay.empty()) {
+            Log::Error("cannot start: both --replay and --input-script name a recording");
+            return false;
+        }
+        options.Replay = options.InputScript;
+        options.InputScript.clear();
+    }
+    if (options.Replay.empty()) return true;
+    if (!options.InputScript.empty()) {
+        Log::Error("cannot start: a replay is the whole of a run's input; it takes no --input-script");
+        return false;
+    }
+    PreparedReplay() = InputReplay::LoadFile(options.Replay);
+    if (!PreparedReplay()) {
+        Log::Error("cannot start: the replay '" + options.Replay + "' did not load");
+        return false;
+    }
+    options.Seed = PreparedReplay()->Seed();
+    if (options.Autoplay) {
+        Log::Warning("--autoplay is left off while replaying: the recording holds the bot's input");
+        options.Autoplay = false;
+    }
+    Log::Info("InputReplay: '" + options.Replay + "': " + std::to_string(PreparedReplay()->FrameCount()) +
+              " frames, seed " + std::to_string(PreparedReplay()->Seed()));
+    return true;
+}
+
+std::function<std::optional<float>(uint64_t)> InputSystem::ReplayDurations() {
+    const InputSystem* input = Installed();
+    if (!input || !input->Replay()) return {};
+    return [](uint64_t frame) -> std::optional<float> {
+        const InputSystem* in = Installed();
+        return in && in->Replay() ? in->Replay()->FrameDt(frame) : std::nullopt;
+    };
+}
 
 InputSystem* InputSystem::Install(const LaunchOptions& options) {
     auto& system = InstalledSystem();
     if (system) return system.get();
     system = std::make_unique<InputSystem>(options.Headless);
     if (!options.InputScript.empty()) system->SetScript(InputScript::LoadFile(options.InputScript));
+    if (PreparedReplay()) system->SetReplay(std::move(PreparedReplay()));
+    if (!options.Record.empty())
+        system->SetRecorder(InputRecorder::Create(options.Record, options.Seed.value_or(0)));
     Application::AddSubsystem(system.get());
     return system.get();
 }
@@ -253,6 +300,7 @@ void InputSystem::SetRecorder(std::unique_ptr<InputRecorder> recorder) {
 
 void InputSystem::SetReplay(std::unique_ptr<InputReplay> replay) { _impl->Replay = std::move(replay); }
 InputReplay* InputSystem::Replay() const { return _impl->Replay.get(); }
+bool InputSystem::Recording() const { return _impl->Recorder != nullptr; }
 
 void InputSystem::BeginFrame() {
     const RenderDevice* d = RenderDevice::Current();
@@ -266,7 +314,7 @@ void InputSystem::BeginFrame() {
     if (_impl->Replay) _impl->Replay->Play(Time::FrameCount());
     InputRecorder* recorder = _impl->Recorder.get();
     if (recorder) {
-        recorder->BeginFrame(Time::FrameCount(), Time::DeltaTime());
+        recorder->BeginFrame(Time::FrameCount(), Time::DeltaTime(), screen);
         if (Application::IsPaused() != _impl->RecordedPaused) {
             _impl->RecordedPaused = Application::IsPaused();
             recorder->NoteFocus(!_impl->RecordedPaused);

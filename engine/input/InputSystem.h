@@ -3,7 +3,10 @@
 // touch screens, gamepads), plays the input script if one is loaded, and advances Input's state.
 // Headless runs read no devices; scripted and queued input still works.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Application.h"
 #include "engine/core/LaunchOptions.h"
@@ -25,6 +28,14 @@ public:
     // cannot be read is logged and the run goes on without it) and adds the subsystem to the frame
     // loop. Install it before every other subsystem so the frame sees this frame's input.
     static InputSystem* Install(const LaunchOptions& options);
+    // For the program, before it seeds the random numbers: a recording given as --input-script is
+    // taken as --replay; the replay is loaded and its seed becomes the run's (--autoplay is
+    // dropped: the recording holds the bot's input). False, logged, when the replay cannot load or
+    // the options contradict each other. Install then plays it, and writes --record.
+    static bool PrepareSession(LaunchOptions& options);
+    // The recorded duration of each frame while a replay plays, for the frame loop; empty
+    // without one.
+    static std::function<std::optional<float>(uint64_t frame)> ReplayDurations();
     static InputSystem* Installed();
 
     // Plays `script` from now on (replacing any other); nullptr stops scripted input.
@@ -35,6 +46,7 @@ public:
     // Plays `replay` frame by frame; while it plays, devices are not read.
     void SetReplay(std::unique_ptr<InputReplay> replay);
     InputReplay* Replay() const;
+    bool Recording() const;
 
     void BeginFrame() override;
     void Shutdown() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/LaunchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -106,6 +107,12 @@ AutoPlay* AutoPlay::Install() {
 }
 
 void AutoPlay::OnCreated() {
+    uint64_t seed = 0;
+    if (const auto& given = Engine::LaunchOptions::Current().Seed)
+        seed = *given;
+    else
+        Engine::Random::EntropyBytes(&seed, sizeof(seed));
+    _rng.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32)));
     _threats.reserve(64);
     _wins.reserve(16);
     Engine::Log::Info("autoplay: on");
@@ -348,8 +355,10 @@ glm::vec2 AutoPlay::WanderPoint(glm::vec2 me, const Engine::Rect& map, float wal
     // A point of the map to look around, drawn anew when reached or after a while.
     if (!_hasWander || now - _wanderSince >= WanderTime || glm::length(_wander - me) < kWanderReach) {
         const float m = std::min({wallMargin * 2.0f, map.Width * 0.25f, map.Height * 0.25f});
-        _wander = {Engine::Random::Range(map.XMin() + m, map.XMax() - m),
-                   Engine::Random::Range(map.YMin() + m, map.YMax() - m)};
+        auto between = [this](float lo, float hi) {
+            return hi <= lo ? lo : std::uniform_real_distribution<float>(lo, hi)(_rng);
+        };
+        _wander = {between(map.XMin() + m, map.XMax() - m), between(map.YMin() + m, map.YMax() - m)};
         _wanderSince = now;
         _hasWander = true;
     }

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -133,6 +134,9 @@ private:
     std::array<Ignored, 8> _ignored{};
     size_t _nextIgnored = 0;
     bool _hasWander = false;
+    // The bot's own dice: a recorded run is replayed without the bot, so drawing from the game's
+    // generator would leave the replayed game drawing different numbers.
+    std::mt19937 _rng;
     glm::vec2 _wander{0.0f};
     float _wanderSince = 0.0f;
     std::vector<Threat> _threats;  // reused every frame

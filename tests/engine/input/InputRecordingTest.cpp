@@ -38,14 +38,14 @@ protected:
 
     // Three frames of a bit of everything, recorded.
     void RecordThreeFrames() {
-        auto rec = InputRecorder::Create(File(), 18446744073709551615ull, kScreen);
+        auto rec = InputRecorder::Create(File(), 18446744073709551615ull);
         ASSERT_NE(rec, nullptr);
-        rec->BeginFrame(1, 1.0f / 3.0f);
+        rec->BeginFrame(1, 1.0f / 3.0f, kScreen);
         Input::QueueKey(EKey::Left, true);
         Input::QueuePointer(EPointerEvent::Down, {640.25f, 360.0f});
         Input::BeginFrame(kScreen);
         rec->EndFrame();
-        rec->BeginFrame(2, 0.016667f);
+        rec->BeginFrame(2, 0.016667f, kScreen);
         rec->NoteFocus(false);
         Input::QueueFinger(3, EPointerEvent::Move, {1.5f, 2.5f});
         Input::QueueScroll(-1.0f);
@@ -53,7 +53,7 @@ protected:
         Input::QueueKey(EKey::PadSouth, true);
         Input::BeginFrame(kScreen);
         rec->EndFrame();
-        rec->BeginFrame(3, 0.25f);
+        rec->BeginFrame(3, 0.25f, kScreen);
         Input::QueueKey(EKey::Left, false);
         Input::QueuePointer(EPointerEvent::Up, {640.25f, 360.0f}, EPointerButton::Right);
         Input::BeginFrame(kScreen);
@@ -186,7 +186,7 @@ TEST_F(InputRecordingTest, AFileWithoutARecordingsHeaderIsRefused) {
     LogCapture log;
     EXPECT_EQ(InputReplay::LoadFile((dir.Path() / "none.jsonl").string()), nullptr);
     EXPECT_TRUE(log.Contains("InputReplay: cannot read '" + (dir.Path() / "none.jsonl").string() + "'"));
-    EXPECT_EQ(InputRecorder::Create((dir.Path() / "no" / "such" / "f").string(), 1, kScreen), nullptr);
+    EXPECT_EQ(InputRecorder::Create((dir.Path() / "no" / "such" / "f").string(), 1), nullptr);
 }
 
 }  // namespace
