@@ -123,10 +123,11 @@ public:
     // A stored value a getter cannot use: one line, and the default takes its place so the file
     // is mended at the next save.
     void ReplaceWrongKind(std::string_view key, std::string_view what, const char* wanted, Json fallback) {
-        _pending.emplace_back(ELogLevel::Warning, "Settings value \"" + std::string(key) + "\" in \"" +
-                                                      _path.string() + "\" is " + std::string(what) +
-                                                      ", not " + wanted + "; replaced by the default " +
-                                                      fallback.dump());
+        _pending.emplace_back(ELogLevel::Warning,
+                              "Settings value \"" + std::string(key) + "\" in \"" + _path.string() +
+                                  "\" is " + std::string(what) + ", not " + wanted +
+                                  "; replaced by the default " +
+                                  fallback.dump(-1, ' ', false, Json::error_handler_t::replace));
         Set(key, std::move(fallback));
     }
 

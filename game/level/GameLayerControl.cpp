@@ -60,6 +60,10 @@ std::string GameLayerControl::LayersFault(const Engine::Value& flat) {
         else
             return {};
     }
+    if (numbers.size() % kFlatRecord != 0)
+        return "takes 8 numbers per layer (weight, size, anim level, camera size, map x, y, width, "
+               "height); " +
+               std::to_string(numbers.size() % kFlatRecord) + " left over";
     for (size_t i = 0; i + kFlatRecord <= numbers.size(); i += kFlatRecord)
         if (std::string fault = LayerRecordFault(numbers.data() + i); !fault.empty())
             return "layer " + std::to_string(i / kFlatRecord) + ": " + fault;
