@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -198,8 +197,56 @@ void AudioSystem::ReleaseChannel(int channel) {
 
 bool AudioSystem::PlayOn(int channel, const AudioClip& clip, int loops, float volume) {
     if (!ValidChannel(channel) || !clip.HasData()) return false;
-    Mix_Volume(channel, ToMixVolume(volume));
+    return StartOn(channel, clip, loops, volume);
+}
+
+bool AudioSystem::StartOn(int channel, const AudioClip& clip, int loops, float volume) {
+    ChannelSlot& slot = _channels[static_cast<size_t>(channel)];
+    slot.Volume = std::clamp(volume, 0.0f, 1.0f);
+    slot.Peak = clip.Data()->PeakLevel();
+    slot.Bed = loops != 0;
+    slot.Duck = 1.0f;
+    // The sound this channel played until now leaves the mix before the new one is fitted in.
+    Mix_HaltChannel(channel);
+    slot.Duck = MakeRoom(channel, slot.Peak * slot.Volume, slot.Bed);
+    Mix_Volume(channel, ToMixVolume(slot.Volume * slot.Duck));
     return Mix_PlayChannel(channel, clip.Data()->Chunk, loops < 0 ? -1 : loops) == channel;
+}
+
+float AudioSystem::MakeRoom(int channel, float level, bool bed) {
+    float beds = bed ? level : 0.0f;
+    float shots = 0.0f;
+    const float added = bed ? 0.0f : level;
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        const ChannelSlot& s = _channels[i];
+        if (static_cast<int>(i) == channel || s.Use == EChannelUse::Free || !Mix_Playing(static_cast<int>(i)))
+            continue;
+        if (s.Bed)
+            beds += s.Peak * s.Volume;
+        else
+            shots += s.Peak * s.Volume * s.Duck;
+    }
+    if (beds + shots + added <= MixHeadroom || shots + added <= 0.0f) return 1.0f;
+    const float factor = std::max(0.0f, MixHeadroom - beds) / (shots + added);
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        ChannelSlot& s = _channels[i];
+        if (static_cast<int>(i) == channel || s.Use == EChannelUse::Free || s.Bed ||
+            !Mix_Playing(static_cast<int>(i)))
+            continue;
+        s.Duck *= factor;
+        Mix_Volume(static_cast<int>(i), ToMixVolume(s.Volume * s.Duck));
+    }
+    return bed ? 1.0f : factor;
+}
+
+float AudioSystem::MixPeak() const {
+    if (!_open) return 0.0f;
+    float sum = 0.0f;
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        const ChannelSlot& s = _channels[i];
+        if (s.Use != EChannelUse::Free && Mix_Playing(static_cast<int>(i))) sum += s.Peak * s.Volume * s.Duck;
+    }
+    return sum;
 }
 
 void AudioSystem::StopChannel(int channel) {
@@ -211,7 +258,10 @@ bool AudioSystem::IsChannelPlaying(int channel) const {
 }
 
 void AudioSystem::SetChannelVolume(int channel, float volume) {
-    if (ValidChannel(channel)) Mix_Volume(channel, ToMixVolume(volume));
+    if (!ValidChannel(channel)) return;
+    ChannelSlot& slot = _channels[static_cast<size_t>(channel)];
+    slot.Volume = std::clamp(volume, 0.0f, 1.0f);
+    Mix_Volume(channel, ToMixVolume(slot.Volume * slot.Duck));
 }
 
 float AudioSystem::ChannelVolume(int channel) const {
@@ -230,17 +280,17 @@ bool AudioSystem::PlayTransient(const AudioClip& clip, float baseVolume, float s
     const int channel = FindFreeChannel();
     if (channel < 0) return false;
     Mix_UnregisterAllEffects(channel);
-    Mix_Volume(channel, ToMixVolume(baseVolume * scale));
-    if (Mix_PlayChannel(channel, clip.Data()->Chunk, 0) != channel) return false;
     _channels[static_cast<size_t>(channel)] = ChannelSlot{EChannelUse::Transient, owner, scale};
-    return true;
+    if (StartOn(channel, clip, 0, baseVolume * scale)) return true;
+    _channels[static_cast<size_t>(channel)] = ChannelSlot{};
+    return false;
 }
 
 void AudioSystem::SetTransientVolume(const void* owner, float baseVolume) {
     for (size_t i = 0; i < _channels.size(); ++i) {
         const ChannelSlot& slot = _channels[i];
         if (slot.Use == EChannelUse::Transient && slot.Owner == owner)
-            Mix_Volume(static_cast<int>(i), ToMixVolume(baseVolume * slot.Scale));
+            SetChannelVolume(static_cast<int>(i), baseVolume * slot.Scale);
     }
 }
 

@@ -8,6 +8,13 @@
 // so code that waits for them runs. The sound library's own complaints while it looks for a
 // device are kept off the terminal; that one line says why.
 // Headless runs use the dummy driver, which consumes samples in real time without hardware.
+//
+// The mix stays below full scale. Each play knows its sound's peak sample, so the system knows the
+// loudest the sum of everything playing can get. Looping sounds (music, ambience) are the bed and
+// keep their level; when a new sound would take the sum past MixHeadroom, every sound playing
+// once (the new one with them, when it plays once) is turned down by one common factor until the
+// sum fits. A sound turned down stays so until it ends. Beds alone past the headroom, and a bed's
+// own later volume change, are not limited: the bed's level is the content's choice.
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +36,7 @@ struct AudioDesc {
     int Frequency = 44100;
     int OutputChannels = 2;
     int BufferFrames = 1024;
-    int MixChannels = 16;  // mixer channels allocated up front; more are added on demand
+    int MixChannels = 16;    // mixer channels allocated up front; more are added on demand
     bool OpenDevice = true;  // false: Install leaves the system silent without touching any device
 };
 
@@ -87,16 +94,34 @@ public:
     // Mixer channels in use or free; grows when every one is taken.
     int ChannelCount() const { return static_cast<int>(_channels.size()); }
 
+    // The loudest the mix may get, as a share of full scale: a little below 1, for the rounding
+    // of the mixer's volume steps.
+    static constexpr float MixHeadroom = 0.95f;
+    // The loudest the sounds playing now can add up to, as a share of full scale.
+    float MixPeak() const;
+
 private:
     enum class EChannelUse : uint8_t { Free, Owned, Transient };
     struct ChannelSlot {
         EChannelUse Use = EChannelUse::Free;
         const void* Owner = nullptr;
         float Scale = 1.0f;
+        // What the channel plays: its volume as asked, the sound's peak sample (share of full
+        // scale), whether it loops, and the factor the limiter turned it down by.
+        float Volume = 1.0f;
+        float Peak = 0.0f;
+        bool Bed = false;
+        float Duck = 1.0f;
     };
     AudioLoadWorker& Worker();
     int FindFreeChannel();
     bool ValidChannel(int channel) const;
+    // Starts `clip` on `channel` at `volume`, after making room for it in the mix.
+    bool StartOn(int channel, const AudioClip& clip, int loops, float volume);
+    // Fits a new sound of peak `level` into the mix: turns every sound playing once down by one
+    // factor so that the sum stays under MixHeadroom, and returns the factor for the new sound (1
+    // for a bed, which keeps its level). `channel`, the new sound's, is left out of the sum.
+    float MakeRoom(int channel, float level, bool bed);
 
     static inline AudioSystem* _instance = nullptr;
 

@@ -8,7 +8,9 @@
 // How each call maps onto the engine:
 //   new AudioCenter(maxStreams, activity) → Engine::SoundPool(maxStreams)
 //   loadSound("eat.mp3")                  → SoundPool::Load("Sound/eat.mp3"), the returned id as is
-//   playSound(id, volume, priority)       → SoundPool::Play(id, volume, priority), once, normal rate
+//   playSound(id, volume, priority)       → SoundPool::Play(id, volume × EffectGain, priority), once,
+//                                           normal rate; a sound already started in this frame is
+//                                           not started again
 //   unloadSound(id)                       → SoundPool::Unload(id)
 //   VibratorActivity.getInstance("Main")  → the one engine-backed vibrator
 //   StartShock(ms, amplitude)             → Engine::Vibration::Vibrate(ms); the engine's rumble has
@@ -27,6 +29,9 @@ inline constexpr std::string_view AudioCenterClass = "com.plugins.plugengine.vib
 inline constexpr std::string_view VibratorActivityClass = "com.plugins.plugengine.vibrator.VibratorActivity";
 // The folder under the asset root that holds the sound files.
 inline constexpr std::string_view SoundFolder = "Sound";
+// The engine-served pool plays effects at this share of the volume asked for, so that they sit a
+// little below the music (MusicVolume of the sound manager) and several fit in the mix at once.
+inline constexpr float EffectGain = 0.55f;
 
 class IAudioCenter {
 public:

@@ -32,6 +32,7 @@ void SoundManager::Initialize() {
     _soundSource->SetMute(!SoundOn);
     MusicOn = Engine::Settings::GetInt(MusicStateKey, 1) == 1;
     _musicSource->SetMute(!MusicOn);
+    _musicSource->SetVolume(MusicVolume);
     _soundLoader.Initialize(this);
 }
 

@@ -27,6 +27,8 @@ public:
     static constexpr std::string_view SoundStateKey = "key_soundstate";
     static constexpr std::string_view MusicStateKey = "key_musicstate";
     static constexpr std::string_view FileType = "mp3";
+    // The music's volume: the bed the effects sit a little below (see Native::EffectGain).
+    static constexpr float MusicVolume = 0.8f;
 
     // Loads music files and effect sounds for its manager.
     class SoundLoader {

@@ -159,5 +159,41 @@ TEST_F(SoundPoolTest, SteadyPlayAllocatesNothing) {
     EXPECT_EQ(scope.Count(), 0u);
 }
 
+// Ten loud one-shots started together over a looping bed: the mix's loudest possible sum stays
+// under full scale. The bed keeps its volume; the one-shots share what is left, and a sound that
+// fits alone plays at the volume it asked for.
+TEST_F(SoundPoolTest, OverlappingSoundsAreTurnedDownToFitTheMix) {
+    SoundPool pool(12);
+    const int eat = pool.Load("Sound/eat");
+    const int bgm = pool.Load("Sound/Bgm");
+    AudioSource* music = SceneObject::Create("Music")->AddComponent<AudioSource>();
+    music->SetClip(AudioClip::Load("Sound/Bgm"));
+    music->SetLoop(true);
+    music->SetVolume(0.8f);
+    music->Play();
+    const float bed = audio.MixPeak();
+    ASSERT_GT(bed, 0.0f);
+    ASSERT_LT(bed, AudioSystem::MixHeadroom);
+
+    // Alone over the bed, a sound that fits is not turned down: twice the volume, twice the peak.
+    const int half = pool.Play(eat, 0.25f, 1, 0, 1.0f);
+    ASSERT_GT(half, 0);
+    const float quiet = audio.MixPeak() - bed;
+    pool.Stop(half);
+    pool.Play(eat, 0.5f, 1, 0, 1.0f);
+    const float loud = audio.MixPeak() - bed;
+    ASSERT_GT(quiet, 0.0f);
+    if (bed + loud < AudioSystem::MixHeadroom) EXPECT_NEAR(loud, 2.0f * quiet, 1e-4f);
+
+    for (int i = 0; i < 9; ++i) EXPECT_GT(pool.Play(eat, 1.0f, 1, 0, 1.0f), 0);
+    EXPECT_LE(audio.MixPeak(), AudioSystem::MixHeadroom + 1e-4f);
+    EXPECT_NEAR(music->OutputVolume(), 0.8f, 0.01f);  // the bed is not turned down
+    EXPECT_EQ(pool.ActiveStreams(), 10);
+
+    // Loops through the pool count as bed too: they are never turned down for a one-shot.
+    pool.Play(bgm, 0.2f, 2, kForever, 1.0f);
+    EXPECT_LE(audio.MixPeak(), AudioSystem::MixHeadroom + 1e-4f);
+}
+
 }  // namespace
 }  // namespace Engine::Test
