@@ -110,9 +110,9 @@ W, S, SH, P, ST, SP, PS, STILL = ("Trees/Wanderer", "Trees/Schooler", "Trees/Shy
 
 LEVELS = [
     # 1: a sunny bay. Shrimp and small fish in schools, a few jellies to steer round.
-    {"seed": 101, "pace": (3.31, 4.35, 2.61), "goal": 70, "layers": table([0, 14, 38]), "decor": "bay", "decor_clusters": 12,
+    {"seed": 101, "pace": (4.2, 4.6, 2.7), "goal": 70, "layers": table([0, 14, 38]), "decor": "bay", "decor_clusters": 12,
      "backgrounds": [("bg_shallow", 0, 0), ("bg_mid", 9, 1)],
-     "cast": [group("Shrimp", [0, 1], S, 5, 4, palette=None), group("FishSmall", [0, 1], S, 5, 4, palette="warm"),
+     "cast": [group("Shrimp", [0, 1], S, 3, 4, palette=None), group("FishSmall", [0, 1], S, 3, 4, palette="warm"),
               group("FishClown", [0, 2], W, 4, 2), group("Starfish", [0, 2], STILL, 3, 1),
               group("FishStriped", [0, 2], W, 3, 3, band=1, palette="warm"),
               group("Jellyfish", [0, 2], ST, 3, 2, band=1, palette="cool"),
@@ -131,7 +131,7 @@ LEVELS = [
      "spawners": [spawner("FishSchool", "FixedRotation", "FishSmall", S, [-10, 5], [0, 1], 3.0, 4, 200, palette="cool"),
                   stream("ClownStream", "FishClown", (-8, 6, 30), [1, 2], 2.5, 4)]},
     # 3: a coral reef. Clownfish round the coral heads, anemones that sting, squid further out.
-    {"seed": 303, "pace": (3.75, 4.88, 2.76), "goal": 135, "layers": table([0, 16, 46, 90]), "decor": "reef", "decor_clusters": 16,
+    {"seed": 303, "pace": (4.4, 5.3, 2.76), "goal": 135, "layers": table([0, 16, 46, 90]), "decor": "reef", "decor_clusters": 16,
      "backgrounds": [("bg_reef", 1, 0), ("bg_mid", 9, 2)],
      "cast": [group("Shrimp", [0, 1], S, 4, 4), group("FishSmall", [0, 1], S, 4, 4, palette="reef"),
               group("FishClown", [0, 2], S, 5, 3), group("FishStriped", [0, 2], W, 4, 2, band=1, palette="reef"),
@@ -153,7 +153,7 @@ LEVELS = [
                   stream("FishStream", "FishSmall", (-6, 8, 30), [1, 1], 2.0, 5, palette="warm"),
                   spawner("SharkDen", "OutSightPoint", "Shark", P, [44, 24], [3, 3], 6.0, attack=6)]},
     # 5: open blue water: schools on path streams, turtles, two sharks.
-    {"seed": 505, "pace": (3.36, 4.41, 2.59), "goal": 185, "layers": table([0, 18, 50, 100]), "decor": "open", "decor_clusters": 10,
+    {"seed": 505, "pace": (3.6, 4.8, 2.8), "goal": 185, "layers": table([0, 18, 50, 100]), "decor": "open", "decor_clusters": 10,
      "backgrounds": [("bg_mid", 1, 0), ("bg_deep", 2, 2), ("bg_twilight", 9, 3)],
      "cast": [group("Shrimp", [0, 1], S, 4, 4), group("FishSmall", [0, 1], S, 5, 5, palette="cool"),
               group("FishClown", [0, 2], W, 3, 2), group("FishStriped", [0, 2], W, 5, 3, band=1, palette="cool"),

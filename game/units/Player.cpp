@@ -73,12 +73,19 @@ void Player::Move() {
     GameLayerControl* ctrl = _gameLayerControl.Get();
     // A level without a layer table has no map to hold the player in.
     if (!ctrl || ctrl->GameLayers().empty()) return;
-    const Engine::Rect& r = ctrl->CurLayerInfo().MapRect;
+    // The centre is held inside the map shrunk by the player's own radius, so that all of the
+    // creature stays inside the map, which is all the camera ever shows: held on the map's edge,
+    // half of it would swim off the screen. A map narrower than the creature holds it on its middle.
+    const Engine::Rect& map = ctrl->CurLayerInfo().MapRect;
+    const float radius = std::max(0.0f, Radius());
+    const glm::vec2 inset{std::min(radius, std::max(0.0f, map.Width) * 0.5f),
+                          std::min(radius, std::max(0.0f, map.Height) * 0.5f)};
+    const float xMin = map.XMin() + inset.x, xMax = map.XMax() - inset.x;
+    const float yMin = map.YMin() + inset.y, yMax = map.YMax() - inset.y;
     const glm::vec2 p = body->Position();
-    if (p.x >= r.XMin() && p.x < r.XMax() && p.y >= r.YMin() && p.y < r.YMax()) return;
+    if (p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax) return;
     // max-then-min rather than std::clamp: a degenerate rectangle must not be undefined behaviour.
-    body->SetPosition(
-        {std::min(std::max(p.x, r.XMin()), r.XMax()), std::min(std::max(p.y, r.YMin()), r.YMax())});
+    body->SetPosition({std::min(std::max(p.x, xMin), xMax), std::min(std::max(p.y, yMin), yMax)});
 }
 
 void Player::LerpRotation(glm::vec2 dir) {

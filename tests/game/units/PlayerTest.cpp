@@ -252,14 +252,35 @@ TEST_F(PlayerTest, MovesAlongTheDragAndStopsAtOnceWhenTheFingerLifts) {
     EXPECT_EQ(Body().Position(), stopped);
 }
 
-TEST_F(PlayerTest, APlayerOutsideTheMapIsPutBackOnItsEdge) {
-    BuildLevel(FlatLayers());
+// The centre is held inside the map shrunk by the player's radius, so no part of the creature
+// leaves the map the camera shows.
+TEST_F(PlayerTest, APlayerOutsideTheMapIsPutBackWhollyInside) {
+    struct Case {
+        const char* Name;
+        Engine::Rect Map;
+        glm::vec2 Pushed;
+        glm::vec2 Expected;  // with the player's radius r = 0.6 (0.5 at scale 1.2)
+    };
+    const Case cases[] = {
+        {"past a corner", {-50, -30, 100, 60}, {60.0f, -45.0f}, {49.4f, -29.4f}},
+        {"just over the edge", {-50, -30, 100, 60}, {49.8f, 0.0f}, {49.4f, 0.0f}},
+        {"inside, not moved", {-50, -30, 100, 60}, {49.3f, 29.3f}, {49.3f, 29.3f}},
+        {"map narrower than the creature", {-0.5f, -30, 1.0f, 60}, {3.0f, 40.0f}, {0.0f, 29.4f}},
+    };
+    const Engine::Rect map(-50, -30, 100, 60);
+    BuildLevel({{0, 1.2f, 0, 10.0f, map}, {1000, 2.0f, 1, 20.0f, map}});
+    player->_radius = 0.5f;
     InitLevel();
     StartLevel();
-    Body().SetPosition({60.0f, -45.0f});
-    Frames(1);
-    EXPECT_NEAR(Body().Position().x, 50.0f, 1e-4f);
-    EXPECT_NEAR(Body().Position().y, -30.0f, 1e-4f);
+    ASSERT_NEAR(player->Radius(), 0.6f, 1e-5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        layerCtrl->_gameLayers[0].MapRect = c.Map;
+        Body().SetPosition(c.Pushed);
+        Frames(1);
+        EXPECT_NEAR(Body().Position().x, c.Expected.x, 1e-4f);
+        EXPECT_NEAR(Body().Position().y, c.Expected.y, 1e-4f);
+    }
 }
 
 TEST_F(PlayerTest, APausedGameHoldsThePlayerStill) {
