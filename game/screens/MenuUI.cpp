@@ -1,7 +1,19 @@
 #include "game/screens/MenuUI.h"
 
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/config/ConfigManger.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/formatter/StringFormatter.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/Utf16.h"
+#include "game/units/Player.h"
+#include "game/units/UnitModel.h"
 
 void MenuUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
@@ -12,6 +24,50 @@ void MenuUIBase::OnInitialize(Engine::Transform& uiRoot) {
 void MenuUI::OnInitialize(Engine::Transform& uiRoot) {
     MenuUIBase::OnInitialize(uiRoot);
     BindingBtnEvent();
+}
+
+void MenuUI::OnShow(UIArgs args) {
+    MenuUIBase::OnShow(args);
+    ShowPlayLabel();
+    ShowPlayerFish(false);
+}
+
+void MenuUI::OnClose() {
+    MenuUIBase::OnClose();
+    ShowPlayerFish(true);
+}
+
+void MenuUI::ShowPlayLabel() {
+    UIButton* button = Btn_StartGame.Get();
+    Engine::Transform* label = button ? button->GetTransform().Find("Label") : nullptr;
+    Engine::Text* text = label ? label->GetComponent<Engine::Text>() : nullptr;
+    // Found, never made: a menu shown without the game flow (a view preview) names no level.
+    const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
+    const Assets::Config::LevelData* level = lm ? lm->CurLevelData() : nullptr;
+    if (!text || !level) return;
+    if (_playFmt.empty()) _playFmt = ConfigManger::Instance().GetTextContent(PlayTextID);
+    if (_playFmt.empty()) return;
+    try {
+        text->SetText(GameLogic::Utf16::ToUtf8(
+            StringFormatter::Format(GameLogic::Utf16::FromUtf8(_playFmt), static_cast<int32_t>(level->ID))));
+    } catch (const std::exception& e) {
+        // A broken format in the text table shows as written rather than stopping the menu.
+        Engine::Log::Error(std::string("MenuUI: play format \"") + _playFmt + "\": " + e.what());
+        text->SetText(_playFmt);
+    }
+}
+
+void MenuUI::ShowPlayerFish(bool shown) {
+    const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
+    GameLogic::Units::Player* player = lm ? lm->Player.Get() : nullptr;
+    if (!player) return;
+    // The model's sprites only: the player object and its model stay active, so the level's set-up
+    // finds them as always.
+    auto* model = player->GetSceneObject().GetComponentInChildren<GameLogic::Units::UnitModel>(true);
+    if (!model) return;
+    std::vector<Engine::SpriteRenderer*> sprites;
+    model->GetSceneObject().GetComponentsInChildren(sprites, true);
+    for (Engine::SpriteRenderer* s : sprites) s->SetEnabled(shown);
 }
 
 void MenuUI::BindingBtnEvent() {

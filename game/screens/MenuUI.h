@@ -1,7 +1,11 @@
 #pragma once
-// The main menu, shown over the loaded current level: start plays it, the level button opens the
-// level list.
+// The main menu, shown over the loaded current level: start plays it ("Play level 3", text
+// PlayTextID formatted with the level's number), the level button opens the level list. While the
+// menu shows, the player's fish is hidden: the camera centres on it, which would leave it as a
+// stray sprite between the logo and the start button.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "game/screens/MenuUIBase.h"
@@ -9,11 +13,18 @@
 class MenuUI : public MenuUIBase {
 public:
     static constexpr std::string_view NAME = "MenuUI";
+    static constexpr int32_t PlayTextID = 3;  // "Play level {0}"
 
     void OnInitialize(Engine::Transform& uiRoot) override;
+    void OnShow(UIArgs args) override;
+    void OnClose() override;
 
 private:
     void BindingBtnEvent();
     void OnStartGameClick();
     void OnLevelClick();
+    void ShowPlayLabel();
+    static void ShowPlayerFish(bool shown);
+
+    std::string _playFmt;
 };

@@ -1,6 +1,7 @@
 #include "game/screens/ScreenTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/screens/DangerMarker.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/GameUI_SkillBtn.h"
 #include "game/screens/GameWinUI.h"
@@ -9,6 +10,7 @@
 #include "game/screens/LevelUI.h"
 #include "game/screens/LoadingUI.h"
 #include "game/screens/MenuUI.h"
+#include "game/screens/PlayFeedback.h"
 #include "game/screens/SettingUI.h"
 #include "game/screens/SkillDetailUI.h"
 #include "game/screens/SmoothSlider.h"
@@ -42,6 +44,9 @@ void RegisterScreenTypes() {
                                                    {{"SpeedUp", 0}, {"Magnet", 1}, {"Guider", 2}});
     SmoothSlider::RegisterType();
     GameUI_SkillBtn::RegisterType();
+    // The start scene's play feedback: danger rings, score popups, title card and banner.
+    DangerMarker::RegisterType();
+    PlayFeedback::RegisterType();
 }
 
 }  // namespace GameLogic

@@ -1,0 +1,61 @@
+#pragma once
+// Rings every creature heavier than the player in red, so that what would bite back is seen at a
+// glance. The weight that counts as danger comes from the player's weight events (and once at
+// level start); the rings are a fixed pool, placed after every frame's movement on the heavier
+// creatures in view. Growing past a creature takes its ring off in the same frame, a creature
+// spawned later gets one as soon as it is in view, and nothing is allocated in play.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+class Sprite;
+class SpriteRenderer;
+}  // namespace Engine
+
+namespace GameLogic {
+
+namespace Units {
+class Player;
+}
+
+class DangerMarker : public Engine::Component {
+public:
+    std::shared_ptr<Engine::Sprite> MarkSprite;  // field "Sprite": a ring, drawn unrotated
+    Engine::Color MarkColor{1.0f, 0.25f, 0.2f, 0.9f};
+    int MarkCount = 48;       // rings at most on screen at once
+    int SortingOrder = 80;    // above the creatures, below the guide arrow
+    float SizeFactor = 2.5f;  // ring diameter in creature radii
+
+    void OnStart() override;
+    void OnLateFrame() override;
+    void OnDestroyed() override;
+
+    // Creatures heavier than this are marked; below 0 while no level plays.
+    int32_t DangerWeight() const { return _playing ? _playerWeight : -1; }
+    // Rings shown after the last frame.
+    int ShownMarks() const { return _shown; }
+
+    static void RegisterType();
+
+private:
+    void OnLevelStart();
+    void OnLevelComplete();
+    void OnWeightChange(int32_t weight);
+    void Leave();
+    void HideFrom(int first);
+
+    std::vector<Engine::Handle<Engine::SpriteRenderer>> _marks;
+    Engine::Handle<Units::Player> _player;
+    int32_t _playerWeight = 0;
+    bool _playing = false;
+    bool _joined = false;
+    int _shown = 0;
+};
+
+}  // namespace GameLogic

@@ -1,0 +1,217 @@
+// Play feedback over a running level: the title card names the level, an eat floats "+N", a bite
+// plays its sound and floats "-N", a growth step shows the banner with its sound, the win plays the
+// jingle; creatures heavier than the player wear a danger ring that comes off once the player has
+// grown past them. None of it allocates once the pools are warm.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AndroidSoundTool.h"
+#include "game/audio/SoundManager.h"
+#include "game/config/ConfigManger.h"
+#include "game/flow/FlowTypes.h"
+#include "game/screens/DangerMarker.h"
+#include "game/screens/PlayFeedback.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/spawn/SpawnTypes.h"
+#include "tests/support/AllocCounter.h"
+#include "tests/support/GameUITestKit.h"
+#include "tests/support/UnitsLevel.h"
+
+namespace GameUITest {
+namespace {
+
+using GameLogic::DangerMarker;
+using GameLogic::PlayFeedback;
+
+class PlayFeedbackTest : public GameUITestBase, public Gobble::Test::UnitsLevel {
+protected:
+    void SetUp() override {
+        Open();
+        GameUITestBase::SetUp();
+        Engine::RegisterAllTypes();
+        GameLogic::RegisterFlowTypes();
+        GameLogic::RegisterScreenTypes();
+        GameLogic::RegisterWorldTypes();  // the placed creatures join the distance activation
+        Engine::Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
+        ConfigManger::Instance().Initialize();
+        main->AddComponent<AndroidSoundTool>();
+        main->AddComponent<SoundManager>()->Initialize();
+    }
+    void TearDown() override {
+        GameUITestBase::TearDown();
+        Close();
+    }
+
+    // A level with layers from 0 and 50 (goal 500), the feedback and the marker made over it, started.
+    void Start() {
+        const Engine::Rect map(-50, -30, 100, 60);
+        BuildLevel({{0, 1.0f, 0, 10.0f, map}, {50, 2.0f, 1, 20.0f, map}});
+        goal->GoalWeight = 500;
+        Engine::SceneObject* o =
+            Engine::SceneObject::Create("PlayFeedback", nullptr, std::make_unique<Engine::RectTransform>());
+        o->AddComponent<Engine::Canvas>()->ScaleMode = Engine::EUIScaleMode::ConstantPixelSize;
+        for (const char* name : {"Title", "Banner"})
+            Engine::SceneObject::Create(name, &o->GetTransform(), std::make_unique<Engine::RectTransform>())
+                ->AddComponent<Engine::Text>();
+        feedback = o->AddComponent<PlayFeedback>();
+        feedback->PopupCount = 4;
+        marker = Engine::SceneObject::Create("DangerMarks")->AddComponent<DangerMarker>();
+        marker->MarkCount = 8;
+        Engine::World::RunPendingStarts();
+        InitLevel();
+        player->CurWeight = 20;
+        StartLevel();
+    }
+    // The frame a bite lands in: the hurt cool-down counts from the game's start.
+    void BiteAfterCoolDown(int32_t damage) {
+        Seconds(2.1f);
+        player->Hurt(damage);
+    }
+    int32_t SoundId(const std::string& name) const {
+        const std::string wanted = "load " + name + ".mp3";
+        for (size_t i = 0, id = 1; i < plugin.Calls.size(); ++i)
+            if (plugin.Calls[i].rfind("load ", 0) == 0) {
+                if (plugin.Calls[i] == wanted) return static_cast<int32_t>(id);
+                ++id;
+            }
+        return -1;
+    }
+    size_t Plays(const std::string& name) const {
+        return plugin.Count("play " + std::to_string(SoundId(name)) + " ");
+    }
+
+    PlayFeedback* feedback = nullptr;
+    DangerMarker* marker = nullptr;
+};
+
+TEST_F(PlayFeedbackTest, TitleNamesTheLevelAndFadesAway) {
+    Start();
+    ASSERT_TRUE(feedback->IsTitleShown());
+    EXPECT_EQ(feedback->TitleText()->GetText(), "Level 1");
+    EXPECT_TRUE(feedback->TitleText()->Enabled());
+    Seconds(feedback->TitleTime + 0.1f);
+    EXPECT_FALSE(feedback->IsTitleShown());
+    EXPECT_FALSE(feedback->TitleText()->Enabled());
+}
+
+TEST_F(PlayFeedbackTest, EatsFloatTheirGainAndABiteItsLossWithItsSound) {
+    Engine::LogCapture log;
+    Start();
+    player->Eat(SpawnPlaced("Fish", {5.0f, 0.0f}, 5));  // EatWeight = weight in the fixture
+    ASSERT_EQ(feedback->ActivePopups(), 1);
+    const int32_t gain = player->CurWeight - 20;
+    EXPECT_EQ(feedback->PopupText(0), "+" + std::to_string(gain));
+
+    BiteAfterCoolDown(7);
+    EXPECT_EQ(Plays("hurt"), 1u);
+    EXPECT_EQ(feedback->PopupText(feedback->ActivePopups() - 1), "-7");
+
+    // A bite at the layer's floor takes nothing: the sound plays, no "-0" floats.
+    player->CurWeight = 0;
+    player->OnWeightChange.Invoke(0);
+    BiteAfterCoolDown(7);
+    EXPECT_EQ(Plays("hurt"), 2u);
+    EXPECT_EQ(feedback->ActivePopups(), 0);  // the earlier ones have floated away
+
+    // More eats at once than popups: the oldest gives way, the newest always shows.
+    for (int i = 0; i < 6; ++i) player->Eat(SpawnPlaced("Fish", {5.0f, 0.0f}, 1 + i));
+    EXPECT_EQ(feedback->ActivePopups(), 4);
+    EXPECT_EQ(feedback->PopupText(3), "+" + std::to_string(6));
+    Seconds(feedback->PopupTime + 0.1f);
+    EXPECT_EQ(feedback->ActivePopups(), 0);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+TEST_F(PlayFeedbackTest, GrowingASizeShowsTheBannerWithItsSound) {
+    Start();
+    EXPECT_FALSE(feedback->IsBannerShown());
+    player->Eat(SpawnPlaced("Fish", {5.0f, 0.0f}, 30));  // 20 + 30 reaches layer 1 at 50
+    ASSERT_EQ(layerCtrl->CurLayerLv, 1);
+    EXPECT_TRUE(feedback->IsBannerShown());
+    EXPECT_EQ(feedback->BannerText()->GetText(), "Size up!");
+    EXPECT_EQ(Plays("levelup"), 1u);
+    Seconds(feedback->BannerTime + 0.1f);
+    EXPECT_FALSE(feedback->IsBannerShown());
+}
+
+TEST_F(PlayFeedbackTest, WinningPlaysTheJingle) {
+    Start();
+    lm->OnLevelWin.Invoke(lm->CurLevelData());
+    EXPECT_EQ(Plays("win"), 1u);
+}
+
+TEST_F(PlayFeedbackTest, HeavierCreaturesInViewWearARingUntilThePlayerOutgrowsThem) {
+    Start();
+    SpawnPlaced("Small", {2.0f, 0.0f}, 10);
+    SpawnPlaced("Equal", {-2.0f, 0.0f}, 20);
+    GameLogic::Units::Enemy* big = SpawnPlaced("Big", {0.0f, 2.0f}, 30);
+    SpawnPlaced("FarAway", {45.0f, 25.0f}, 40);  // heavier, but out of view
+    Frames(1);
+    EXPECT_EQ(marker->ShownMarks(), 1);  // equal weights eat: not a danger
+
+    // The ring sits on the creature and follows it.
+    std::vector<Engine::SpriteRenderer*> rings;
+    marker->GetSceneObject().GetComponentsInChildren(rings);
+    ASSERT_FALSE(rings.empty());
+    const glm::vec3 at = big->Trans().Position();
+    bool found = false;
+    for (Engine::SpriteRenderer* r : rings)
+        if (r->Enabled() && glm::distance(r->GetTransform().Position(), at) < 1e-3f) found = true;
+    EXPECT_TRUE(found);
+
+    // Growing past it takes the ring off in the same frame.
+    player->Eat(SpawnPlaced("Fish", {5.0f, 0.0f}, 10));
+    Frames(1);
+    EXPECT_EQ(marker->ShownMarks(), 0);
+    EXPECT_EQ(marker->DangerWeight(), player->CurWeight);
+
+    // A heavier one arriving later is marked as soon as it is in view.
+    SpawnPlaced("Shark", {1.0f, -2.0f}, 100);
+    Frames(1);
+    EXPECT_EQ(marker->ShownMarks(), 1);
+
+    // No marks once the level is over.
+    container->UnInit();
+    lm->OnLevelComplete.Invoke();
+    Frames(1);
+    EXPECT_EQ(marker->ShownMarks(), 0);
+}
+
+TEST_F(PlayFeedbackTest, EatsBitesAndRingsAllocateNothingOnceWarm) {
+    Start();
+    goal->GoalWeight = 100000;
+    for (int i = 0; i < 4; ++i) SpawnPlaced("Big" + std::to_string(i), {-3.0f + 2.0f * i, 2.0f}, 90000);
+    // The eats as the player announces them: this fixture's creatures are not pooled, and their
+    // deaths would count against the feedback.
+    auto gain = [&](int32_t n) {
+        player->CurWeight += n;
+        player->OnWeightChange.Invoke(player->CurWeight);
+    };
+    // Warm-up: every popup used and let go, every glyph set, the rings shown.
+    for (int i = 0; i < 8; ++i) gain(1 + i * 37);
+    BiteAfterCoolDown(3);
+    Seconds(1.2f);
+
+    plugin.Calls.reserve(plugin.Calls.size() + 64);  // the recording stand-in's own list
+    const Gobble::Test::AllocScope scope(Gobble::Test::EHeapCalls::All);
+    for (int i = 0; i < 16; ++i) {
+        gain(1 + i * 13);
+        Frames(5);
+    }
+    BiteAfterCoolDown(3);
+    Seconds(1.2f);
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(marker->ShownMarks(), 4);
+    EXPECT_EQ(feedback->ActivePopups(), 0);
+}
+
+}  // namespace
+}  // namespace GameUITest
