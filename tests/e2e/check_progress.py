@@ -3,7 +3,9 @@
 should be passed, and the analytics file holds one enter and one win event per level played, in
 order.
 
-    check_progress.py DATA_DIR [--levels 1,2] [--passed 1,2,] [--setting KEY=VALUE ...]
+    check_progress.py DATA_DIR [--levels 1,2] [--passed 1,2,] [--entered 3] [--setting KEY=VALUE ...]
+
+--entered names a level the run went on to (it enters it after the won ones and ends in it).
 
 The run must also have logged no error line that tests/e2e/log_errors.py does not allow.
 """
@@ -15,7 +17,7 @@ from pathlib import Path
 from log_errors import unexpected_errors
 
 
-def main(data_dir: Path, levels: list, passed_expected: str, settings_expected=()) -> int:
+def main(data_dir: Path, levels: list, passed_expected: str, settings_expected=(), entered=None) -> int:
     problems = []
     settings_file = data_dir / "settings.json"
     try:
@@ -43,6 +45,8 @@ def main(data_dir: Path, levels: list, passed_expected: str, settings_expected=(
         problems.append(f"{analytics_file}: {e}")
     seen = [(e.get("event"), e.get("params", {}).get("level_name")) for e in events]
     expected = [pair for lv in levels for pair in (("level_enter", lv), ("level_win", lv))]
+    if entered is not None:
+        expected.append(("level_enter", entered))
     if seen != expected:
         problems.append(f"analytics events {seen}, expected {expected}")
     for e in events:
@@ -77,6 +81,7 @@ if __name__ == "__main__":
     ap.add_argument("--passed", default="1,2,", help="the stored passed levels afterwards")
     ap.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
                     help="a stored setting the run must leave behind")
+    ap.add_argument("--entered", type=int, help="a level entered after the won ones, still in play at the end")
     a = ap.parse_args()
     sys.exit(main(a.data_dir, [int(x) for x in a.levels.split(",")], a.passed,
-                  [tuple(s.split("=", 1)) for s in a.setting]))
+                  [tuple(s.split("=", 1)) for s in a.setting], a.entered))
