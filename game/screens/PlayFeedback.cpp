@@ -126,6 +126,12 @@ void PlayFeedback::BuildPopups() {
     }
 }
 
+glm::vec2 PlayFeedback::CanvasPoint(glm::vec3 world) const {
+    const Engine::Camera* camera = Engine::Camera::Main();
+    const glm::vec2 screen = camera ? glm::vec2(camera->WorldToScreenPoint(world)) : glm::vec2(0.0f);
+    return screen / CanvasScale() + glm::vec2(0.0f, PopupHeight * 0.6f);
+}
+
 float PlayFeedback::CanvasScale() const {
     const Engine::Canvas* canvas = _canvas.Get();
     return canvas ? std::max(1e-3f, canvas->CurrentScale()) : 1.0f;
@@ -290,13 +296,12 @@ void PlayFeedback::ShowPopup(glm::vec3 worldPoint, char sign, int32_t amount, En
         image->SetEnabled(true);
         x += w;
     }
-    const glm::vec3 screen = camera->WorldToScreenPoint(worldPoint);
-    slot->Start = glm::vec2(screen) / CanvasScale() + glm::vec2(0.0f, PopupHeight * 0.6f);
+    slot->World = worldPoint;
     slot->Color = color;
     slot->Time = 0.0f;
     slot->Serial = ++_popupSerial;
     if (Engine::RectTransform* r = slot->Rect.Get()) {
-        r->SetAnchoredPosition(slot->Start);
+        r->SetAnchoredPosition(CanvasPoint(worldPoint));
         r->SetLocalScale({PopScale(0.0f), PopScale(0.0f), 1.0f});
     }
     if (Engine::SceneObject* root = slot->Root.Get(); root && !root->ActiveSelf()) root->SetActive(true);
@@ -316,7 +321,7 @@ void PlayFeedback::OnFrame() {
         const float rise = PopupRise * (1.0f - (1.0f - t) * (1.0f - t));
         const float alpha = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
         if (Engine::RectTransform* r = p.Rect.Get()) {
-            r->SetAnchoredPosition(p.Start + glm::vec2(0.0f, rise));
+            r->SetAnchoredPosition(CanvasPoint(p.World) + glm::vec2(0.0f, rise));
             const float s = PopScale(p.Time);
             r->SetLocalScale({s, s, 1.0f});
         }

@@ -76,7 +76,7 @@ private:
         Engine::Handle<Engine::SceneObject> Root;
         Engine::Handle<Engine::RectTransform> Rect;
         std::vector<Engine::Handle<Engine::Image>> Glyphs;
-        glm::vec2 Start{0.0f};
+        glm::vec3 World{0.0f};  // where it happened: the popup rises from there as the camera moves
         Engine::Color Color;
         float Time = -1.0f;  // below 0: free
         uint64_t Serial = 0;
@@ -92,6 +92,8 @@ private:
     void JoinLevel();
     void LeaveLevel();
     void ShowPopup(glm::vec3 worldPoint, char sign, int32_t amount, Engine::Color color);
+    // The reference-pixel position under the canvas of a world point.
+    glm::vec2 CanvasPoint(glm::vec3 world) const;
     void ShowTitle();
     void ShowBanner();
     void PlaySound(const std::string& name) const;
