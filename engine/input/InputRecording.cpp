@@ -253,10 +253,15 @@ void InputRecorder::EndFrame() {
 // ---- replay ----
 
 bool InputReplay::IsRecording(const std::string& file) {
+    // A recording's first line is its header; anything else (an input script, broken or not) is not.
     std::ifstream in(file, std::ios::binary);
-    char c = 0;
-    while (in.get(c))
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return c == '{';
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (line.size() > 4096 || !ShallowEnough(line)) return false;
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        return j.is_object() && j.contains("recording");
+    }
     return false;
 }
 

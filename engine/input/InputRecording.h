@@ -87,7 +87,8 @@ public:
         uint32_t Count = 0;
     };
 
-    // A file whose first line is a recording's header (an input script is an array instead).
+    // A file whose first line is a recording's header (an input script is an array instead; a
+    // broken one is not taken for a recording).
     static bool IsRecording(const std::string& file);
     // nullptr, with an error line, when the file cannot be read or has no header.
     static std::unique_ptr<InputReplay> LoadFile(const std::string& file);

@@ -105,6 +105,12 @@ TEST_F(InputRecordingTest, WhatIsRecordedReadsBackAsTheSameFramesAndInput) {
     ASSERT_EQ(f[2].Count, 2u);
     EXPECT_EQ(e[f[2].First + 1].Button, EPointerButton::Right);
     EXPECT_TRUE(InputReplay::IsRecording(File()));
+    // Input scripts, broken ones included, are not taken for recordings.
+    for (const char* text :
+         {"[{\"time\": 1, \"key\": \"Space\"}]", "{\"time\": 1, \"key\": \"Space\"}", "{", ""}) {
+        std::ofstream(File(), std::ios::binary) << text;
+        EXPECT_FALSE(InputReplay::IsRecording(File())) << text;
+    }
 }
 
 TEST_F(InputRecordingTest, AReplayedFrameLeavesInputAsTheRecordedOneDid) {
