@@ -17,6 +17,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GuideManager.h"
 #include "game/flow/Skill_Magnet.h"
+#include "game/screens/ControlsUI.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/GameWinUI.h"
 #include "game/screens/LevelUI.h"
@@ -47,6 +48,7 @@ std::vector<ViewReads> LocalizedReads() {
     using GameLogic::ELevelIconState;
     std::vector<ViewReads> out;
     out.push_back({GameWinUI::NAME, {GameWinUI::TitleTextID}, {}});
+    out.push_back({ControlsUI::NAME, {ControlsUI::TitleTextID, ControlsUI::KeysTextID}, {}});
     ViewReads hud{GameUI::NAME, {GameUI::TitleTextID, GameUI::ProgressTextID}, {}};
     ViewReads detail{SkillDetailUI::NAME, {}, {}};
     for (const GameLogic::SkillInfo& skill : Const::SkillInfos) {
@@ -73,8 +75,8 @@ int Views() {
     std::set<std::string, std::less<>> names;
     for (const auto& [name, type] : registry.UITypes) names.insert(name);
     for (std::string_view name : GameManager::ShownViews) names.insert(std::string(name));
-    for (std::string_view name :
-         {GuideManager::GuideUIName, LevelUI::NAME, SettingUI::NAME, GameUI::SkillDetailUIName})
+    for (std::string_view name : {GuideManager::GuideUIName, LevelUI::NAME, SettingUI::NAME,
+                                  GameUI::SkillDetailUIName, SettingUI::ControlsUIName})
         names.insert(std::string(name));
     const std::string folder = UIManager::Instance().respath;
     for (const std::string& name : names) {

@@ -1,6 +1,7 @@
 #include "game/screens/ScreenTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/screens/ControlsUI.h"
 #include "game/screens/DangerMarker.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/GameUI_SkillBtn.h"
@@ -34,6 +35,8 @@ void RegisterScreenTypes() {
     Engine::TypeRegistry::Register<SettingUI, SettingUIBase>("SettingUI");
     Engine::TypeRegistry::Register<GuideUIBase, UIBase>("GuideUIBase");
     Engine::TypeRegistry::Register<GuideUI, GuideUIBase>("GuideUI");
+    Engine::TypeRegistry::Register<ControlsUIBase, UIBase>("ControlsUIBase");
+    Engine::TypeRegistry::Register<ControlsUI, ControlsUIBase>("ControlsUI");
     LevelItem::RegisterType();
     Engine::TypeRegistry::Register<GameUIBase, UIBase>("GameUIBase");
     Engine::TypeRegistry::Register<GameUI, GameUIBase>("GameUI");

@@ -35,6 +35,7 @@ void SettingUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Btn_Close = FindWidget<UIButton>(uiRoot, "OptionRoot/Panel/Close");
     Btn_Shade = FindWidget<UIButton>(uiRoot, "OptionRoot/Shade");
     Btn_Menu = FindWidget<UIButton>(uiRoot, "OptionRoot/Menu");
+    Btn_Controls = FindWidget<UIButton>(uiRoot, "OptionRoot/Panel/Controls");
 }
 
 void SettingUI::OnInitialize(Engine::Transform& uiRoot) {
@@ -58,6 +59,8 @@ void SettingUI::BindingBtnEvent() {
     if (UIButton* b = Btn_Close.Get()) b->OnClick.AddListener([this] { CloseOptions(); });
     if (UIButton* b = Btn_Shade.Get()) b->OnClick.AddListener([this] { CloseOptions(); });
     if (UIButton* b = Btn_Menu.Get()) b->OnClick.AddListener([this] { OnMenuClick(); });
+    if (UIButton* b = Btn_Controls.Get())
+        b->OnClick.AddListener([] { UIManager::Instance().ShowGameUI(ControlsUIName); });
 }
 
 void SettingUI::OnShow(UIArgs /*args*/) { InitUI(); }

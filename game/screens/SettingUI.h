@@ -5,7 +5,8 @@
 // open during a level the level pauses, and it goes on when they close; there the options also
 // offer "Menu", which leaves the level for the menu. Esc (and the pad's east button) reach the panel
 // through the views' "back" (screens/ScreenNavigation): it opens the options when the view on top
-// does nothing with it, and shuts them when they are open.
+// does nothing with it, and shuts them when they are open. A button in the panel's corner opens the
+// controls panel (ControlsUI), the game's keys.
 
 #include <string_view>
 
@@ -16,6 +17,7 @@ public:
     static constexpr std::string_view NAME = "SettingUI";
     // How much of the panel's height the menu entry's row takes.
     static constexpr float MenuRowHeight = 190.0f;
+    static constexpr std::string_view ControlsUIName = "ControlsUI";
 
     void OnInitialize(Engine::Transform& uiRoot) override;
     void OnShow(UIArgs args) override;
@@ -25,6 +27,8 @@ public:
     // (Esc opens the options). Back shuts them.
     Engine::SceneObject* FocusScope(Engine::SceneObject& view) const override;
     bool OnBack() override;
+    // The first switch.
+    Engine::Selectable* FocusStart() const override { return Tog_Music.Get(); }
 
     bool IsOptionOpen() const;
     void OpenOptions();

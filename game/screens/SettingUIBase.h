@@ -22,6 +22,8 @@ public:
     Engine::Handle<UIButton> Btn_Close;  // "OptionRoot/Panel/Close"
     Engine::Handle<UIButton> Btn_Shade;  // "OptionRoot/Shade"
     Engine::Handle<UIButton> Btn_Menu;   // "OptionRoot/Menu"
+    // Opens the controls panel over the options.
+    Engine::Handle<UIButton> Btn_Controls;  // "OptionRoot/Panel/Controls"
 
     EUICanvas GetUICanvas() const override { return EUICanvas::Top; }
     void OnInitialize(Engine::Transform& uiRoot) override;

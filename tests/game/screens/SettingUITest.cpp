@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/AndroidSoundTool.h"
@@ -14,6 +15,7 @@
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/input/JoystickManager.h"
+#include "game/screens/ControlsUI.h"
 #include "game/screens/MenuUI.h"
 #include "game/screens/ScreenNavigation.h"
 #include "game/screens/ScreenTypes.h"
@@ -103,6 +105,34 @@ TEST_F(SettingUITest, OptionsStartHiddenAndTheGearOrEscOpensAndClosesThem) {
     // Hidden with the panel: shown again, the options are closed.
     ui.CloseGameUI(SettingUI::NAME);
     panel = ShowPanel();
+    EXPECT_FALSE(panel->IsOptionOpen());
+}
+
+// Keys only: back opens the options on their first switch; the corner button opens the controls
+// panel, which lists the keys; back closes it with the focus where it was, then shuts the options.
+TEST_F(SettingUITest, BackOpensTheOptionsAndTheControlsPanelClosesBackToThem) {
+    SettingUI* panel = ShowPanel();
+    ASSERT_NE(panel, nullptr);
+    Engine::FocusNavigator& nav = Engine::FocusNavigator::Current();
+    PressKey(Engine::EKey::PadEast);
+    ASSERT_TRUE(panel->IsOptionOpen());
+    EXPECT_EQ(nav.Focused(), panel->Tog_Music.Get());
+    EXPECT_FALSE(panel->Btn_Shade->Navigable);
+
+    nav.Select(panel->Btn_Controls.Get());
+    PressKey(Engine::EKey::Return);
+    ASSERT_TRUE(ui.IsTheUIShowing(ControlsUI::NAME));
+    auto* controls = dynamic_cast<ControlsUI*>(ui.GetOpenedUI(ControlsUI::NAME));
+    ASSERT_NE(controls, nullptr);
+    Frame();
+    EXPECT_EQ(nav.Focused(), controls->Btn_Close.Get());
+    EXPECT_NE(controls->Txt_Keys->GetText().find("Esc"), std::string::npos);
+
+    PressKey(Engine::EKey::Escape);
+    EXPECT_FALSE(ui.IsTheUIShowing(ControlsUI::NAME));
+    EXPECT_TRUE(panel->IsOptionOpen());
+    EXPECT_EQ(nav.Focused(), panel->Btn_Controls.Get());
+    PressKey(Engine::EKey::Escape);
     EXPECT_FALSE(panel->IsOptionOpen());
 }
 
