@@ -130,13 +130,15 @@ InputRecorder::InputRecorder(std::FILE* file, std::string name, uint64_t seed)
     Input::SetAppliedObserver(&InputRecorder::OnApplied, this);
 }
 
-InputRecorder::~InputRecorder() {
-    Input::SetAppliedObserver(nullptr, nullptr);
-    if (_file) std::fclose(_file);
+void InputRecorder::CloseFile::operator()(std::FILE* f) const {
+    std::fclose(f);  // NOLINT(cppcoreguidelines-owning-memory): the one owner of the stream
 }
 
+InputRecorder::~InputRecorder() { Input::SetAppliedObserver(nullptr, nullptr); }
+
 std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& file, uint64_t seed) {
-    std::FILE* f = std::fopen(file.c_str(), "wb");
+    // Held by the recorder's closing pointer from here on.
+    std::FILE* f = std::fopen(file.c_str(), "wb");  // NOLINT(cppcoreguidelines-owning-memory)
     if (!f) {
         Log::Error("InputRecorder: cannot create '" + file + "'");
         return nullptr;
@@ -147,7 +149,8 @@ std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& file, ui
 bool InputRecorder::Write() {
     if (_failed) return false;
     // Flushed every time: a run that is killed keeps the file up to its last whole line.
-    if (std::fwrite(_line.data(), 1, _line.size(), _file) != _line.size() || std::fflush(_file) != 0) {
+    if (std::fwrite(_line.data(), 1, _line.size(), _file.get()) != _line.size() ||
+        std::fflush(_file.get()) != 0) {
         Log::Error("InputRecorder: cannot write '" + _name + "'; the recording stops here");
         _failed = true;
     }
@@ -333,12 +336,13 @@ std::unique_ptr<InputReplay> InputReplay::Parse(std::string_view text, std::stri
         }
         if (!error.empty()) {
             replay->_events.resize(frame.First);
+            std::string text = "InputReplay: " + where;
+            text += last && !complete ? ": the last line is cut short" : ": " + error;
+            text += "; replaying the " + std::to_string(replay->_frames.size()) + " frames before it";
             if (last && !complete)
-                Log::Warning("InputReplay: " + where + ": the last line is cut short; replaying the " +
-                             std::to_string(replay->_frames.size()) + " frames before it");
+                Log::Warning(text);
             else
-                Log::Error("InputReplay: " + where + ": " + error + "; replaying the " +
-                           std::to_string(replay->_frames.size()) + " frames before it");
+                Log::Error(text);
             break;
         }
         frame.Count = static_cast<uint32_t>(replay->_events.size()) - frame.First;

@@ -58,7 +58,10 @@ private:
     void AppendFloat(float v);
     void AppendEventSeparator();
 
-    std::FILE* _file = nullptr;
+    struct CloseFile {
+        void operator()(std::FILE* f) const;
+    };
+    std::unique_ptr<std::FILE, CloseFile> _file;
     std::string _name;
     std::string _line;  // reused for every frame
     uint64_t _seed = 0;
