@@ -1,11 +1,66 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/SceneObject.h"
 
 namespace Engine {
+
+namespace {
+
+// Working lists of the destroy queue, object removal, construction and starts, kept with their
+// storage so that steady play allocates nothing for them. One set per nesting depth: the
+// callbacks these passes run (OnCreated, OnStart, OnDestroyed) may start another pass.
+struct Scratch {
+    std::vector<Component*> Components;
+    std::vector<Handle<SceneObject>> Owners;
+    std::vector<Handle<SceneObject>> Objects;
+    std::vector<Handle<Component>> Pending;
+    std::vector<Component*> Removed;  // sorted before it is searched
+    std::vector<SceneObject*> Tree;
+    std::vector<SceneObject*> Stack;
+};
+
+class ScratchLease {
+public:
+    ScratchLease() {
+        if (Depth() == Pool().size()) Pool().push_back(std::make_unique<Scratch>());
+        _scratch = Pool()[Depth()++].get();
+    }
+    ~ScratchLease() { --Depth(); }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& operator*() const { return *_scratch; }
+    Scratch* operator->() const { return _scratch; }
+
+private:
+    // Never destroyed: objects that outlive the world's statics may still be removed at exit.
+    static std::vector<std::unique_ptr<Scratch>>& Pool() {
+        // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
+        static auto* pool = new std::vector<std::unique_ptr<Scratch>>();
+        return *pool;
+    }
+    static size_t& Depth() {
+        static size_t depth = 0;
+        return depth;
+    }
+    Scratch* _scratch;
+};
+
+// Erases from `list` every entry of `removed` (sorted), keeping the order of the rest.
+void EraseRemoved(std::vector<Component*>& list, const std::vector<Component*>& removed) {
+    if (list.empty() || removed.empty()) return;
+    std::erase_if(list, [&](Component* c) { return std::binary_search(removed.begin(), removed.end(), c); });
+}
+
+// The subtree walk of QueueDestroy, which runs no callback: one list serves every call.
+std::vector<SceneObject*>& MarkStack() {
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): never destroyed, as Pool()
+    static auto* stack = new std::vector<SceneObject*>();
+    return *stack;
+}
+
+}  // namespace
 
 World::StateData& World::State() {
     // The object table is made before the world, so at exit it outlives the objects the world
@@ -69,10 +124,13 @@ void World::EndConstruction() {
     if (s._construction == 0 || --s._construction > 0) return;
     // Components removed before now were taken out of the pending list when they went; handles
     // catch the ones an OnCreated below removes while the list is being walked.
-    std::vector<Handle<Component>> pending(s._pendingActivate.begin(), s._pendingActivate.end());
+    ScratchLease b;
+    std::vector<Handle<Component>>& pending = b->Pending;
+    pending.assign(s._pendingActivate.begin(), s._pendingActivate.end());
     s._pendingActivate.clear();
     for (const Handle<Component>& h : pending)
         if (Component* c = h.Get(); c && !c->IsDestroyed()) Activate(*c);
+    pending.clear();
 }
 
 void World::AddObject(std::unique_ptr<SceneObject> object) {
@@ -111,14 +169,20 @@ void World::Deactivate(Component& c) {
 void World::RunPendingStarts() {
     StateData& s = State();
     if (s._pendingStart.empty()) return;
-    std::vector<Component*> pending;
-    pending.swap(s._pendingStart);
-    for (Component* c : pending) {
+    // Taken out first: components enabled by an OnStart below wait for the next call. Copied, not
+    // swapped, so that both lists keep their storage.
+    ScratchLease b;
+    std::vector<Component*>& pending = b->Components;
+    pending.assign(s._pendingStart.begin(), s._pendingStart.end());
+    s._pendingStart.clear();
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i];
         if (c->IsDestroyed() || c->_started) continue;
         if (!c->_enabledState) continue;  // started when it is next enabled
         c->_started = true;
         c->OnStart();
     }
+    pending.clear();
 }
 
 // The count is taken first: components registered during the pass wait for the next one.
@@ -156,8 +220,11 @@ void World::CallApplicationQuit() {
 
 void World::QueueDestroy(SceneObject& object) {
     if (object.IsDestroyed()) return;
-    // Mark the whole subtree at once so every handle's IsAlive() turns false this frame.
-    std::vector<SceneObject*> stack{&object};
+    // Mark the whole subtree at once so every handle's IsAlive() turns false this frame. No
+    // callback runs here, so one kept list serves every call.
+    std::vector<SceneObject*>& stack = MarkStack();
+    stack.clear();
+    stack.push_back(&object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -177,15 +244,20 @@ void World::QueueDestroy(Component& component) {
 void World::ProcessDestroyQueue() {
     StateData& s = State();
     while (!s._destroyObjects.empty() || !s._destroyComponents.empty()) {
-        std::vector<Component*> comps;
-        comps.swap(s._destroyComponents);
-        std::vector<Handle<SceneObject>> owners;
-        owners.reserve(comps.size());
+        ScratchLease b;
+        std::vector<Component*>& comps = b->Components;
+        // Copied, not swapped: both lists keep their storage.
+        comps.assign(s._destroyComponents.begin(), s._destroyComponents.end());
+        s._destroyComponents.clear();
+        std::vector<Handle<SceneObject>>& owners = b->Owners;
+        owners.clear();
         for (Component* c : comps) owners.emplace_back(c->_owner);
-        std::vector<Handle<SceneObject>> objects(s._destroyObjects.begin(), s._destroyObjects.end());
+        std::vector<Handle<SceneObject>>& objects = b->Objects;
+        objects.assign(s._destroyObjects.begin(), s._destroyObjects.end());
         s._destroyObjects.clear();
 
-        std::unordered_set<Component*> removed;
+        std::vector<Component*>& removed = b->Removed;
+        removed.clear();
         for (size_t i = 0; i < comps.size(); ++i) {
             SceneObject* owner = owners[i].Get();
             if (!owner) continue;
@@ -193,16 +265,21 @@ void World::ProcessDestroyQueue() {
             if (owner->IsDestroyed()) continue;  // goes with its object below
             Deactivate(*c);
             if (c->_created) c->OnDestroyed();
-            removed.insert(c);
+            removed.push_back(c);
             std::erase_if(owner->_components, [c](const auto& p) { return p.get() == c; });
         }
         if (!removed.empty()) {
-            std::erase_if(s._components, [&](Component* c) { return removed.count(c) > 0; });
-            std::erase_if(s._pendingStart, [&](Component* c) { return removed.count(c) > 0; });
-            std::erase_if(s._pendingActivate, [&](Component* c) { return removed.count(c) > 0; });
+            std::sort(removed.begin(), removed.end());
+            EraseRemoved(s._components, removed);
+            EraseRemoved(s._pendingStart, removed);
+            EraseRemoved(s._pendingActivate, removed);
         }
         for (auto& h : objects)
             if (SceneObject* o = h.Get()) DestroyNow(*o);
+        comps.clear();
+        owners.clear();
+        objects.clear();
+        removed.clear();
     }
 }
 
@@ -235,20 +312,27 @@ void World::DestroyNow(SceneObject& object) {
         std::erase(object._scene->_roots, &object);
         object._scene = nullptr;
     }
-    std::unordered_set<Component*> removed;
-    std::vector<SceneObject*> all;
-    std::vector<SceneObject*> stack{&object};
+    ScratchLease b;
+    std::vector<Component*>& removed = b->Removed;
+    std::vector<SceneObject*>& all = b->Tree;
+    std::vector<SceneObject*>& stack = b->Stack;
+    removed.clear();
+    all.clear();
+    stack.clear();
+    stack.push_back(&object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
         all.push_back(o);
-        for (auto& c : o->_components) removed.insert(c.get());
+        for (auto& c : o->_components) removed.push_back(c.get());
         for (Transform* ch : o->GetTransform().Children()) stack.push_back(&ch->GetSceneObject());
     }
-    std::erase_if(s._components, [&](Component* c) { return removed.count(c) > 0; });
-    std::erase_if(s._pendingStart, [&](Component* c) { return removed.count(c) > 0; });
-    std::erase_if(s._pendingActivate, [&](Component* c) { return removed.count(c) > 0; });
-    std::erase_if(s._destroyComponents, [&](Component* c) { return removed.count(c) > 0; });
+    // One pass over each list, the removed set searched by halves.
+    std::sort(removed.begin(), removed.end());
+    EraseRemoved(s._components, removed);
+    EraseRemoved(s._pendingStart, removed);
+    EraseRemoved(s._pendingActivate, removed);
+    EraseRemoved(s._destroyComponents, removed);
     // Children first: their transforms point at parents while destructors run.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         SceneObject* o = *it;
@@ -266,6 +350,8 @@ void World::DestroyNow(SceneObject& object) {
             owned->_components.clear();
         }
     }
+    removed.clear();
+    all.clear();
 }
 
 int World::AddLayerListener(std::function<void(SceneObject&)> listener) {

@@ -4,6 +4,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/support/GobbleTest.h"
 
 namespace Engine {
@@ -105,6 +107,86 @@ TEST_F(SceneObjectTest, DestroyingOneComponentKeepsTheObject) {
     EXPECT_FALSE(h);
     EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
     EXPECT_EQ(events.back(), "r:destroyed");
+}
+
+// An object whose removal takes another one with it, right away or at the frame's end.
+struct Takes : Component {
+    Handle<SceneObject> Other;
+    bool Now = false;
+    void OnDestroyed() override {
+        SceneObject* o = Other.Get();
+        if (!o) return;
+        if (Now)
+            World::DestroyNow(*o);
+        else
+            SceneObject::Destroy(o);
+    }
+};
+
+TEST_F(SceneObjectTest, RemovalsStartedWhileOthersAreRemovedFinish) {
+    for (bool now : {true, false}) {
+        SCOPED_TRACE(now ? "removed at once" : "queued");
+        SceneObject* a = SceneObject::Create("A");
+        SceneObject* b = SceneObject::Create("B");
+        SceneObject* c = SceneObject::Create("C", &b->GetTransform());
+        auto* takes = a->AddComponent<Takes>();
+        takes->Other = b;
+        takes->Now = now;
+        c->AddComponent<Recorder>()->Id = "c";
+        SceneObject* keep = SceneObject::Create("Keep");
+        keep->AddComponent<Recorder>()->Id = "keep";
+        Frame();
+        events.clear();
+        Handle<SceneObject> hb(b), hc(c);
+        SceneObject::Destroy(a);
+        World::ProcessDestroyQueue();
+        EXPECT_FALSE(hb);
+        EXPECT_FALSE(hc);
+        EXPECT_EQ(World::ObjectCount(), 1u);
+        EXPECT_EQ(events, (std::vector<std::string>{"c:disabled", "c:destroyed"}));
+        events.clear();
+        Frame();
+        EXPECT_EQ(events, (std::vector<std::string>{"keep:step", "keep:frame", "keep:late"}))
+            << "the components left are still called, each once";
+        SceneObject::Destroy(keep);
+        World::ProcessDestroyQueue();
+        events.clear();
+    }
+}
+
+// Steady play destroys objects every frame: once the world has removed one batch, removing the
+// next allocates nothing.
+TEST_F(SceneObjectTest, RemovingObjectsAllocatesNothingOnceWarm) {
+    gEvents = nullptr;  // the record of calls would grow
+    auto batch = [] {
+        std::vector<SceneObject*> made;
+        for (int i = 0; i < 8; ++i) {
+            SceneObject* o = SceneObject::Create("O");
+            o->AddComponent<Recorder>();
+            SceneObject::Create("Child", &o->GetTransform())->AddComponent<Recorder>();
+            made.push_back(o);
+        }
+        Frame();
+        return made;
+    };
+    SceneObject* keep = SceneObject::Create("Keep");
+    keep->AddComponent<Recorder>();
+    for (int round = 0; round < 3; ++round) {
+        std::vector<SceneObject*> made = batch();
+        Gobble::Test::AllocScope scope(Gobble::Test::EHeapCalls::All);
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (i % 2 == 0)
+                SceneObject::Destroy(made[i]);
+            else
+                SceneObject::Destroy(made[i]->GetComponent<Recorder>());
+        }
+        World::ProcessDestroyQueue();
+        if (round > 0) {
+            EXPECT_EQ(scope.Count(), 0u) << "round " << round;
+        }
+        for (size_t i = 1; i < made.size(); i += 2) SceneObject::Destroy(made[i]);
+        World::ProcessDestroyQueue();
+    }
 }
 
 TEST_F(SceneObjectTest, FindsByAbsoluteAndRelativePath) {
