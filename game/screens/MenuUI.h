@@ -18,6 +18,7 @@ public:
     void OnInitialize(Engine::Transform& uiRoot) override;
     void OnShow(UIArgs args) override;
     void OnClose() override;
+    Engine::Selectable* FocusStart() const override { return Btn_StartGame.Get(); }
 
 private:
     void BindingBtnEvent();
