@@ -311,7 +311,16 @@ void InputSystem::BeginFrame() {
     while (SDL_PollEvent(&e))
         if (!_impl->Replay) _impl->Handle(e, screen);
     if (_impl->Script) _impl->Script->Update(Time::GameTime(), Time::FrameCount(), screen);
-    if (_impl->Replay) _impl->Replay->Play(Time::FrameCount());
+    if (_impl->Replay) {
+        // Positions are pixels of the recorded screen; on another size they land elsewhere.
+        if (Time::FrameCount() == 1 && _impl->Replay->Screen() != screen)
+            Log::Warning("InputReplay: recorded on a " +
+                         std::to_string(static_cast<int>(_impl->Replay->Screen().x)) + "x" +
+                         std::to_string(static_cast<int>(_impl->Replay->Screen().y)) +
+                         " screen, replayed on " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                         std::to_string(static_cast<int>(screen.y)) + ": positions are replayed as recorded");
+        _impl->Replay->Play(Time::FrameCount());
+    }
     InputRecorder* recorder = _impl->Recorder.get();
     if (recorder) {
         recorder->BeginFrame(Time::FrameCount(), Time::DeltaTime(), screen);
