@@ -23,6 +23,7 @@
 #include "game/main/Main.h"
 #include "game/main/MainTypes.h"
 #include "game/spawn/SpawnTypes.h"
+#include "tests/support/GobbleTest.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -32,12 +33,10 @@ using Engine::SceneObject;
 using Engine::Settings;
 using Engine::World;
 
-class MainTest : public ::testing::Test {
+class MainTest : public Gobble::Test::EngineTest {
 protected:
     void SetUp() override {
-        World::Clear();
-        Application::Reset();
-        Engine::Time::Reset();
+        EngineTest::SetUp();
         Main::ResetStartupState();
         Engine::RegisterCoreTypes();
         GameLogic::RegisterGameCoreTypes();
@@ -52,9 +51,7 @@ protected:
     void TearDown() override {
         // Finish a level load the start-up began, so it cannot land in the next test.
         for (int i = 0; i < 8; ++i) Engine::SceneManager::Update();
-        World::Clear();
-        Application::Reset();
-        Settings::Unload();
+        EngineTest::TearDown();
     }
 
     static void Start(const char* root) {
