@@ -8,8 +8,9 @@
 //
 // Build() loads the content, starts the level, lets every spawner fill (placing each new unit at a
 // random point of its spawner's cell and giving it a random heading) and runs warm-up frames, so
-// the fade-ins are over and every tree has run. The player waits at the centre of the map, lighter
-// than every enemy: nothing is eaten and the enemy count stays put.
+// the fade-ins are over and every tree has run. Meanwhile the player waits at the centre of the
+// map, lighter than every enemy: nothing is eaten and the enemy count stays put. Its weight and
+// mouth from the description apply once the field is built.
 
 #include <algorithm>
 #include <cmath>
@@ -86,15 +87,6 @@ public:
         AddSpawners(desc);
         InitLevel();
         StartLevel();
-        if (desc.PlayerWeight > 0) {
-            player->CurWeight = desc.PlayerWeight;
-            player->OnWeightChange.Invoke(player->CurWeight);
-        }
-        if (desc.EatRadius > 0.0f)
-            if (Engine::Transform* trigger = player->EatTrigger.Get())
-                if (auto* disc = trigger->GetSceneObject().GetComponent<Engine::CircleCollider2D>())
-                    disc->SetRadius(desc.EatRadius);
-
         _rng.seed(desc.Seed);
         std::vector<size_t> placed(spawners.size(), 0);
         for (int frame = 0; frame <= desc.UnitsPerSpawner + 2 && SpawnedCount() < desc.EnemyCount; ++frame) {
@@ -104,6 +96,16 @@ public:
         if (SpawnedCount() != desc.EnemyCount) return Fail("the spawners did not fill");
         Frames(desc.WarmUpFrames);
         if (ActiveEnemies() != desc.EnemyCount) return Fail("not every spawned enemy is in play");
+        // Only now may the player eat: heavier from the start, it would swallow the fish that fill
+        // and swim around it during the warm-up, and a packed field puts many within reach.
+        if (desc.PlayerWeight > 0) {
+            player->CurWeight = desc.PlayerWeight;
+            player->OnWeightChange.Invoke(player->CurWeight);
+        }
+        if (desc.EatRadius > 0.0f)
+            if (Engine::Transform* trigger = player->EatTrigger.Get())
+                if (auto* disc = trigger->GetSceneObject().GetComponent<Engine::CircleCollider2D>())
+                    disc->SetRadius(desc.EatRadius);
         return true;
     }
 
