@@ -19,11 +19,11 @@
 #include "engine/render/SpriteLoader.h"
 #include "game/formatter/FormatErrors.h"
 #include "game/formatter/TextFormatter.h"
-#include "game/level/GameLayerControl.h"
 #include "game/level/LevelGoal.h"
 #include "game/spawn/UnitSpawnerBase.h"
 #include "game/ui/Utf16.h"
 #include "game/units/Enemy.h"
+#include "game/units/GameLayerControl.h"
 
 namespace Gobble::ValidateChecks {
 namespace {

@@ -33,10 +33,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UISystem.h"
-#include "game/level/LevelContext.h"
 #include "game/main/AutoPlay.h"
 #include "game/main/GameTypes.h"
 #include "game/ui/UIManager.h"
+#include "game/units/LevelContext.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/support/TempDir.h"
 

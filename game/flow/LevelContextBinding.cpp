@@ -3,7 +3,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/level/LevelContext.h"
+#include "game/units/LevelContext.h"
 
 void LevelManager::BindLevelContext() {
     GameLogic::LevelContext::Binding binding;

@@ -13,10 +13,10 @@
 #include "game/flow/AnalyticsManager.h"
 #include "game/input/InputControl.h"
 #include "game/level/CameraControl.h"
-#include "game/level/DistanceActiveManager.h"
-#include "game/level/GameLayerControl.h"
 #include "game/level/LevelContainer.h"
 #include "game/level/LevelGoal.h"
+#include "game/units/DistanceActiveManager.h"
+#include "game/units/GameLayerControl.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerLayer.h"
 

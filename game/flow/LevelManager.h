@@ -17,13 +17,23 @@
 #include "game/core/GameEvent.h"
 #include "game/core/MonoSingleton.h"
 #include "game/flow/LevelControl_Nor.h"
-#include "game/level/LevelContext.h"
+#include "game/level/LevelContainer.h"
+#include "game/units/LevelContext.h"
 
-// The camera, the player, the current container and the level events (GameCamera, Player,
-// LevelContainer, OnLevelStart, OnLevelComplete) are the level host's, which the world reads
-// through the level context.
-class LevelManager : public MonoSingleton<LevelManager, GameLogic::LevelHost> {
+namespace GameLogic {
+class CameraControl;
+}
+
+// The player, the current container and the level events (Player, Container(), OnLevelStart,
+// OnLevelComplete) are the level host's, which the world reads through the level context; a
+// starting level container finds SetContainer through ILevelContainerHost.
+class LevelManager : public MonoSingleton<LevelManager, GameLogic::LevelHost>,
+                     public GameLogic::ILevelContainerHost {
 public:
+    Engine::Handle<GameLogic::CameraControl> GameCamera;  // from "/GameCamera"
+    // The container of the loaded level. Never cleared: between a new load's start and the new
+    // container's start it still names the old one, which the scene replacement destroys.
+    Engine::Handle<GameLogic::LevelContainer> LevelContainer;
     std::unique_ptr<GameLogic::LevelControl_Nor> LevelCtrl_Nor;
     GameLogic::LevelControlBase* CurLevelCtrl = nullptr;
 
@@ -39,6 +49,7 @@ public:
     const Assets::Config::LevelData* CurLevelData() const override {
         return CurLevelCtrl ? CurLevelCtrl->CurLevelData() : nullptr;
     }
+    GameLogic::LevelUnits* Container() const override { return LevelContainer.Get(); }
 
     void OnCreated() override;
 

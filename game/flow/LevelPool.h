@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "game/core/Singleton.h"
-#include "game/spawn/GameObjPool.h"
+#include "game/level/GameObjPool.h"
 
 namespace Engine {
 class SceneObject;

@@ -1,7 +1,7 @@
 #include "game/level/BGLayer.h"
 
-#include "game/level/GameLayerControl.h"
 #include "game/level/LevelContainer.h"
+#include "game/units/GameLayerControl.h"
 #include "game/units/UnitModel.h"
 
 namespace GameLogic {

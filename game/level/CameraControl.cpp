@@ -3,8 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "game/core/Const.h"
-#include "game/level/GameLayerControl.h"
-#include "game/level/LevelContext.h"
+#include "game/units/GameLayerControl.h"
+#include "game/units/LevelContext.h"
 
 namespace GameLogic {
 

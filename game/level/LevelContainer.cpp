@@ -5,13 +5,10 @@
 #include "engine/render/Camera.h"
 #include "game/core/MDebug.h"
 #include "game/level/CameraControl.h"
-#include "game/level/GameLayerControl.h"
-#include "game/level/LevelContext.h"
 #include "game/level/LevelGoal.h"
-#include "game/spawn/UnitSpawnerBase.h"
-#include "game/units/Enemy.h"
+#include "game/units/GameLayerControl.h"
+#include "game/units/LevelContext.h"
 #include "game/units/Player.h"
-#include "game/units/PlayerLayer.h"
 
 namespace GameLogic {
 
@@ -20,7 +17,7 @@ constexpr const char* kPlayerPosition = "PlayerPosition";
 }
 
 void LevelContainer::OnStart() {
-    if (LevelHost* host = LevelContext::Host()) host->SetContainer(this);
+    if (auto* host = dynamic_cast<ILevelContainerHost*>(LevelContext::Host())) host->SetContainer(this);
 }
 
 bool LevelContainer::ReportMissing(const void* part, const char* name) const {
@@ -84,19 +81,6 @@ void LevelContainer::ForEachObserver(F&& call) {
         if (entry.IsObject && !entry.Owner) continue;
         call(*entry.Observer);
     }
-}
-
-void LevelContainer::RegisterEnemy(Units::Enemy* unit) {
-    if (!unit) return;
-    const Engine::Handle<Units::Enemy> handle(unit);
-    if (std::find(Units.begin(), Units.end(), handle) == Units.end()) Units.push_back(handle);
-}
-
-void LevelContainer::RemoveEnemy(Units::Enemy* unit) {
-    if (!unit) return;
-    const Engine::Handle<Units::Enemy> handle(unit);
-    const auto it = std::find(Units.begin(), Units.end(), handle);
-    if (it != Units.end()) Units.erase(it);
 }
 
 void LevelContainer::RegisterLevelObserver(ILevelObserver* ob) {

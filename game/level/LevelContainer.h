@@ -7,7 +7,8 @@
 //
 // When the level scene starts, the container hands itself to the level manager (SetContainer);
 // nothing else in it runs before that call. Observer and enemy lists hold weak handles: an entry
-// whose object is gone is skipped.
+// whose object is gone is skipped. The growth layers and the enemy list are the part the creatures
+// use (LevelUnits, in the level context).
 
 #include <map>
 #include <memory>
@@ -17,32 +18,43 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/core/MonoSingleton.h"
+#include "game/level/GameObjPool.h"
 #include "game/level/ILevelObserver.h"
-#include "game/spawn/GameObjPool.h"
 #include "game/units/IInitObj.h"
+#include "game/units/LevelContext.h"
 
 namespace GameLogic {
 
 class LevelGoal;
-class GameLayerControl;
 class CameraControl;
+class LevelContainer;
 namespace Units {
 class Player;
-class Enemy;
 }  // namespace Units
 
-class LevelContainer : public MonoSingleton<LevelContainer>, public IInitObj {
+// The level host that a starting container hands itself to (the level manager), which then sets
+// the level up.
+class ILevelContainerHost {
+public:
+    virtual void SetContainer(LevelContainer* container) = 0;
+
+protected:
+    ILevelContainerHost() = default;
+    ~ILevelContainerHost() = default;
+    ILevelContainerHost(const ILevelContainerHost&) = default;
+    ILevelContainerHost& operator=(const ILevelContainerHost&) = default;
+};
+
+// GameLayerCtrl, Units, RegisterEnemy and RemoveEnemy come from LevelUnits.
+class LevelContainer : public MonoSingleton<LevelContainer, LevelUnits>, public IInitObj {
 public:
     Engine::Handle<LevelGoal> LevelGoalCtrl;
-    Engine::Handle<GameLayerControl> GameLayerCtrl;
     Engine::Handle<CameraControl> CameraCtrl;         // set by Init(cameraCtrl, player)
     Engine::Handle<GameLogic::Units::Player> Player;  // set by Init(cameraCtrl, player)
-    // Live enemies of the level, in registration order, without duplicates.
-    std::vector<Engine::Handle<GameLogic::Units::Enemy>> Units;
     // The start marker, the child "PlayerPosition".
     Engine::Handle<Engine::Transform> PlayerOriginParam;
 
-    // Hands the container to the level manager.
+    // Hands the container to the level host.
     void OnStart() override;
 
     // Stores both, places the player on the start marker (local position and rotation), then Init().
@@ -55,8 +67,6 @@ public:
     void UnInit() override;
 
     // Add if absent / remove if present.
-    void RegisterEnemy(GameLogic::Units::Enemy* unit);
-    void RemoveEnemy(GameLogic::Units::Enemy* unit);
     void RegisterLevelObserver(ILevelObserver* ob);
     void RemoveLevelObserver(ILevelObserver* ob);
 

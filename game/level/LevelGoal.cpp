@@ -1,7 +1,7 @@
 #include "game/level/LevelGoal.h"
 
-#include "game/level/GameLayerControl.h"
 #include "game/level/LevelContainer.h"
+#include "game/units/GameLayerControl.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerLayer.h"
 

@@ -3,10 +3,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/core/ContentLimits.h"
 #include "game/level/BGLayer.h"
-#include "game/level/GameLayerControl.h"
+#include "game/level/CameraControl.h"
 #include "game/level/LevelContainer.h"
 #include "game/level/LevelGoal.h"
 #include "game/level/LevelObserver.h"
+#include "game/units/GameLayerControl.h"
 #include "game/units/UnitModel.h"
 
 namespace GameLogic {
@@ -16,7 +17,8 @@ void RegisterLevelTypes() {
     // The camera and the player are handed over at level init, never set in a scene.
     TypeRegistry::Register<LevelContainer, Engine::Component>("GameLogic.LevelContainer")
         .Field("LevelGoalCtrl", &LevelContainer::LevelGoalCtrl)
-        .Field("GameLayerCtrl", &LevelContainer::GameLayerCtrl);
+        // Declared on the creatures' part of the container; the member type is named for that.
+        .Field<Engine::Handle<GameLayerControl>>("GameLayerCtrl", &LevelContainer::GameLayerCtrl);
     TypeRegistry::Register<LevelGoal, Engine::Component>("GameLogic.LevelGoal")
         .Field("GoalWeight", &LevelGoal::GoalWeight)
         .Range(0.0, ContentLimits::kMaxWeight);
@@ -25,6 +27,7 @@ void RegisterLevelTypes() {
         .Property("ActiveLayer", &BGLayer::GetActiveLayer, &BGLayer::SetActiveLayer)
         .Field("Renderer", &BGLayer::Renderer)
         .Field("DefaultAlpha", &BGLayer::DefaultAlpha);
+    TypeRegistry::Register<CameraControl, Engine::Component>("GameLogic.CameraControl");
 }
 
 }  // namespace GameLogic

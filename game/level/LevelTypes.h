@@ -1,5 +1,6 @@
 #pragma once
-// Registers the level container, the goal and the level observers with the type registry.
+// Registers the level container, the goal, the level observers and the game camera with the type
+// registry.
 
 namespace GameLogic {
 void RegisterLevelTypes();

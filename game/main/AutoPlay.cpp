@@ -17,10 +17,10 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/level/CameraControl.h"
-#include "game/level/GameLayerControl.h"
 #include "game/level/LevelContainer.h"
 #include "game/ui/UIManager.h"
 #include "game/units/Enemy.h"
+#include "game/units/GameLayerControl.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerEatDetector.h"
 

@@ -8,9 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/level/LevelContainer.h"
-#include "game/level/LevelContext.h"
 #include "game/units/Enemy.h"
+#include "game/units/LevelContext.h"
 #include "game/units/Player.h"
 #include "game/units/UnitModel.h"
 
@@ -93,7 +92,7 @@ void DangerMarker::HideFrom(int first) {
 void DangerMarker::OnLateFrame() {
     // Back at the menu (a level set up but not started) nothing is marked.
     if (!_playing || !LevelContext::IsLvInited()) return HideFrom(0);
-    const LevelContainer* container = LevelContext::Container();
+    const LevelUnits* container = LevelContext::Container();
     const Engine::Camera* camera = Engine::Camera::Main();
     if (!container || !camera) return HideFrom(0);
     const Engine::Rect view = camera->ViewRect();

@@ -17,7 +17,6 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/SkillManager.h"
 #include "game/formatter/StringFormatter.h"
-#include "game/level/GameLayerControl.h"
 #include "game/level/LevelContainer.h"
 #include "game/level/LevelGoal.h"
 #include "game/screens/GameUI_SkillBtn.h"
@@ -25,6 +24,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/Utf16.h"
 #include "game/ui/widgets/UIButton.h"
+#include "game/units/GameLayerControl.h"
 #include "game/units/Player.h"
 
 using Extend::Event::Callback;

@@ -21,10 +21,9 @@
 #include "game/config/ConfigManger.h"
 #include "game/flow/LevelManager.h"
 #include "game/formatter/StringFormatter.h"
-#include "game/level/GameLayerControl.h"
-#include "game/level/LevelContainer.h"
-#include "game/level/LevelContext.h"
 #include "game/ui/Utf16.h"
+#include "game/units/GameLayerControl.h"
+#include "game/units/LevelContext.h"
 #include "game/units/Player.h"
 
 namespace GameLogic {
@@ -173,7 +172,7 @@ void PlayFeedback::JoinLevel() {
             old->OnGameLayerChange.Remove(
                 Extend::Event::MakeCallback<&PlayFeedback::OnGameLayerChange>(this));
     _joinedLayers = false;
-    const LevelContainer* container = LevelContext::Container();
+    const LevelUnits* container = LevelContext::Container();
     if (GameLayerControl* layers = container ? container->GameLayerCtrl.Get() : nullptr) {
         layers->OnGameLayerChange.Add(Extend::Event::MakeCallback<&PlayFeedback::OnGameLayerChange>(this));
         _layers = layers;

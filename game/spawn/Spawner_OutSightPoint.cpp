@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/platform/Random.h"
-#include "game/level/DistanceActiveManager.h"
+#include "game/units/DistanceActiveManager.h"
 #include "game/units/Enemy.h"
 
 namespace GameLogic {

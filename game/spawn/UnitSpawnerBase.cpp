@@ -11,15 +11,15 @@
 #include "engine/render/LineRenderer.h"
 #include "game/bt/serialization/TreeInfo.h"
 #include "game/core/ContentLimits.h"
-#include "game/level/DistanceActiveManager.h"
-#include "game/level/GameLayerControl.h"
 #include "game/level/LevelContainer.h"
-#include "game/level/LevelContext.h"
 #include "game/spawn/DrawLineRenderCircle.h"
 #include "game/spawn/Spawner_FixedRotation.h"
 #include "game/spawn/Spawner_OutSightPoint.h"
 #include "game/spawn/Spawner_Path.h"
+#include "game/units/DistanceActiveManager.h"
 #include "game/units/Enemy.h"
+#include "game/units/GameLayerControl.h"
+#include "game/units/LevelContext.h"
 #include "game/units/UnitModel.h"
 
 namespace GameLogic {
@@ -46,7 +46,7 @@ void UnitSpawnerBase::OnLevelStart() {
 void UnitSpawnerBase::OnLevelUnInit() { UnInit(); }
 
 GameLayerControl* UnitSpawnerBase::CurrentLayerControl() const {
-    LevelContainer* container = _levelContainer.Get();
+    LevelUnits* container = _levelContainer.Get();
     if (!container) container = LevelContext::Container();
     return container ? container->GameLayerCtrl.Get() : nullptr;
 }

@@ -28,10 +28,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/level/IDistanceActive.h"
+#include "game/level/GameObjPool.h"
 #include "game/level/LevelObserver.h"
-#include "game/spawn/GameObjPool.h"
+#include "game/units/IDistanceActive.h"
 #include "game/units/IInitObj.h"
+#include "game/units/IUnitOwner.h"
 
 namespace Engine {
 class TemplateAsset;
@@ -47,7 +48,7 @@ namespace Units {
 class Enemy;
 }
 
-class UnitSpawnerBase : public LevelObserver, public IInitObj, public IDistanceActive {
+class UnitSpawnerBase : public LevelObserver, public IInitObj, public IDistanceActive, public IUnitOwner {
 public:
     // Designer fields.
     glm::ivec2 ActiveLayer{0, 0};  // (x, y): spawn from layer x; stop, and the units retire, at y + 1
@@ -97,7 +98,7 @@ public:
     virtual void DestroyAllUnit() {}
     // Takes a unit back into the pool when this spawner owns it; otherwise does nothing. Called by
     // the enemy's SetDead.
-    virtual void RecycleUnit(Units::Enemy* enemy);
+    void RecycleUnit(Units::Enemy* enemy) override;
     // MaxUnitCount > 0 and at least that many units live.
     bool IsReachMaxCount() const;
 

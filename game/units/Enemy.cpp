@@ -3,14 +3,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody2D.h"
 #include "game/core/Const.h"
-#include "game/level/LevelContainer.h"
-#include "game/level/LevelContext.h"
-#include "game/spawn/UnitSpawnerBase.h"
+#include "game/units/LevelContext.h"
 
 namespace GameLogic::Units {
 
 namespace {
-LevelContainer* CurrentContainer() { return LevelContext::Container(); }
+LevelUnits* CurrentContainer() { return LevelContext::Container(); }
 }  // namespace
 
 Enemy::Enemy() : _actionCtrl(std::make_unique<EnemyAction>()), _enemyLayer(std::make_unique<EnemyLayer>()) {}
@@ -23,23 +21,29 @@ void Enemy::Init(::BT::TreeInfo* treeAsset) {
     _actionCtrl->Init(this, treeAsset);
     IsDead = false;
     IsBeingEat = false;
-    if (LevelContainer* container = CurrentContainer()) container->RegisterEnemy(this);
+    if (LevelUnits* container = CurrentContainer()) container->RegisterEnemy(this);
 }
 
-void Enemy::Init(UnitSpawnerBase* spawner, ::BT::TreeInfo* treeAsset) {
+void Enemy::Init(IUnitOwner* spawner, ::BT::TreeInfo* treeAsset) {
     _spawner = spawner;
+    auto* object = dynamic_cast<Engine::Object*>(spawner);
+    _spawnerObj = object;
+    _spawnerIsObject = object != nullptr;
     _isFromSpawner = true;
     Init(treeAsset);
 }
 
-UnitSpawnerBase* Enemy::Spawner() const { return _spawner.Get(); }
+IUnitOwner* Enemy::Spawner() const {
+    if (_spawnerIsObject && !_spawnerObj.Get()) return nullptr;
+    return _spawner;
+}
 
 void Enemy::SetAlive() { _actionCtrl->WakeUp(); }
 
 void Enemy::UnInit() {
     _enemyLayer->UnInit();
     _actionCtrl->Clear();
-    if (LevelContainer* container = CurrentContainer()) container->RemoveEnemy(this);
+    if (LevelUnits* container = CurrentContainer()) container->RemoveEnemy(this);
 }
 
 void Enemy::BeEat(Unit* /*fromTarget*/) {
@@ -51,9 +55,10 @@ void Enemy::BeEat(Unit* /*fromTarget*/) {
 void Enemy::SetDead() {
     IsDead = true;
     UnInit();
-    UnitSpawnerBase* spawner = _spawner.Get();
-    if (_isFromSpawner && spawner && !spawner->IsDestroyed()) {
-        spawner->RecycleUnit(this);
+    // A spawner that is an engine object counts only while it is alive and not marked for removal.
+    const bool spawnerAlive = _spawnerIsObject ? _spawnerObj.IsAlive() : _spawner != nullptr;
+    if (_isFromSpawner && spawnerAlive) {
+        _spawner->RecycleUnit(this);
     } else {
         // A spawner that is gone (its level was unloaded) can no longer take the enemy back; it
         // must not linger in the next level.

@@ -2,7 +2,7 @@
 // A computer-controlled creature: a Unit whose behaviour comes from a behaviour tree. Spawners
 // and placed-enemy drivers initialise it; while play runs and its layer rule says it plays, every
 // physics step updates its tree. Swallowed, it stops thinking and ignores contacts; dead, it goes
-// back to its spawner's pool or, placed by hand, is destroyed.
+// back to its spawner's pool (through IUnitOwner) or, placed by hand, is destroyed.
 
 #include <cstdint>
 #include <memory>
@@ -10,14 +10,11 @@
 #include "engine/core/Object.h"
 #include "game/units/EnemyAction.h"
 #include "game/units/EnemyLayer.h"
+#include "game/units/IUnitOwner.h"
 #include "game/units/Unit.h"
 
 namespace BT {
 class TreeInfo;
-}
-
-namespace GameLogic {
-class UnitSpawnerBase;
 }
 
 namespace GameLogic::Units {
@@ -30,13 +27,14 @@ public:
     ~Enemy() override;
 
     bool IsFromSpawner() const { return _isFromSpawner; }
-    UnitSpawnerBase* Spawner() const;
+    // The spawner that made it; nullptr for a placed enemy or once that spawner is gone.
+    IUnitOwner* Spawner() const;
 
     using Unit::Init;
     // A placed enemy: weight, layer rule, tree, flags cleared, registered with the level.
     void Init(::BT::TreeInfo* treeAsset);
     // A spawned one: remembers its spawner first.
-    void Init(UnitSpawnerBase* spawner, ::BT::TreeInfo* treeAsset);
+    void Init(IUnitOwner* spawner, ::BT::TreeInfo* treeAsset);
     // Starts the tree.
     void SetAlive();
     void UnInit() override;
@@ -53,7 +51,10 @@ private:
     std::unique_ptr<EnemyAction> _actionCtrl;
     std::unique_ptr<EnemyLayer> _enemyLayer;
     bool _isFromSpawner = false;
-    Engine::Handle<UnitSpawnerBase> _spawner;
+    IUnitOwner* _spawner = nullptr;
+    // The spawner's engine object when it is one: the spawner counts as gone once it is.
+    Engine::Handle<Engine::Object> _spawnerObj;
+    bool _spawnerIsObject = false;
 };
 
 }  // namespace GameLogic::Units

@@ -6,11 +6,10 @@
 #include "engine/physics/RigidBody2D.h"
 #include "game/core/Const.h"
 #include "game/core/MDebug.h"
-#include "game/level/DistanceActiveManager.h"
-#include "game/level/GameLayerControl.h"
-#include "game/level/LevelContainer.h"
-#include "game/level/LevelContext.h"
+#include "game/units/DistanceActiveManager.h"
 #include "game/units/Enemy.h"
+#include "game/units/GameLayerControl.h"
+#include "game/units/LevelContext.h"
 #include "game/units/UnitModel.h"
 
 namespace GameLogic::Units {
@@ -18,7 +17,7 @@ namespace GameLogic::Units {
 namespace {
 
 GameLayerControl* CurrentLayerControl() {
-    LevelContainer* container = LevelContext::Container();
+    LevelUnits* container = LevelContext::Container();
     return container ? container->GameLayerCtrl.Get() : nullptr;
 }
 

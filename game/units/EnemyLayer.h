@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
-#include "game/level/IDistanceActive.h"
+#include "game/units/IDistanceActive.h"
 
 namespace Engine {
 class Transform;

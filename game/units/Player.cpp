@@ -10,10 +10,9 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/Const.h"
 #include "game/input/InputControl.h"
-#include "game/level/GameLayerControl.h"
-#include "game/level/LevelContainer.h"
-#include "game/level/LevelContext.h"
 #include "game/units/Enemy.h"
+#include "game/units/GameLayerControl.h"
+#include "game/units/LevelContext.h"
 #include "game/units/PlayerEatPerformance.h"
 #include "game/units/PlayerLayer.h"
 #include "game/units/ShowPlayerBlood.h"
@@ -46,7 +45,7 @@ void Player::Init() {
     Renderer = GetSceneObject().GetComponentInChildren<UnitModel>();
     if (UnitModel* model = Renderer.Get()) model->ResetAnimState();
 
-    LevelContainer* container = host ? host->LevelContainer.Get() : nullptr;
+    LevelUnits* container = host ? host->Container() : nullptr;
     _gameLayerControl = container ? container->GameLayerCtrl.Get() : nullptr;
     if (PlayerLayer* layer = _playerLayer.Get()) layer->Init(this, _gameLayerControl.Get());
 

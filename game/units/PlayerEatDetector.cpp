@@ -6,10 +6,9 @@
 #include "game/core/CommonFunction.h"
 #include "game/core/Const.h"
 #include "game/core/Scheduler.h"
-#include "game/level/GameLayerControl.h"
-#include "game/level/LevelContainer.h"
-#include "game/level/LevelContext.h"
 #include "game/units/Enemy.h"
+#include "game/units/GameLayerControl.h"
+#include "game/units/LevelContext.h"
 #include "game/units/Player.h"
 
 namespace GameLogic::Units {
@@ -17,7 +16,7 @@ namespace GameLogic::Units {
 namespace {
 constexpr float kGuideMargin = 1.2f;
 
-LevelContainer* CurrentContainer() { return LevelContext::Container(); }
+LevelUnits* CurrentContainer() { return LevelContext::Container(); }
 }  // namespace
 
 void PlayerEatDetector::OnStart() {
@@ -40,7 +39,7 @@ void PlayerEatDetector::OnDestroyed() {
 }
 
 void PlayerEatDetector::OnLevelStart() {
-    LevelContainer* container = CurrentContainer();
+    LevelUnits* container = CurrentContainer();
     _gameLayerControl = container ? container->GameLayerCtrl.Get() : nullptr;
     ActiveDetector(true, DefaultInterval);
 }
@@ -74,7 +73,7 @@ void PlayerEatDetector::ActiveDetector(bool active, float interval) {
 void PlayerEatDetector::UpdateList(int32_t /*weight*/) {
     _canEatUnits.clear();
     Player* player = _player.Get();
-    LevelContainer* container = CurrentContainer();
+    LevelUnits* container = CurrentContainer();
     if (!player || !container) return;
     const int32_t weight = player->CurWeight;
     for (const auto& handle : container->Units) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/core/Const.h"
-#include "game/level/GameLayerControl.h"
+#include "game/units/GameLayerControl.h"
 #include "game/units/Player.h"
 #include "game/units/UnitModel.h"
 

@@ -7,9 +7,8 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/ContentLimits.h"
-#include "game/level/CameraControl.h"
-#include "game/level/GameLayerControl.h"
 #include "game/units/DelayToNextState.h"
+#include "game/units/GameLayerControl.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerEatDetector.h"
 #include "game/units/PlayerEatPerformance.h"
@@ -80,7 +79,6 @@ void RegisterUnitTypes() {
         .Property("_gameLayers", &GameLayerControl::GetLayersFlat, &GameLayerControl::SetLayersFlat,
                   FieldPrivateSerialized)
         .Check(&GameLayerControl::LayersFault);
-    TypeRegistry::Register<CameraControl, Engine::Component>("GameLogic.CameraControl");
 }
 
 }  // namespace GameLogic

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the creature, growth-layer and camera components with the engine's type registry.
+// Registers the creature and growth-layer components with the engine's type registry.
 
 namespace GameLogic {
 void RegisterUnitTypes();

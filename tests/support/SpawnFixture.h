@@ -12,9 +12,9 @@
 #include "engine/platform/Random.h"
 #include "engine/render/RenderTypes.h"
 #include "game/behaviours/EnemyTypes.h"
-#include "game/level/DistanceActiveManager.h"
 #include "game/spawn/SpawnTypes.h"
 #include "game/spawn/UnitSpawnerBase.h"
+#include "game/units/DistanceActiveManager.h"
 #include "tests/support/UnitsFixture.h"
 
 namespace UnitsTest {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Transform.h"
 #include "game/behaviours/NodeOwner.h"
-#include "game/level/LevelContext.h"
 #include "game/units/Enemy.h"
+#include "game/units/LevelContext.h"
 #include "game/units/Player.h"
 
 namespace GameLogic::Units::BT {

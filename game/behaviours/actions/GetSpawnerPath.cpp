@@ -2,7 +2,6 @@
 
 #include "game/behaviours/NodeOwner.h"
 #include "game/bt/blackboard/Blackboard.h"
-#include "game/spawn/UnitSpawnerBase.h"
 #include "game/units/BTMapKey.h"
 #include "game/units/Enemy.h"
 #include "game/units/IPathProvider.h"
@@ -14,7 +13,7 @@ void GetSpawnerPath::Enter() { _enemy = NodeOwner(*this); }
 ::BT::BTResult GetSpawnerPath::Execute() {
     Enemy* enemy = _enemy.Get();
     if (!enemy || !enemy->IsFromSpawner()) return ::BT::BTResult::Failure;
-    UnitSpawnerBase* spawner = enemy->Spawner();
+    IUnitOwner* spawner = enemy->Spawner();
     const auto* provider = dynamic_cast<const IPathProvider*>(spawner);
     if (!provider) return ::BT::BTResult::Failure;
     const std::vector<glm::vec2>* path = provider->GetPath();

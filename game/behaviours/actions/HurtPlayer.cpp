@@ -1,8 +1,8 @@
 #include "game/behaviours/actions/HurtPlayer.h"
 
 #include "game/behaviours/NodeOwner.h"
-#include "game/level/LevelContext.h"
 #include "game/units/Enemy.h"
+#include "game/units/LevelContext.h"
 #include "game/units/Player.h"
 
 namespace GameLogic::Units::BT {

@@ -4,10 +4,9 @@
 
 #include "engine/core/Transform.h"
 #include "game/behaviours/NodeOwner.h"
-#include "game/level/GameLayerControl.h"
-#include "game/level/LevelContainer.h"
-#include "game/level/LevelContext.h"
 #include "game/units/Enemy.h"
+#include "game/units/GameLayerControl.h"
+#include "game/units/LevelContext.h"
 
 namespace GameLogic::Units::BT {
 
@@ -22,7 +21,7 @@ void RecycleOutsideMap::Enter() {
         _enemy = enemy;
         _enemyTrans = enemy ? &enemy->Trans() : nullptr;
         _radius = enemy ? enemy->Radius() : 0.0f;
-        LevelContainer* container = LevelContext::Container();
+        LevelUnits* container = LevelContext::Container();
         _gameLayerControl = container ? container->GameLayerCtrl.Get() : nullptr;
     }
     _hasGoIntoMap = false;

@@ -11,11 +11,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/Callback.h"
 #include "game/level/BGLayer.h"
-#include "game/level/GameLayerControl.h"
 #include "game/level/LevelContainer.h"
 #include "game/level/LevelGoal.h"
 #include "game/level/LevelObserver.h"
 #include "game/level/LevelTypes.h"
+#include "game/units/GameLayerControl.h"
 #include "game/units/UnitModel.h"
 #include "tests/support/GobbleTest.h"
 

@@ -7,7 +7,7 @@
 #include "game/bt/ObjectPool.h"
 #include "game/core/MDebug.h"
 #include "game/core/ObjectPool.h"
-#include "game/spawn/GameObjPool.h"
+#include "game/level/GameObjPool.h"
 #include "game/spawn/RandomHelper.h"
 #include "tests/support/GobbleTest.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "game/bt/BTTree.h"
 #include "game/bt/blackboard/Blackboard.h"
-#include "game/spawn/GameObjPool.h"
+#include "game/level/GameObjPool.h"
 #include "game/spawn/Spawner_FixedRotation.h"
 #include "game/spawn/Spawner_OutSightPoint.h"
 #include "game/spawn/Spawner_Path.h"

@@ -109,15 +109,49 @@ TEST_F(EnemyTest, ARecycledEnemyKeepsItsFirstTreeAndComesBackAlive) {
 TEST_F(EnemyTest, AnEnemyWhoseSpawnerIsGoneIsDestroyedRatherThanLeftInPlay) {
     BuildLevel();
     InitLevel();
-    CountingSpawner* spawner = MakeSpawner();
-    Enemy* e = MakeEnemy("Orphan", {-20, 0}, 5);
-    e->Init(spawner, tree.get());
-    Engine::SceneObject::Destroy(&spawner->GetSceneObject());
+    // Gone: removed a frame ago, or only marked for removal in the frame the enemy dies.
+    CountingSpawner* removed = MakeSpawner();
+    CountingSpawner* marked = MakeSpawner();
+    Enemy* ofRemoved = MakeEnemy("OrphanOfRemoved", {-20, 0}, 5);
+    Enemy* ofMarked = MakeEnemy("OrphanOfMarked", {-20, 5}, 5);
+    ofRemoved->Init(removed, tree.get());
+    ofMarked->Init(marked, tree.get());
+    Engine::SceneObject::Destroy(&removed->GetSceneObject());
     Frames(1);
+    EXPECT_EQ(ofRemoved->Spawner(), nullptr);
+
+    Engine::SceneObject::Destroy(&marked->GetSceneObject());
+    Engine::Handle<Engine::SceneObject> removedsUnit(&ofRemoved->GetSceneObject());
+    Engine::Handle<Engine::SceneObject> markedsUnit(&ofMarked->GetSceneObject());
+    ofRemoved->SetDead();
+    ofMarked->SetDead();
+    EXPECT_EQ(marked->Recycled, 0);
+    Frames(1);
+    EXPECT_FALSE(removedsUnit);
+    EXPECT_FALSE(markedsUnit);
+}
+
+// An owner that is no engine object has no lifetime to watch: it always takes its units back.
+TEST_F(EnemyTest, AnOwnerThatIsNoEngineObjectTakesItsDeadUnitBack) {
+    struct PlainOwner : GameLogic::IUnitOwner {
+        int Recycled = 0;
+        Enemy* Last = nullptr;
+        void RecycleUnit(Enemy* enemy) override {
+            ++Recycled;
+            Last = enemy;
+        }
+    } owner;
+    BuildLevel();
+    InitLevel();
+    Enemy* e = MakeEnemy("Owned", {-20, 0}, 5);
+    e->Init(&owner, tree.get());
+    EXPECT_EQ(e->Spawner(), &owner);
     Engine::Handle<Engine::SceneObject> obj(&e->GetSceneObject());
     e->SetDead();
     Frames(1);
-    EXPECT_FALSE(obj);
+    EXPECT_EQ(owner.Recycled, 1);
+    EXPECT_EQ(owner.Last, e);
+    EXPECT_TRUE(obj);  // taking it back is the owner's business
 }
 
 // A level in steady play: the player swims along a held drag, twenty enemies run their trees, the

@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "game/core/GameEvent.h"
-#include "game/level/GameLayerInfo.h"
+#include "game/units/GameLayerInfo.h"
 #include "game/units/IInitObj.h"
 
 namespace Engine {

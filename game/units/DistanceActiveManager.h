@@ -21,7 +21,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/core/MonoSingleton.h"
-#include "game/level/IDistanceActive.h"
+#include "game/units/IDistanceActive.h"
 
 namespace GameLogic {
 class GameLayerControl;

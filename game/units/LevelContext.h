@@ -6,6 +6,8 @@
 // Until the flow has bound its answers there is no level host and every play-state query answers
 // false, as a game that has not loaded a level would; a pause request is then dropped.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/config/LevelData.h"
@@ -13,28 +15,38 @@
 
 namespace GameLogic {
 
-class CameraControl;
-class LevelContainer;
+class GameLayerControl;
 namespace Units {
 class Player;
-}
+class Enemy;
+}  // namespace Units
 
-// What the level manager shares with the world: the start-scene objects that survive level loads,
-// the current level's container and table row, and the level's start and completion events.
+// The part of a level's container that its creatures use: the growth layers and the list of live
+// enemies. The level container is one; the creatures reach it through the level context.
+class LevelUnits : public Engine::Component {
+public:
+    Engine::Handle<GameLayerControl> GameLayerCtrl;
+    // Live enemies of the level, in registration order, without duplicates.
+    std::vector<Engine::Handle<GameLogic::Units::Enemy>> Units;
+
+    // Add if absent / remove if present.
+    void RegisterEnemy(GameLogic::Units::Enemy* unit);
+    void RemoveEnemy(GameLogic::Units::Enemy* unit);
+};
+
+// What the level manager shares with the world: the player (a start-scene object that survives
+// level loads), the current level's container and table row, and the level's start and completion
+// events.
 class LevelHost : public Engine::Component {
 public:
-    Engine::Handle<CameraControl> GameCamera;  // from "/GameCamera"
-    Engine::Handle<Units::Player> Player;      // from "/Player"
-    // The container of the loaded level. Never cleared: between a new load's start and the new
-    // container's start it still names the old one, which the scene replacement destroys.
-    Engine::Handle<GameLogic::LevelContainer> LevelContainer;
+    Engine::Handle<Units::Player> Player;  // from "/Player"
     Extend::Event::GameEvent<> OnLevelStart;
     Extend::Event::GameEvent<> OnLevelComplete;
 
     // The current level's table row; nullptr when no row is current.
     virtual const Assets::Config::LevelData* CurLevelData() const = 0;
-    // Called by a level container when it starts.
-    virtual void SetContainer(GameLogic::LevelContainer* container) = 0;
+    // The container of the loaded level; nullptr before the first one started or once it is gone.
+    virtual LevelUnits* Container() const = 0;
 };
 
 // The flow's answers to the level context. Each may stay empty.
@@ -63,7 +75,7 @@ public:
     static LevelHost* Host() { return _binding.Host ? _binding.Host() : nullptr; }
     // The host's player and current container; nullptr without a host or when gone.
     static Units::Player* Player();
-    static LevelContainer* Container();
+    static LevelUnits* Container();
     static const Assets::Config::LevelData* CurLevelData();
 
     static bool IsPlaying() { return _binding.IsPlaying && _binding.IsPlaying(); }

@@ -1,4 +1,4 @@
-#include "game/spawn/GameObjPool.h"
+#include "game/level/GameObjPool.h"
 
 #include "game/core/MDebug.h"
 

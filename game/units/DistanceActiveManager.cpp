@@ -1,11 +1,10 @@
-#include "game/level/DistanceActiveManager.h"
+#include "game/units/DistanceActiveManager.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/level/GameLayerControl.h"
-#include "game/level/LevelContainer.h"
-#include "game/level/LevelContext.h"
+#include "game/units/GameLayerControl.h"
+#include "game/units/LevelContext.h"
 #include "game/units/Player.h"
 
 using GameLogic::GameLayerControl;
@@ -55,7 +54,7 @@ void DistanceActiveManager::OnLevelStart() {
     // A level replaced before it completed never left its controller's event: leave it now.
     LeaveLayerEvent();
     GameLogic::LevelHost* lm = _levelHost.Get();
-    GameLogic::LevelContainer* container = lm ? lm->LevelContainer.Get() : nullptr;
+    GameLogic::LevelUnits* container = lm ? lm->Container() : nullptr;
     GameLayerControl* ctrl = container ? container->GameLayerCtrl.Get() : nullptr;
     _gameLayerControl = ctrl;
     if (ctrl) {

@@ -1,4 +1,4 @@
-#include "game/level/GameLayerControl.h"
+#include "game/units/GameLayerControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "game/core/MDebug.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
-#include "game/level/LevelContext.h"
+#include "game/units/LevelContext.h"
 #include "game/units/Player.h"
 
 namespace GameLogic {
