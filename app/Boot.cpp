@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/EngineTypes.h"
 #include "engine/anim/AnimSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -38,23 +39,20 @@ bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
         _validateLog = std::make_unique<Engine::LogCapture>();
         Engine::Log::SetCollapseRepeats(true);
     }
-    Engine::RegisterCoreTypes();
-    if (!Engine::LaunchOptions::Current().Validate)
-        Engine::InputSystem::Install(Engine::LaunchOptions::Current());
-    Engine::RegisterRenderTypes();
-    Engine::RegisterAnimTypes();
-    Engine::RegisterUITypes();
-    if (!Engine::LaunchOptions::Current().Validate)
-        Engine::UISystem::Install(), Engine::AnimSystem::Install();
-    Engine::Physics2D::RegisterTypes();
-    Engine::Physics2D::Install();
-    Engine::RegisterAudioTypes();
-    // --validate only reads files: it opens no sound device.
-    Engine::AudioSystem::Install(Engine::AudioDesc{.Headless = Engine::LaunchOptions::Current().Headless,
-                                                   .OpenDevice = !Engine::LaunchOptions::Current().Validate});
+    // Every class first: no registration depends on a subsystem being installed.
+    Engine::RegisterAllTypes();
     GameLogic::RegisterAllTypes();
-    if (!Engine::LaunchOptions::Current().Validate)
-        Engine::RenderSystem::Install(Engine::LaunchOptions::Current());
+    const bool validate = Engine::LaunchOptions::Current().Validate;
+    if (!validate) {
+        Engine::InputSystem::Install(Engine::LaunchOptions::Current());
+        Engine::UISystem::Install();
+        Engine::AnimSystem::Install();
+    }
+    Engine::Physics2D::Install();
+    // --validate only reads files: it opens no sound device.
+    Engine::AudioSystem::Install(
+        Engine::AudioDesc{.Headless = Engine::LaunchOptions::Current().Headless, .OpenDevice = !validate});
+    if (!validate) Engine::RenderSystem::Install(Engine::LaunchOptions::Current());
     // The bot plays through the same input queue as a person; it lives across level loads.
     if (Engine::LaunchOptions::Current().Autoplay && !Engine::LaunchOptions::Current().Validate)
         GameLogic::AutoPlay::Install();
