@@ -6,7 +6,9 @@ namespace Engine {
 
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 
-const std::vector<std::unique_ptr<Component>>& Component::OwnerComponents() const { return _owner->Components(); }
+const std::vector<std::unique_ptr<Component>>& Component::OwnerComponents() const {
+    return _owner->Components();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

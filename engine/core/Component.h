@@ -35,12 +35,12 @@ public:
     }
 
     // Lifecycle, in the order the engine calls them.
-    virtual void OnCreated() {}         // once, when first active (right away for active objects)
-    virtual void OnEnabled() {}         // each time it becomes active and enabled
-    virtual void OnStart() {}           // once, before its first frame or physics step
-    virtual void OnFrame() {}           // every frame
-    virtual void OnLateFrame() {}       // every frame, after every OnFrame
-    virtual void OnPhysicsStep() {}     // every fixed step, before the simulation step
+    virtual void OnCreated() {}      // once, when first active (right away for active objects)
+    virtual void OnEnabled() {}      // each time it becomes active and enabled
+    virtual void OnStart() {}        // once, before its first frame or physics step
+    virtual void OnFrame() {}        // every frame
+    virtual void OnLateFrame() {}    // every frame, after every OnFrame
+    virtual void OnPhysicsStep() {}  // every fixed step, before the simulation step
     virtual void OnTriggerBegin(Collider2D& /*other*/) {}
     virtual void OnTriggerStay(Collider2D& /*other*/) {}
     virtual void OnCollisionBegin(const Collision2D& /*contact*/) {}

@@ -37,7 +37,9 @@ struct Rect {
     constexpr float YMax() const { return Y + Height; }
     constexpr glm::vec2 Center() const { return {X + Width * 0.5f, Y + Height * 0.5f}; }
     constexpr glm::vec2 Size() const { return {Width, Height}; }
-    constexpr bool Contains(glm::vec2 p) const { return p.x >= X && p.x <= XMax() && p.y >= Y && p.y <= YMax(); }
+    constexpr bool Contains(glm::vec2 p) const {
+        return p.x >= X && p.x <= XMax() && p.y >= Y && p.y <= YMax();
+    }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -101,7 +101,8 @@ SceneObject* SceneObject::Find(std::string_view absolutePath) {
     if (absolutePath.empty()) return nullptr;
     const size_t slash = absolutePath.find('/');
     const std::string_view rootName = absolutePath.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : absolutePath.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : absolutePath.substr(slash + 1);
     for (const auto& scene : World::Scenes()) {
         for (SceneObject* root : scene->Roots()) {
             if (root->IsDestroyed() || root->Name() != rootName) continue;
@@ -113,7 +114,8 @@ SceneObject* SceneObject::Find(std::string_view absolutePath) {
 
 std::string SceneObject::Path() const {
     std::string path = "/" + _name;
-    for (Transform* p = _transform->Parent(); p; p = p->Parent()) path = "/" + p->GetSceneObject().Name() + path;
+    for (Transform* p = _transform->Parent(); p; p = p->Parent())
+        path = "/" + p->GetSceneObject().Name() + path;
     return path;
 }
 

@@ -105,7 +105,7 @@ private:
     std::string _tag;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;  // [0] is the transform
-    Scene* _scene = nullptr;                               // set on roots only
+    Scene* _scene = nullptr;                              // set on roots only
     size_t _worldIndex = 0;
 };
 

@@ -2,11 +2,10 @@
 // Position, rotation (a quaternion about z) and scale, relative to the parent. Children are
 // ordered; the world matrix is cached and recomputed after a change to this node or an ancestor.
 
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 

@@ -69,7 +69,8 @@ void Random::EntropyBytes(void* out, size_t size) {
     auto* bytes = static_cast<unsigned char*>(out);
     for (size_t i = 0; i < size; i += 4) {
         const unsigned int v = rd();
-        for (size_t k = 0; k < 4 && i + k < size; ++k) bytes[i + k] = static_cast<unsigned char>(v >> (8 * k));
+        for (size_t k = 0; k < 4 && i + k < size; ++k)
+            bytes[i + k] = static_cast<unsigned char>(v >> (8 * k));
     }
 }
 
@@ -88,7 +89,8 @@ void Random::SeedBytes(void* out, size_t size) {
     auto* bytes = static_cast<unsigned char*>(out);
     for (size_t i = 0; i < size; i += 4) {
         const uint32_t v = Gen().Next();
-        for (size_t k = 0; k < 4 && i + k < size; ++k) bytes[i + k] = static_cast<unsigned char>(v >> (8 * k));
+        for (size_t k = 0; k < 4 && i + k < size; ++k)
+            bytes[i + k] = static_cast<unsigned char>(v >> (8 * k));
     }
 }
 

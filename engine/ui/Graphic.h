@@ -14,8 +14,8 @@
 #include "engine/anim/TweenTargets.h"
 #include "engine/core/Component.h"
 // Callers of GetComponent<T>() on widgets need its body, which lives with SceneObject.
-#include "engine/core/SceneObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 
 namespace Engine {
 

@@ -13,9 +13,9 @@
 
 #include "engine/core/Component.h"
 // Callers of GetComponent<T>() on widgets need its body, which lives with SceneObject.
-#include "engine/core/SceneObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UIEvent.h"
 

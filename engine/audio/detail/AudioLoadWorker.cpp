@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-AudioLoadWorker::AudioLoadWorker() { _thread = std::thread([this] { Run(); }); }
+AudioLoadWorker::AudioLoadWorker() {
+    _thread = std::thread([this] { Run(); });
+}
 
 AudioLoadWorker::~AudioLoadWorker() { Stop(); }
 
