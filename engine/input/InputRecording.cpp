@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -20,28 +21,7 @@ constexpr size_t kMaxEventsPerFrame = 4096;
 constexpr int kMaxLineDepth = 4;
 
 // The nesting a frame line needs is shallow; anything deeper is refused before parsing.
-bool ShallowEnough(std::string_view line) {
-    int depth = 0;
-    bool inString = false, escape = false;
-    for (char c : line) {
-        if (inString) {
-            if (escape)
-                escape = false;
-            else if (c == '\\')
-                escape = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        if (c == '[' || c == '{') {
-            if (++depth > kMaxLineDepth) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
+bool ShallowEnough(std::string_view line) { return JsonDepth::Within(line, kMaxLineDepth); }
 
 bool ReadFinite(const nlohmann::json& j, float& out) {
     if (!j.is_number()) return false;
