@@ -348,6 +348,8 @@ void BM_CreateTree(benchmark::State& state) {
     constexpr int kTrees = 100;
     std::vector<std::unique_ptr<BT::BTTree>> held;
     held.reserve(kTrees);
+    // Spare blocks of earlier runs would hide the blocks these trees hold.
+    BT::BTTreeManager::Instance().ReleaseSpares(*asset);
     const size_t before = Gobble::Test::LiveBytes();
     for (int i = 0; i < kTrees; ++i) held.push_back(BT::BTTreeManager::Instance().CreateTree(*asset));
     state.counters["bytes/tree"] = static_cast<double>(Gobble::Test::LiveBytes() - before) / kTrees;

@@ -33,7 +33,12 @@ public:
     const TypeInfo* Base = nullptr;
     std::type_index Type = typeid(void);
     std::function<std::unique_ptr<Object>()> Factory;  // empty for abstract classes
-    std::vector<FieldInfo> Fields;                     // declared by this class only
+    // The same object built in storage the caller owns (at least Size bytes aligned to Align); the
+    // caller runs its destructor. Null exactly when Factory is empty.
+    Object* (*Construct)(void* storage) = nullptr;
+    size_t Size = 0;
+    size_t Align = 0;
+    std::vector<FieldInfo> Fields;  // declared by this class only
     std::vector<std::pair<std::string, std::string>> Attributes;
 
     bool IsAbstract() const { return !Factory; }
@@ -213,8 +218,14 @@ TypeBuilder<T> TypeRegistry::Register(std::string fullName) {
     bool isNew = false;
     TypeInfo& info = Add(std::move(fullName), std::type_index(typeid(T)), base, isNew);
     if (isNew) {
-        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info.Factory = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
+            info.Construct = [](void* storage) -> Object* {
+                return std::construct_at(static_cast<T*>(storage));
+            };
+            info.Size = sizeof(T);
+            info.Align = alignof(T);
+        }
     }
     return TypeBuilder<T>(info, isNew);
 }

@@ -30,4 +30,8 @@ void ActionBase::RemoveChild(BTNode* /*aNode*/) {
     BTDebug::LogError("[BTAction] Cannot remove a node into BTAction.");
 }
 
+void ActionBase::AdoptChildren(BTNode** children, uint32_t count, uint8_t* /*flags*/) {
+    for (uint32_t i = 0; i < count; ++i) AddChild(children[i]);
+}
+
 }  // namespace BT

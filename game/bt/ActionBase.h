@@ -24,6 +24,9 @@ public:
 protected:
     ActionBase() = default;
 
+    // Children from an asset: logged once each, as AddChild does, and left out.
+    void AdoptChildren(BTNode** children, uint32_t count, uint8_t* flags) override;
+
     virtual void Enter() {}
     virtual void Exit() {}
     virtual BTResult Execute() { return BTResult::Running; }

@@ -7,7 +7,8 @@
 // Parents always ask a child through Evaluate(), which answers false for a node that was never
 // activated.
 
-#include <optional>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -16,14 +17,60 @@
 namespace BT {
 
 class Blackboard;
+class BTNode;
+class BTTreeManager;
+
+// A node's children in order. A tree built from an asset keeps every child list in the tree's own
+// block; a node assembled in code grows its list on the heap. Reads like the list it replaces: it
+// tests false while no child was ever added, and `list->size()`, `(*list)[i]` and range loops work.
+class ChildList {
+public:
+    ChildList() = default;
+    ChildList(const ChildList&) = delete;
+    ChildList& operator=(const ChildList&) = delete;
+    ~ChildList() { Release(); }
+
+    explicit operator bool() const { return _present != 0; }
+    const ChildList* operator->() const { return this; }
+    const ChildList& operator*() const { return *this; }
+
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    BTNode* operator[](size_t i) const { return _data[i]; }
+    BTNode* const* begin() const { return _data; }
+    BTNode* const* end() const { return _data + _size; }
+
+    friend bool operator==(const ChildList& list, const std::vector<BTNode*>& other) {
+        if (list.size() != other.size()) return false;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] != other[i]) return false;
+        return true;
+    }
+
+private:
+    friend class BTNode;
+    void MarkPresent() { _present = 1; }
+    // Appends, moving the list to a larger heap block when it is full.
+    void Append(BTNode* node);
+    // Removes the entry at i, keeping the order.
+    void Erase(size_t i);
+    // Uses `count` slots of storage the caller owns and keeps alive (filled by the caller).
+    void Borrow(BTNode** storage, uint32_t count);
+    void Release();
+
+    BTNode** _data = nullptr;
+    uint32_t _size = 0;
+    uint32_t _capacity : 31 = 0;  // of a heap block; 0 while the storage is borrowed or absent
+    uint32_t _present : 1 = 0;
+};
 
 class BTNode : public Engine::Object {
 public:
     ~BTNode() override = default;
 
     // Absent (nullptr) while no child was ever added; otherwise the children in order of addition.
-    const std::vector<BTNode*>* children() const { return _children ? &*_children : nullptr; }
-    size_t ChildCount() const { return _children ? _children->size() : 0; }
+    const ChildList* children() const { return _children ? &_children : nullptr; }
+    size_t ChildCount() const { return _children.size(); }
     bool IsActivated() const { return _activated; }
     Blackboard* GetBlackboard() const { return _blackboard; }
 
@@ -46,10 +93,19 @@ public:
 protected:
     BTNode() = default;
 
-    // Reserved at assembly time; evaluation and ticking only read it.
-    std::optional<std::vector<BTNode*>> _children;
-    Blackboard* _blackboard = nullptr;
+    // The tree builder hands a node all its children at once, in storage of the tree's block:
+    // `children` holds `count` nodes; `flags`, one byte per child, is given to the parallels only.
+    virtual void AdoptChildren(BTNode** children, uint32_t count, uint8_t* flags);
+    void EraseChild(size_t index) { _children.Erase(index); }
+
+    // First, so that it fills the space the base leaves after its own fields.
     bool _activated = false;
+    // Set once at assembly; evaluation and ticking only read it.
+    ChildList _children;
+    Blackboard* _blackboard = nullptr;
+
+private:
+    friend class BTTreeManager;
 };
 
 }  // namespace BT

@@ -1,21 +1,54 @@
 #pragma once
 // One running tree: its nodes, its root, its blackboard and a running flag. Built by
-// BTTreeManager; owned by one agent and never shared, cloned or pooled. The tree does not move
-// once built (nodes point at its blackboard).
+// BTTreeManager; owned by one agent and never shared or cloned. The tree does not move once built
+// (nodes point at its blackboard). A tree built from an asset lives in one heap block together
+// with all its nodes and child lists (TreePlan.h); deleting it runs every node's destructor and
+// hands the block back to the spares of its asset.
 
+#include <cstddef>
 #include <memory>
-#include <vector>
+#include <new>
+#include <stdexcept>
 
 #include "game/bt/BTNode.h"
 #include "game/bt/blackboard/Blackboard.h"
 
 namespace BT {
 
+struct TreePlan;
+
+// The nodes of a tree, in record order.
+class TreeNodeList {
+public:
+    size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    BTNode* operator[](size_t i) const { return _nodes[i]; }
+    BTNode* at(size_t i) const {
+        if (i >= _count) throw std::out_of_range("tree node index");
+        return _nodes[i];
+    }
+    BTNode* const* begin() const { return _nodes; }
+    BTNode* const* end() const { return _nodes + _count; }
+
+private:
+    friend class BTTree;
+    friend class BTTreeManager;
+    BTNode** _nodes = nullptr;
+    size_t _count = 0;
+};
+
 class BTTree {
 public:
     BTTree() = default;
     BTTree(const BTTree&) = delete;
     BTTree& operator=(const BTTree&) = delete;
+    ~BTTree();
+
+    // A tree may share its block with its nodes: deleting it destroys the nodes, then returns the
+    // block to its asset's spares.
+    static void operator delete(BTTree* tree, std::destroying_delete_t);
+    // Only for a construction that throws.
+    static void operator delete(void* storage) { ::operator delete(storage); }
 
     BTNode* Root = nullptr;
     Blackboard blackboard;
@@ -40,11 +73,13 @@ public:
 
     // Every node made from the asset, in record order (records that are not reachable from the
     // root included: they belong to no running path but live as long as the tree).
-    const std::vector<std::unique_ptr<BTNode>>& Nodes() const { return _nodes; }
+    const TreeNodeList& Nodes() const { return _nodes; }
 
 private:
     friend class BTTreeManager;
-    std::vector<std::unique_ptr<BTNode>> _nodes;
+    TreeNodeList _nodes;
+    // The plan of the block this tree heads; null for a tree allocated on its own.
+    std::shared_ptr<TreePlan> _plan;
 };
 
 }  // namespace BT

@@ -1,10 +1,16 @@
 #include "game/bt/BTTreeManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
 #include "engine/core/Resources.h"
 #include "game/bt/BTConst.h"
 #include "game/bt/BTDebug.h"
+#include "game/bt/TreePlan.h"
 #include "game/bt/blackboard/BlackboardVariables.h"
 #include "game/bt/blackboard/GlobalBlackboard.h"
+#include "game/bt/composites/Parallel.h"
 #include "game/bt/serialization/DeserializeTool.h"
 
 namespace BT {
@@ -31,6 +37,72 @@ bool HasParentLoop(const std::vector<TreeNodeInfo>& nodelist, LoadReport& report
     return false;
 }
 
+size_t AlignUp(size_t offset, size_t align) { return (offset + align - 1) / align * align; }
+
+// Lays out a prepared asset's tree. Records whose class cannot be built get no room: the checked
+// creation reports them and makes no tree.
+std::shared_ptr<TreePlan> MakePlan(const TreeInfo& treeAsset) {
+    auto plan = std::make_shared<TreePlan>();
+    const std::vector<TreeNodeInfo>& records = treeAsset.NodeList;
+    plan->VariableKeys.assign(treeAsset.Variables.size(), 0);
+    for (size_t i = 0; i < treeAsset.Variables.size(); ++i)
+        ParseVariableKey(treeAsset.Variables[i].mName, plan->VariableKeys[i]);
+
+    std::unordered_map<uint32_t, int32_t> indexOf;
+    indexOf.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) indexOf.emplace(records[i].mID, static_cast<int32_t>(i));
+    plan->Nodes.resize(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        TreePlan::Node& node = plan->Nodes[i];
+        if (records[i].mParentID == 0) continue;
+        auto it = indexOf.find(records[i].mParentID);
+        if (it == indexOf.end()) continue;
+        node.Parent = it->second;
+        node.SlotInParent = plan->Nodes[static_cast<size_t>(node.Parent)].ChildCount++;
+    }
+    if (auto root = indexOf.find(BTConst::RootNodeID); root != indexOf.end()) plan->RootIndex = root->second;
+
+    static const Engine::TypeInfo* const kNodeBase = Engine::TypeRegistry::Find<BTNode>();
+    static const Engine::TypeInfo* const kParallel = Engine::TypeRegistry::Find<ParallelBase>();
+    size_t offset = AlignUp(sizeof(BTTree), alignof(std::max_align_t));
+    for (size_t i = 0; i < records.size(); ++i) {
+        TreePlan::Node& node = plan->Nodes[i];
+        const Engine::TypeInfo* type = records[i].mNodeType;
+        if (type && kNodeBase && type->IsSubclassOf(*kNodeBase) && type->Construct &&
+            type->Align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+            node.Type = type;
+            offset = AlignUp(offset, type->Align);
+            node.Offset = static_cast<uint32_t>(offset);
+            offset += type->Size;
+            node.FirstField = static_cast<uint32_t>(plan->Fields.size());
+            for (const VariableInfo& v : records[i].NodeFields) {
+                if (!v.HasValue()) continue;  // keeps the node's own default
+                const Engine::FieldInfo* field = type->FindField(v.mName);
+                if (field && field->Set) plan->Fields.push_back({field, &v.mValue()});
+            }
+            node.FieldCount = static_cast<uint32_t>(plan->Fields.size()) - node.FirstField;
+        }
+        if (node.ChildCount == 0) continue;
+        offset = AlignUp(offset, alignof(BTNode*));
+        node.KidsOffset = static_cast<uint32_t>(offset);
+        offset += node.ChildCount * sizeof(BTNode*);
+        if (node.Type && kParallel && node.Type->IsSubclassOf(*kParallel)) {
+            node.FlagsOffset = static_cast<uint32_t>(offset);
+            offset += node.ChildCount;
+        }
+    }
+    offset = AlignUp(offset, alignof(BTNode*));
+    plan->NodeListOffset = static_cast<uint32_t>(offset);
+    offset += records.size() * sizeof(BTNode*);
+    plan->BlockSize = AlignUp(offset, alignof(std::max_align_t));
+    return plan;
+}
+
+template <class T>
+T* At(void* block, uint32_t offset) {
+    return reinterpret_cast<T*>(static_cast<std::byte*>(block) + offset);
+}
+
 }  // namespace
 
 BTTreeManager& BTTreeManager::Instance() {
@@ -42,8 +114,9 @@ void BTTreeManager::Initialize() { GlobalBlackboard::Initialize(); }
 
 std::unique_ptr<BTTree> BTTreeManager::CreateTree(TreeInfo& treeAsset) {
     TreeInfo::Prototype& proto = treeAsset.Prepared();
-    if (!treeAsset.ResourcePath().empty()) {
-        if (proto.State == TreeInfo::Prototype::EState::Ready) return CreateFromPrototype(treeAsset);
+    const bool byPath = !treeAsset.ResourcePath().empty();
+    if (byPath) {
+        if (proto.State == TreeInfo::Prototype::EState::Ready) return Build(treeAsset, proto.Plan, nullptr);
         if (proto.State == TreeInfo::Prototype::EState::Failed) {
             // Its content errors were logged when it was first prepared.
             BTDebug::LogError("[BTTree] " + treeAsset.Where() + ": the tree was not created");
@@ -51,67 +124,90 @@ std::unique_ptr<BTTree> BTTreeManager::CreateTree(TreeInfo& treeAsset) {
         }
     }
     const std::string where = treeAsset.Where();
-    if (!BTLoader::DeserializeTreeInfo(treeAsset)) {
+    std::unique_ptr<BTTree> tree;
+    std::shared_ptr<TreePlan> plan;
+    if (BTLoader::DeserializeTreeInfo(treeAsset)) {
+        plan = MakePlan(treeAsset);
+        LoadReport report(where);
+        tree = Build(treeAsset, plan, &report);
+    }
+    if (!tree) {
         BTDebug::LogError("[BTTree] " + where + ": the tree was not created");
-        MarkPrepared(treeAsset, false);
+        if (byPath) proto.State = TreeInfo::Prototype::EState::Failed;
         return nullptr;
     }
-    auto tree = std::make_unique<BTTree>();
-    LoadReport report(where);
-    if (!SetInitBlackboard(tree->blackboard, treeAsset, report) ||
-        !SetupBTTree(*tree, treeAsset.NodeList, report)) {
-        BTDebug::LogError("[BTTree] " + where + ": the tree was not created");
-        MarkPrepared(treeAsset, false);
-        return nullptr;
+    if (byPath) {
+        proto.Plan = std::move(plan);
+        proto.State = TreeInfo::Prototype::EState::Ready;
     }
-    MarkPrepared(treeAsset, true);
-    tree->Root->Activate(tree->blackboard);
     BTDEBUG_LOG("[BTTree] " + where + ": created " + std::to_string(tree->Nodes().size()) + " nodes");
     return tree;
 }
 
-void BTTreeManager::MarkPrepared(TreeInfo& treeAsset, bool ok) {
-    if (treeAsset.ResourcePath().empty()) return;
-    TreeInfo::Prototype& proto = treeAsset.Prepared();
-    if (!ok) {
-        proto.State = TreeInfo::Prototype::EState::Failed;
-        return;
-    }
-    // Called after a whole creation succeeded: every variable name is a key, every record made a
-    // node, every parent id names a record and the root exists.
-    proto.VariableKeys.assign(treeAsset.Variables.size(), 0);
-    for (size_t i = 0; i < treeAsset.Variables.size(); ++i)
-        ParseVariableKey(treeAsset.Variables[i].mName, proto.VariableKeys[i]);
-    const std::vector<TreeNodeInfo>& nodes = treeAsset.NodeList;
-    std::unordered_map<uint32_t, int32_t> indexOf;
-    indexOf.reserve(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i) indexOf.emplace(nodes[i].mID, static_cast<int32_t>(i));
-    proto.ParentIndex.assign(nodes.size(), -1);
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (nodes[i].mParentID != 0) proto.ParentIndex[i] = indexOf.at(nodes[i].mParentID);
-    proto.RootIndex = indexOf.at(BTConst::RootNodeID);
-    proto.State = TreeInfo::Prototype::EState::Ready;
-}
+std::unique_ptr<BTTree> BTTreeManager::Build(const TreeInfo& treeAsset, const std::shared_ptr<TreePlan>& plan,
+                                             LoadReport* report) {
+    const std::vector<TreeNodeInfo>& records = treeAsset.NodeList;
+    void* block = plan->Take();
+    std::unique_ptr<BTTree> tree(std::construct_at(static_cast<BTTree*>(block)));
+    tree->_plan = plan;
+    BTNode** nodes = At<BTNode*>(block, plan->NodeListOffset);
+    std::fill(nodes, nodes + records.size(), nullptr);
+    tree->_nodes._nodes = nodes;
+    tree->_nodes._count = records.size();
 
-// The same tree as a first creation makes, from what that creation learnt: no preparation, no
-// look-ups by id.
-std::unique_ptr<BTTree> BTTreeManager::CreateFromPrototype(const TreeInfo& treeAsset) {
-    const TreeInfo::Prototype& proto = treeAsset.Prepared();
-    auto tree = std::make_unique<BTTree>();
-    for (size_t i = 0; i < treeAsset.Variables.size(); ++i)
-        StoreVariable(tree->blackboard, proto.VariableKeys[i], treeAsset.Variables[i]);
-    LoadReport report(treeAsset.ResourcePath());
-    tree->_nodes.reserve(treeAsset.NodeList.size());
-    for (const TreeNodeInfo& record : treeAsset.NodeList)
-        tree->_nodes.push_back(DeserializeTool::DeserializeTreeNodeInfo(record, report));
-    if (report.Errors() != 0) {
-        BTDebug::LogError("[BTTree] " + treeAsset.Where() + ": the tree was not created");
+    if (report) {
+        if (!SetInitBlackboard(tree->blackboard, treeAsset, *report)) return nullptr;
+    } else {
+        for (size_t i = 0; i < treeAsset.Variables.size(); ++i)
+            StoreVariable(tree->blackboard, plan->VariableKeys[i], treeAsset.Variables[i]);
+    }
+
+    for (size_t i = 0; i < records.size(); ++i) {
+        const TreePlan::Node& p = plan->Nodes[i];
+        if (report && !DeserializeTool::NodeClass(records[i], *report)) continue;
+        if (!p.Type) {
+            if (report)
+                report->Error("node " + std::to_string(records[i].mID) +
+                              ": the class needs a wider alignment than a tree gives");
+            continue;
+        }
+        auto* node = static_cast<BTNode*>(p.Type->Construct(At<std::byte>(block, p.Offset)));
+        nodes[i] = node;
+        if (report) {
+            DeserializeTool::WriteFields(records[i], *node, *report);
+        } else {
+            for (uint32_t f = 0; f < p.FieldCount; ++f) {
+                const TreePlan::Field& field = plan->Fields[p.FirstField + f];
+                field.Info->Set(*node, *field.Value);
+            }
+        }
+    }
+    if (report && (report->Errors() != 0 || HasParentLoop(records, *report))) return nullptr;
+
+    // Children in record order, each parent's list in its own slots of the block.
+    for (size_t i = 0; i < records.size(); ++i) {
+        const TreePlan::Node& p = plan->Nodes[i];
+        if (p.Parent < 0) {
+            if (report && records[i].mParentID != 0)
+                report->Error("node " + std::to_string(records[i].mID) + ": parent " +
+                              std::to_string(records[i].mParentID) + " is not in the tree");
+            continue;
+        }
+        const TreePlan::Node& parent = plan->Nodes[static_cast<size_t>(p.Parent)];
+        At<BTNode*>(block, parent.KidsOffset)[p.SlotInParent] = nodes[i];
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        const TreePlan::Node& p = plan->Nodes[i];
+        if (p.ChildCount == 0) continue;
+        nodes[i]->AdoptChildren(At<BTNode*>(block, p.KidsOffset), p.ChildCount,
+                                p.FlagsOffset != 0 ? At<uint8_t>(block, p.FlagsOffset) : nullptr);
+    }
+    if (plan->RootIndex < 0) {
+        if (report) report->Error("no node record has the root id " + std::to_string(BTConst::RootNodeID));
         return nullptr;
     }
-    for (size_t i = 0; i < tree->_nodes.size(); ++i)
-        if (const int32_t parent = proto.ParentIndex[i]; parent >= 0)
-            tree->_nodes[static_cast<size_t>(parent)]->AddChild(tree->_nodes[i].get());
-    tree->Root = tree->_nodes[static_cast<size_t>(proto.RootIndex)].get();
+    if (report && report->Errors() != 0) return nullptr;
+    tree->Root = nodes[plan->RootIndex];
     tree->Root->Activate(tree->blackboard);
     return tree;
 }
@@ -122,8 +218,24 @@ std::unique_ptr<BTTree> BTTreeManager::CreateTree(std::string_view name) {
         BTDebug::LogError("[BTTree] no tree asset '" + std::string(name) + "': the tree was not created");
         return nullptr;
     }
-    // The asset stays in the resource cache: the next tree of that name starts from its prototype.
+    // The asset stays in the resource cache: the next tree of that name starts from its plan.
     return CreateTree(*asset);
+}
+
+bool BTTreeManager::Reserve(TreeInfo& treeAsset, size_t count) {
+    if (treeAsset.ResourcePath().empty()) return false;
+    TreeInfo::Prototype& proto = treeAsset.Prepared();
+    if (proto.State == TreeInfo::Prototype::EState::Unprepared && !CreateTree(treeAsset)) return false;
+    if (proto.State != TreeInfo::Prototype::EState::Ready) {
+        BTDebug::LogError("[BTTree] " + treeAsset.Where() + ": the tree was not created");
+        return false;
+    }
+    proto.Plan->Reserve(count);
+    return true;
+}
+
+void BTTreeManager::ReleaseSpares(TreeInfo& treeAsset) {
+    if (const std::shared_ptr<TreePlan>& plan = treeAsset.Prepared().Plan) plan->ReleaseSpares();
 }
 
 bool BTTreeManager::SetInitBlackboard(Blackboard& blackboard, const TreeInfo& treeAsset, LoadReport& report) {
@@ -135,36 +247,6 @@ bool BTTreeManager::SetInitBlackboard(Blackboard& blackboard, const TreeInfo& tr
         }
         StoreVariable(blackboard, key, v);
     }
-    return report.Errors() == 0;
-}
-
-bool BTTreeManager::SetupBTTree(BTTree& tree, const std::vector<TreeNodeInfo>& nodelist, LoadReport& report) {
-    _tmpSetupDic.clear();
-    tree._nodes.reserve(nodelist.size());
-    for (const TreeNodeInfo& record : nodelist) {
-        std::unique_ptr<BTNode> node = DeserializeTool::DeserializeTreeNodeInfo(record, report);
-        if (!node) continue;
-        _tmpSetupDic[record.mID] = node.get();
-        tree._nodes.push_back(std::move(node));
-    }
-    if (report.Errors() == 0 && !HasParentLoop(nodelist, report)) {
-        for (const TreeNodeInfo& record : nodelist) {
-            if (record.mParentID == 0) continue;
-            auto parent = _tmpSetupDic.find(record.mParentID);
-            if (parent == _tmpSetupDic.end()) {
-                report.Error("node " + std::to_string(record.mID) + ": parent " +
-                             std::to_string(record.mParentID) + " is not in the tree");
-                continue;
-            }
-            parent->second->AddChild(_tmpSetupDic.at(record.mID));
-        }
-        auto root = _tmpSetupDic.find(BTConst::RootNodeID);
-        if (root == _tmpSetupDic.end())
-            report.Error("no node record has the root id " + std::to_string(BTConst::RootNodeID));
-        else
-            tree.Root = root->second;
-    }
-    _tmpSetupDic.clear();
     return report.Errors() == 0;
 }
 

@@ -16,13 +16,13 @@ constexpr int kDistanceKey = 1002;
 constexpr int kForceKey = 1003;
 
 inline void ConfigureRepresentative(BT::BTTree& tree) {
-    for (const auto& node : tree.Nodes()) {
-        if (auto* b = dynamic_cast<BT::BBCheckBool*>(node.get())) {
+    for (BT::BTNode* node : tree.Nodes()) {
+        if (auto* b = dynamic_cast<BT::BBCheckBool*>(node)) {
             b->SetDataToCheck(kFleeKey);
-        } else if (auto* f = dynamic_cast<BT::BBCheckFloat*>(node.get())) {
+        } else if (auto* f = dynamic_cast<BT::BBCheckFloat*>(node)) {
             f->SetDataToCheck(kDistanceKey);
             f->SetFunc(BT::ECompareFunction::GreaterThan);
-        } else if (auto* v = dynamic_cast<BT::BT::Ex::BBCheckVector3*>(node.get())) {
+        } else if (auto* v = dynamic_cast<BT::BT::Ex::BBCheckVector3*>(node)) {
             v->SetDataToCheck(kForceKey);
         }
     }

@@ -18,22 +18,28 @@ namespace BT {
 
 class ParallelBase : public CompositeBase {
 public:
+    ~ParallelBase() override;
     // True when at least one child evaluated true.
     bool DoEvaluate() override;
     void AddChild(BTNode* aNode) override;
     void RemoveChild(BTNode* aNode) override;
 
-    // One flag per child, in child order: did it evaluate true in the latest evaluation.
-    const std::vector<uint8_t>& ActiveList() const { return _activeList; }
+    // One flag per child, in child order: did it evaluate true in the latest evaluation (a copy).
+    std::vector<uint8_t> ActiveList() const { return {_activeList, _activeList + _children.size()}; }
 
 protected:
     ParallelBase() = default;
 
+    void AdoptChildren(BTNode** children, uint32_t count, uint8_t* flags) override;
     // Ticks the flagged children in order and gives `stop` as soon as one of them does; otherwise
     // Running while any of them runs, else Success.
     BTResult TickUntil(BTResult stop);
 
-    std::vector<uint8_t> _activeList;
+    // One flag per child; in the tree's block, or on the heap for a parallel assembled in code.
+    uint8_t* _activeList = nullptr;
+
+private:
+    uint32_t _flagCapacity = 0;  // of a heap block; 0 while the flags are in the tree's block
 };
 
 class Parallel_Endless : public ParallelBase {

@@ -9,15 +9,15 @@ bool Sequence::DoEvaluate() {
         Reset();
         return false;
     }
-    if (!_children || _children->empty()) return false;
-    return (*_children)[0]->Evaluate();
+    if (_children.empty()) return false;
+    return _children[0]->Evaluate();
 }
 
 BTResult Sequence::Tick() {
-    if (!_children || _children->empty()) return BTResult::Failure;
+    if (_children.empty()) return BTResult::Failure;
     if (!_activeChild) {
         _activeIndex = 0;
-        _activeChild = (*_children)[0];
+        _activeChild = _children[0];
     }
     switch (_activeChild->Tick()) {
         case BTResult::Failure:
@@ -27,8 +27,8 @@ BTResult Sequence::Tick() {
         case BTResult::Success: {
             ++_activeIndex;
             _activeChild->Clear();
-            if (_activeIndex < static_cast<int32_t>(_children->size())) {
-                _activeChild = (*_children)[static_cast<size_t>(_activeIndex)];
+            if (_activeIndex < static_cast<int32_t>(_children.size())) {
+                _activeChild = _children[static_cast<size_t>(_activeIndex)];
                 return BTResult::Running;
             }
             Reset();

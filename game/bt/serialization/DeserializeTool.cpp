@@ -105,8 +105,7 @@ void DeserializeTool::DeserializeTreeNodeInfoList(std::vector<TreeNodeInfo>& nod
     _idMap.clear();
 }
 
-std::unique_ptr<BTNode> DeserializeTool::DeserializeTreeNodeInfo(const TreeNodeInfo& node,
-                                                                 LoadReport& report) {
+const Engine::TypeInfo* DeserializeTool::NodeClass(const TreeNodeInfo& node, LoadReport& report) {
     const Engine::TypeInfo* type = node.mNodeType;
     if (!type) {
         report.Error(NodeName(node) + ": no node class is registered under that name");
@@ -117,6 +116,29 @@ std::unique_ptr<BTNode> DeserializeTool::DeserializeTreeNodeInfo(const TreeNodeI
         report.Error(NodeName(node) + ": the class is not a behaviour-tree node");
         return nullptr;
     }
+    if (type->IsAbstract() || !type->Construct) {
+        report.Error(NodeName(node) + ": the class is abstract and cannot be created");
+        return nullptr;
+    }
+    return type;
+}
+
+void DeserializeTool::WriteFields(const TreeNodeInfo& node, BTNode& target, LoadReport& report) {
+    const Engine::TypeInfo* type = node.mNodeType;
+    for (const VariableInfo& v : node.NodeFields) {
+        if (!v.HasValue()) continue;  // keeps the node's own default
+        const Engine::FieldInfo* field = type->FindField(v.mName);
+        if (!field || !field->Set) continue;
+        if (!field->Set(target, v.mValue()))
+            report.Error(NodeName(node) + " field '" + v.mName + "': a " + v.mValueTypeStr +
+                         " value does not fit a " + Engine::ValueKindName(field->Kind) + " field");
+    }
+}
+
+std::unique_ptr<BTNode> DeserializeTool::DeserializeTreeNodeInfo(const TreeNodeInfo& node,
+                                                                 LoadReport& report) {
+    const Engine::TypeInfo* type = NodeClass(node, report);
+    if (!type) return nullptr;
     std::unique_ptr<Engine::Object> object = BTUtility::CreateInstance(type);
     auto* raw = dynamic_cast<BTNode*>(object.get());
     if (!raw) {
@@ -125,14 +147,7 @@ std::unique_ptr<BTNode> DeserializeTool::DeserializeTreeNodeInfo(const TreeNodeI
     }
     std::unique_ptr<BTNode> result(raw);
     (void)object.release();  // ownership moved to `result`
-    for (const VariableInfo& v : node.NodeFields) {
-        if (!v.HasValue()) continue;  // keeps the node's own default
-        const Engine::FieldInfo* field = type->FindField(v.mName);
-        if (!field || !field->Set) continue;
-        if (!field->Set(*result, v.mValue()))
-            report.Error(NodeName(node) + " field '" + v.mName + "': a " + v.mValueTypeStr +
-                         " value does not fit a " + Engine::ValueKindName(field->Kind) + " field");
-    }
+    WriteFields(node, *result, report);
     return result;
 }
 

@@ -58,6 +58,10 @@ public:
     // Creates the node of a prepared record and writes its field values into it; nullptr (logged)
     // when the class is missing, abstract or not a node, or a value does not fit its field.
     static std::unique_ptr<BTNode> DeserializeTreeNodeInfo(const TreeNodeInfo& node, LoadReport& report);
+    // The two halves of that for a node built in storage of the caller's: the record's class when
+    // it is a node class that can be created (else logged, nullptr), and the writing of its values.
+    static const Engine::TypeInfo* NodeClass(const TreeNodeInfo& node, LoadReport& report);
+    static void WriteFields(const TreeNodeInfo& node, BTNode& target, LoadReport& report);
     // The value of a text: none for a type without a text form (logged); `error` set when the text
     // does not read as the type.
     static Engine::Value DeserializeVariableValue(const BTType* type, std::string_view typeName,

@@ -21,6 +21,7 @@
 namespace BT {
 
 class BTNode;
+struct TreePlan;
 
 class VariableInfo {
 public:
@@ -118,9 +119,8 @@ public:
     struct Prototype {
         enum class EState : uint8_t { Unprepared, Ready, Failed };
         EState State = EState::Unprepared;
-        std::vector<int32_t> VariableKeys;  // per Variables record
-        std::vector<int32_t> ParentIndex;   // per NodeList record; -1: no parent
-        int32_t RootIndex = -1;
+        // Where a tree's parts go in its block, and the spare blocks (set when Ready).
+        std::shared_ptr<TreePlan> Plan;
     };
     Prototype& Prepared() const { return _prototype; }
 

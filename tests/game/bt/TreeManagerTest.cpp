@@ -182,7 +182,7 @@ TEST_F(TreeManagerTest, ClearThenWakeUpRestartsFromTheRootWithEveryActionReady) 
     EXPECT_FALSE(agent.tree->isRunning);
     EXPECT_EQ(b.Exits, 1);
     for (const auto& n : agent.tree->Nodes()) {
-        if (auto* action = dynamic_cast<BT::ActionBase*>(n.get())) {
+        if (auto* action = dynamic_cast<BT::ActionBase*>(n)) {
             EXPECT_EQ(action->Status(), BT::BTActionStatus::Ready);
         }
     }
@@ -331,7 +331,7 @@ TEST_F(TreeManagerTest, EvaluateAndTickAllocateNothing) {
 
     // Every branch ran: each counting action was ticked.
     for (const auto& n : agent.tree->Nodes()) {
-        if (auto* c = dynamic_cast<BTTest::CountingAction*>(n.get())) {
+        if (auto* c = dynamic_cast<BTTest::CountingAction*>(n)) {
             EXPECT_GT(c->Ticks, 0) << c->Period;
         }
     }
