@@ -1,6 +1,6 @@
 // The cost of one game frame in steady play with 100, 1,000 and 5,000 spawned enemies, against the
 // cost of a bare Box2D step with the same bodies; and the same with 1,000 enemies packed into schools
-// (a fortieth of the map area each), so that hundreds of contacts between creatures are live.
+// (a hundredth of the map area each), so that hundreds of contacts between creatures are live.
 //
 // Game frame: the frame loop with the physics subsystem and no rendering, at the fixed step, so
 // each frame runs exactly one physics step: every component's physics step (each enemy's tree:
@@ -47,9 +47,10 @@ using Gobble::Test::EnemyFieldDesc;
 
 constexpr float kDt = EnemyField::kDt;
 
-// A shipped level gives each creature about 60 units² of map; packed, they get 1.5 and swim in
-// each other's way.
-constexpr float kPackedAreaPerEnemy = 1.5f;
+// A shipped level gives each creature about 60 units² of map; packed, they get 0.6 (a fish's disc
+// covers 0.28) and swim in each other's way: some 300 contacts touch in the game frame, twice that
+// in the bare step, where nothing steers the bodies apart.
+constexpr float kPackedAreaPerEnemy = 0.6f;
 
 EnemyFieldDesc FieldDesc(int count, bool packed) {
     EnemyFieldDesc desc;
@@ -151,6 +152,10 @@ public:
             def.fixedRotation = s.FreezeRotation;
             b2Body* body = _world.CreateBody(&def);
             for (const BodySnapshot::Circle& c : s.Circles) {
+                // A fish being swallowed shrinks toward nothing. The engine builds no shape below
+                // half the linear slop; Box2D would give such a disc a mass whose inverse
+                // overflows, and the NaN centre of mass would spread through every contact.
+                if (!(c.Radius >= 0.5f * b2_linearSlop)) continue;
                 b2CircleShape circle;
                 circle.m_p.Set(c.Center.x, c.Center.y);
                 circle.m_radius = c.Radius;
