@@ -65,6 +65,23 @@ std::shared_ptr<TreePlan> MakePlan(const TreeInfo& treeAsset) {
     static const Engine::TypeInfo* const kNodeBase = Engine::TypeRegistry::Find<BTNode>();
     static const Engine::TypeInfo* const kParallel = Engine::TypeRegistry::Find<ParallelBase>();
     size_t offset = AlignUp(sizeof(BTTree), alignof(std::max_align_t));
+    // The blackboard next, as every update reads it: the variables' entries, measured by storing
+    // them once, and room for the few keys that nodes and owners add while the tree runs.
+    constexpr uint32_t kSpareKeys = 4;
+    constexpr size_t kSpareBytes = 128;
+    {
+        Blackboard probe;
+        for (size_t i = 0; i < treeAsset.Variables.size(); ++i)
+            StoreVariable(probe, plan->VariableKeys[i], treeAsset.Variables[i]);
+        plan->SlotCount = static_cast<uint32_t>(probe.Count()) + kSpareKeys;
+        plan->SlotsOffset = static_cast<uint32_t>(offset);
+        offset += plan->SlotCount * sizeof(Blackboard::Slot);
+        offset = AlignUp(offset, alignof(std::max_align_t));
+        plan->RoomOffset = static_cast<uint32_t>(offset);
+        plan->RoomBytes =
+            static_cast<uint32_t>(AlignUp(probe.EntryBytes() + kSpareBytes, alignof(std::max_align_t)));
+        offset += plan->RoomBytes;
+    }
     for (size_t i = 0; i < records.size(); ++i) {
         TreePlan::Node& node = plan->Nodes[i];
         const Engine::TypeInfo* type = records[i].mNodeType;
@@ -150,6 +167,8 @@ std::unique_ptr<BTTree> BTTreeManager::Build(const TreeInfo& treeAsset, const st
     void* block = plan->Take();
     std::unique_ptr<BTTree> tree(std::construct_at(static_cast<BTTree*>(block)));
     tree->_plan = plan;
+    tree->blackboard.UseStorage(At<Blackboard::Slot>(block, plan->SlotsOffset), plan->SlotCount,
+                                At<std::byte>(block, plan->RoomOffset), plan->RoomBytes);
     BTNode** nodes = At<BTNode*>(block, plan->NodeListOffset);
     std::fill(nodes, nodes + records.size(), nullptr);
     tree->_nodes._nodes = nodes;

@@ -4,7 +4,8 @@
 // made in code); shared by the asset and by every tree built from it, so a block can go back to
 // its spares after the asset itself was unloaded.
 //
-// A block holds, in order: the BTTree; then per node record the node, followed (when it has
+// A block holds, in order: the BTTree; its blackboard's key list and entries (the asset's variables
+// and room for a few more that nodes and owners write); then per node record the node, followed (when it has
 // children) by its child pointers and, for a parallel, its child flags; then the list of every
 // node. What one update touches (a node, its children, its flags) is therefore adjacent, and what
 // only creation reads (types, field values) stays here, outside the block.
@@ -57,6 +58,10 @@ struct TreePlan {
     std::vector<Node> Nodes;
     std::vector<Field> Fields;
     std::vector<int32_t> VariableKeys;  // per variable record of the asset
+    uint32_t SlotsOffset = 0;           // the blackboard's key list
+    uint32_t SlotCount = 0;
+    uint32_t RoomOffset = 0;  // the blackboard's entries
+    uint32_t RoomBytes = 0;
     uint32_t NodeListOffset = 0;
     size_t BlockSize = 0;
     int32_t RootIndex = -1;

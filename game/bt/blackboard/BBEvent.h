@@ -20,46 +20,59 @@ public:
     uint32_t Subscribe(Handler handler) {
         if (!handler) return 0;
         const uint32_t id = ++_lastId;
-        if (!_handlers) _handlers = std::make_unique<std::deque<Entry>>();
-        _handlers->push_back({id, std::move(handler)});
+        // The first place is used only while nothing is queued behind it, so calls stay in
+        // subscription order.
+        if (!_first.Fn && (!_more || _more->empty())) {
+            _first = {id, std::move(handler)};
+            return id;
+        }
+        if (!_more) _more = std::make_unique<std::deque<Entry>>();
+        _more->push_back({id, std::move(handler)});
         return id;
     }
 
     void Unsubscribe(uint32_t id) {
-        if (!_handlers) return;
-        for (auto& h : *_handlers)
-            if (h.Id == id) h.Id = 0;  // removed for good at the end of the current invocation
+        if (_first.Id == id) _first.Id = 0;  // removed for good at the end of the current invocation
+        if (_more)
+            for (auto& h : *_more)
+                if (h.Id == id) h.Id = 0;
         if (_depth == 0) Compact();
     }
 
     void Invoke(Args... args) {
-        if (!_handlers) return;
+        // Handlers subscribed during the call first run on the next one.
+        const bool first = _first.Id != 0;
+        const size_t count = _more ? _more->size() : 0;
+        if (!first && count == 0) return;
         ++_depth;
-        const size_t count = _handlers->size();
+        if (first && _first.Id != 0) _first.Fn(args...);
         for (size_t i = 0; i < count; ++i)
-            if ((*_handlers)[i].Id != 0) (*_handlers)[i].Fn(args...);
+            if ((*_more)[i].Id != 0) (*_more)[i].Fn(args...);
         if (--_depth == 0) Compact();
     }
 
     size_t Count() const {
-        size_t n = 0;
-        if (_handlers)
-            for (const auto& h : *_handlers) n += h.Id != 0 ? 1 : 0;
+        size_t n = _first.Id != 0 ? 1 : 0;
+        if (_more)
+            for (const auto& h : *_more) n += h.Id != 0 ? 1 : 0;
         return n;
     }
 
 private:
     struct Entry {
-        uint32_t Id;
+        uint32_t Id = 0;
         Handler Fn;
     };
     void Compact() {
-        std::erase_if(*_handlers, [](const Entry& e) { return e.Id == 0; });
+        if (_first.Id == 0) _first.Fn = nullptr;
+        if (_more) std::erase_if(*_more, [](const Entry& e) { return e.Id == 0; });
     }
 
-    // A deque keeps a running handler in place when another one subscribes during the call. It is
-    // made on the first subscription: most blackboards never get a handler.
-    std::unique_ptr<std::deque<Entry>> _handlers;
+    // The first handler is kept in place (a tree's one subscriber costs no allocation); later ones
+    // in a deque, which keeps a running handler in place when another one subscribes during the
+    // call, made on first need.
+    Entry _first;
+    std::unique_ptr<std::deque<Entry>> _more;
     uint32_t _lastId = 0;
     int _depth = 0;
 };

@@ -12,6 +12,7 @@
 // The blackboard also carries two contact events that the agent raises between updates.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -93,14 +94,15 @@ public:
 class Blackboard final : public IBlackboard {
 public:
     Blackboard() = default;
-    explicit Blackboard(size_t capacity) { _dataMap.reserve(capacity); }
+    explicit Blackboard(size_t capacity) { Reserve(capacity); }
     Blackboard(const Blackboard&) = delete;
     Blackboard& operator=(const Blackboard&) = delete;
+    ~Blackboard() override;
 
     BBEvent<Engine::Collider2D&> OnTriggerBegin;
     BBEvent<const Engine::Collision2D&> OnCollisionBegin;
 
-    void SetData(int32_t key, std::unique_ptr<BBValue> value) override;
+    void SetData(int32_t key, std::unique_ptr<BBValue> value) override { Store(key, value.release()); }
     BBValue* GetData(int32_t key) override { return GetMapValue(key); }
     bool ContainData(int32_t key) const override { return Find(key) != nullptr; }
 
@@ -113,7 +115,7 @@ public:
             static_cast<BBReference<V>&>(*s->Value).Value = std::forward<T>(value);
             return;
         }
-        SetData(key, std::unique_ptr<BBValue>(std::make_unique<BBReference<V>>(std::forward<T>(value))));
+        Store(key, Make<BBReference<V>>(std::forward<T>(value)));
     }
 
     // The stored object when the key holds a present T; else logs and returns nullptr (a missing key
@@ -137,7 +139,7 @@ public:
             static_cast<V2CType<T>&>(*s->Value).Value = std::move(value);
             return;
         }
-        SetData(key, std::unique_ptr<BBValue>(std::make_unique<V2CType<T>>(std::move(value))));
+        Store(key, Make<V2CType<T>>(std::move(value)));
     }
 
     // The wrapped value of the key's V2CType<T>; else logs and returns T's default.
@@ -152,19 +154,52 @@ public:
     void DoTriggerBegin(Engine::Collider2D& other) { OnTriggerBegin.Invoke(other); }
     void DoCollisionBegin(const Engine::Collision2D& collision) { OnCollisionBegin.Invoke(collision); }
 
-    size_t Count() const { return _dataMap.size(); }
+    size_t Count() const { return _count; }
 
-private:
+    // One entry of the key list; its size, for whoever lends a blackboard storage.
     struct Slot {
         int32_t Key;
-        std::unique_ptr<BBValue> Value;
+        BBValue* Value;  // owned: in the lent room, or a heap block
     };
+    // Bytes of lent room the entries made so far took (entries that did not fit included).
+    size_t EntryBytes() const { return _entryBytes; }
+
+    // Lends the blackboard storage kept alive by the caller (a tree's block): room for `slots` keys
+    // and `roomBytes` bytes of entries. Beyond it, entries and the key list go to the heap. Only on a
+    // blackboard that holds nothing yet.
+    void UseStorage(Slot* slots, uint32_t slotCount, std::byte* room, uint32_t roomBytes) {
+        _slots = slots;
+        _capacity = slotCount;
+        _slotsOwned = false;
+        _room = room;
+        _roomSize = roomBytes;
+    }
+
+private:
+    // An entry in the lent room when it fits, else on the heap.
+    template <class E, class... A>
+    BBValue* Make(A&&... args) {
+        static_assert(alignof(E) <= alignof(std::max_align_t));
+        constexpr size_t kSize = (sizeof(E) + alignof(E) - 1) / alignof(E) * alignof(E);
+        _entryBytes += kSize;
+        const size_t at = (_roomUsed + alignof(E) - 1) / alignof(E) * alignof(E);
+        if (at + kSize <= _roomSize) {
+            E* e = std::construct_at(reinterpret_cast<E*>(_room + at), std::forward<A>(args)...);
+            _roomUsed = static_cast<uint32_t>(at + kSize);
+            return e;
+        }
+        return std::make_unique<E>(std::forward<A>(args)...).release();
+    }
+    // Puts the entry under the key, destroying what the key held.
+    void Store(int32_t key, BBValue* value);
+    void Destroy(BBValue* value);
+    void Reserve(size_t capacity);
 
     // Kept sorted by key: a binary search per read, no hashing, no allocation.
     Slot* Find(int32_t key) {
-        auto it = std::lower_bound(_dataMap.begin(), _dataMap.end(), key,
-                                   [](const Slot& s, int32_t k) { return s.Key < k; });
-        return it != _dataMap.end() && it->Key == key ? &*it : nullptr;
+        Slot* end = _slots + _count;
+        Slot* it = std::lower_bound(_slots, end, key, [](const Slot& s, int32_t k) { return s.Key < k; });
+        return it != end && it->Key == key ? it : nullptr;
     }
     const Slot* Find(int32_t key) const { return const_cast<Blackboard*>(this)->Find(key); }
 
@@ -172,7 +207,14 @@ private:
     BBValue* GetMapValue(int32_t key);
     static void LogConvertFailed();
 
-    std::vector<Slot> _dataMap;
+    Slot* _slots = nullptr;
+    uint32_t _count = 0;
+    uint32_t _capacity = 0;
+    std::byte* _room = nullptr;
+    uint32_t _roomUsed = 0;
+    uint32_t _roomSize = 0;
+    size_t _entryBytes = 0;
+    bool _slotsOwned = false;
 };
 
 }  // namespace BT
