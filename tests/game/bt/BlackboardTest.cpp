@@ -107,6 +107,36 @@ TEST(Blackboard, ContactEventsRunHandlersInSubscriptionOrder) {
     bb.DoTriggerBegin(*reinterpret_cast<Engine::Collider2D*>(&calls));  // no handler: nothing
 }
 
+// The first handler has a place of its own; later ones queue behind it. Whatever leaves or joins,
+// handlers run in the order they subscribed, and one that joins during a call runs from the next.
+TEST(Blackboard, ContactEventsKeepSubscriptionOrderAsHandlersLeaveAndJoin) {
+    Blackboard bb;
+    std::vector<char> calls;
+    auto handler = [&](char name) {
+        return [&calls, name](const Engine::Collision2D&) { calls.push_back(name); };
+    };
+    const auto* contact = reinterpret_cast<const Engine::Collision2D*>(&calls);  // never dereferenced
+    const uint32_t a = bb.OnCollisionBegin.Subscribe(handler('A'));
+    bb.OnCollisionBegin.Subscribe(handler('B'));
+    bb.OnCollisionBegin.Unsubscribe(a);
+    bb.OnCollisionBegin.Subscribe(handler('C'));
+    bb.DoCollisionBegin(*contact);
+    EXPECT_EQ(calls, (std::vector<char>{'B', 'C'})) << "C joined behind B, not in A's old place";
+
+    calls.clear();
+    Blackboard solo;
+    uint32_t self = 0;
+    self = solo.OnCollisionBegin.Subscribe([&](const Engine::Collision2D&) {
+        calls.push_back('S');
+        solo.OnCollisionBegin.Unsubscribe(self);
+        solo.OnCollisionBegin.Subscribe(handler('D'));
+    });
+    solo.DoCollisionBegin(*contact);
+    solo.DoCollisionBegin(*contact);
+    EXPECT_EQ(calls, (std::vector<char>{'S', 'D'}));
+    EXPECT_EQ(solo.OnCollisionBegin.Count(), 1u);
+}
+
 namespace {
 
 // A blackboard condition over one key with a child that always runs.

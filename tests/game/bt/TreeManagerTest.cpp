@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/vec3.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "game/bt/BTTreeManager.h"
 #include "game/bt/ObjectPool.h"
 #include "game/bt/blackboard/GlobalBlackboard.h"
+#include "game/bt/composites/Parallel.h"
 #include "game/bt/composites/PrioritySelector.h"
 #include "game/bt/composites/Sequence.h"
 #include "tests/support/AllocCounter.h"
@@ -335,6 +339,82 @@ TEST_F(TreeManagerTest, EvaluateAndTickAllocateNothing) {
             EXPECT_GT(c->Ticks, 0) << c->Period;
         }
     }
+}
+
+// A tree lives in one block with its nodes: once the asset is prepared and a block is spare (a tree
+// of that asset went away, or blocks were reserved), creating a tree makes no heap call.
+TEST_F(TreeManagerTest, CreationFromAPreparedAssetMakesNoHeapCallWithABlockAtHand) {
+    Engine::Resources::SetRoot(GOBBLE_TEST_FIXTURES);
+    std::shared_ptr<BT::TreeInfo> asset = Engine::Resources::Load<BT::TreeInfo>("Trees/Representative");
+    Engine::Resources::SetRoot({});
+    ASSERT_NE(asset, nullptr);
+    auto& manager = BT::BTTreeManager::Instance();
+    manager.CreateTree(*asset).reset();  // prepares the asset and leaves one block
+    ASSERT_TRUE(manager.Reserve(*asset, 3));
+    std::vector<std::unique_ptr<BT::BTTree>> trees;
+    trees.reserve(3);
+    // Once, so that the engine's table of object handles has room for three trees' nodes.
+    for (int i = 0; i < 3; ++i) trees.push_back(manager.CreateTree(*asset));
+    trees.clear();
+    {
+        Gobble::Test::AllocScope scope(Gobble::Test::EHeapCalls::All);
+        for (int i = 0; i < 3; ++i) trees.push_back(manager.CreateTree(*asset));
+        trees.clear();
+        trees.push_back(manager.CreateTree(*asset));
+        EXPECT_EQ(scope.Count(), 0u);
+    }
+    ASSERT_NE(trees[0], nullptr);
+    EXPECT_EQ(trees[0]->Nodes().size(), 18u);
+    EXPECT_EQ(*trees[0]->blackboard.GetReferenceData<float>(1004), 2.5f) << "the variables of a reused block";
+    manager.ReleaseSpares(*asset);
+
+    BT::TreeInfo inCode = SequenceAsset();
+    Engine::LogCapture capture;
+    EXPECT_FALSE(manager.Reserve(inCode, 2)) << "a tree made in code is prepared on every creation";
+}
+
+// What a tree's block holds is sized for the asset: more keys, more entries and more children than
+// that go to the heap and everything keeps working; the tree may also outlive its asset.
+TEST_F(TreeManagerTest, TreesGrowPastTheirBlockAndOutliveTheirAsset) {
+    Engine::Resources::SetRoot(GOBBLE_TEST_FIXTURES);
+    std::shared_ptr<BT::TreeInfo> asset = Engine::Resources::Load<BT::TreeInfo>("Trees/Representative");
+    Engine::Resources::SetRoot({});
+    ASSERT_NE(asset, nullptr);
+    RecordingAction extraRoot("extraRoot", nullptr), extraWander("extraWander", nullptr);
+    std::unique_ptr<BT::BTTree> tree = BT::BTTreeManager::Instance().CreateTree(*asset);
+    ASSERT_NE(tree, nullptr);
+    BT::Blackboard& bb = tree->blackboard;
+    for (int key = 0; key < 40; ++key)
+        bb.SetValueData<glm::vec3>(2000 + key, glm::vec3(static_cast<float>(key)));
+    bb.SetData(1004, std::string(64, 'x'));  // a variable's key rewritten with another type
+    EXPECT_EQ(bb.Count(), 42u);
+    for (int key = 0; key < 40; ++key)
+        EXPECT_EQ(bb.GetValueData<glm::vec3>(2000 + key).y, static_cast<float>(key));
+    EXPECT_EQ(*bb.GetReferenceData<std::string>(1004), std::string(64, 'x'));
+    EXPECT_EQ(bb.GetReferenceData<glm::vec3>(1005)->x, 1.0f);
+
+    BT::BTNode* root = tree->Root;
+    const std::vector<BT::BTNode*> before(root->children()->begin(), root->children()->end());
+    root->AddChild(&extraRoot);
+    ASSERT_EQ(root->ChildCount(), 5u);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), root->children()->begin()));
+    EXPECT_EQ((*root->children())[4], &extraRoot);
+    auto* wander = dynamic_cast<BT::Parallel_Endless*>(before[3]);
+    ASSERT_NE(wander, nullptr);
+    wander->AddChild(&extraWander);
+    extraWander.Activate(bb);
+    ASSERT_EQ(wander->ChildCount(), 3u);
+    EXPECT_TRUE(wander->Evaluate());
+    EXPECT_EQ(wander->ActiveList().size(), 3u);
+    EXPECT_EQ(wander->ActiveList()[2], 1);
+    wander->RemoveChild(&extraWander);
+    EXPECT_EQ(wander->ChildCount(), 2u);
+
+    asset.reset();
+    Engine::Resources::ReleaseAll();
+    BTTest::ConfigureRepresentative(*tree);
+    for (int step = 0; step < 50; ++step) BTTest::Step(*tree, step);
+    tree.reset();  // its block goes back to a plan that only the tree still held
 }
 
 TEST(BTObjectPool, SpawnReusesRecycledObjects) {
