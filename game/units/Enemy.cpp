@@ -11,14 +11,14 @@ namespace {
 LevelUnits* CurrentContainer() { return LevelContext::Container(); }
 }  // namespace
 
-Enemy::Enemy() : _actionCtrl(std::make_unique<EnemyAction>()), _enemyLayer(std::make_unique<EnemyLayer>()) {}
+Enemy::Enemy() = default;
 
 Enemy::~Enemy() = default;
 
 void Enemy::Init(::BT::TreeInfo* treeAsset) {
     CurWeight = Weight;
-    _enemyLayer->Init(this, ActiveLayer);
-    _actionCtrl->Init(this, treeAsset);
+    _enemyLayer.Init(this, ActiveLayer);
+    _actionCtrl.Init(this, treeAsset);
     IsDead = false;
     IsBeingEat = false;
     if (LevelUnits* container = CurrentContainer()) container->RegisterEnemy(this);
@@ -38,11 +38,11 @@ IUnitOwner* Enemy::Spawner() const {
     return _spawner;
 }
 
-void Enemy::SetAlive() { _actionCtrl->WakeUp(); }
+void Enemy::SetAlive() { _actionCtrl.WakeUp(); }
 
 void Enemy::UnInit() {
-    _enemyLayer->UnInit();
-    _actionCtrl->Clear();
+    _enemyLayer.UnInit();
+    _actionCtrl.Clear();
     if (LevelUnits* container = CurrentContainer()) container->RemoveEnemy(this);
 }
 
@@ -73,18 +73,18 @@ void Enemy::OnPhysicsStep() {
         if (Engine::RigidBody2D* body = Rigid2D.Get()) body->Sleep();
         return;
     }
-    if (!_enemyLayer->IsActive() || IsDead || IsBeingEat) return;
-    _actionCtrl->FrameUpdate();
+    if (!_enemyLayer.IsActive() || IsDead || IsBeingEat) return;
+    _actionCtrl.FrameUpdate();
 }
 
 void Enemy::OnTriggerBegin(Engine::Collider2D& other) {
     if (IsDead || IsBeingEat) return;
-    _actionCtrl->OnTriggerBegin(other);
+    _actionCtrl.OnTriggerBegin(other);
 }
 
 void Enemy::OnCollisionBegin(const Engine::Collision2D& collision) {
     if (IsDead || IsBeingEat) return;
-    _actionCtrl->OnCollisionBegin(collision);
+    _actionCtrl.OnCollisionBegin(collision);
 }
 
 }  // namespace GameLogic::Units

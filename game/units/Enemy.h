@@ -5,7 +5,6 @@
 // back to its spawner's pool (through IUnitOwner) or, placed by hand, is destroyed.
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/core/Object.h"
 #include "game/units/EnemyAction.h"
@@ -44,12 +43,15 @@ public:
     void OnTriggerBegin(Engine::Collider2D& other) override;
     void OnCollisionBegin(const Engine::Collision2D& collision) override;
 
-    EnemyAction& ActionCtrl() { return *_actionCtrl; }
-    EnemyLayer& GetEnemyLayer() { return *_enemyLayer; }
+    EnemyAction& ActionCtrl() { return _actionCtrl; }
+    EnemyLayer& GetEnemyLayer() { return _enemyLayer; }
 
 private:
-    std::unique_ptr<EnemyAction> _actionCtrl;
-    std::unique_ptr<EnemyLayer> _enemyLayer;
+    // Held in the creature itself, not in blocks of their own: every physics step reads the
+    // layer rule and the agent of every creature, and with thousands of creatures a separate
+    // block is a separate cache miss each.
+    EnemyAction _actionCtrl;
+    EnemyLayer _enemyLayer;
     bool _isFromSpawner = false;
     IUnitOwner* _spawner = nullptr;
     // The spawner's engine object when it is one: the spawner counts as gone once it is.
