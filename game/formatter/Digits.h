@@ -1,15 +1,25 @@
 #pragma once
 // The field writers behind Converter and TextFormatter, inline so that a Write call formats its
-// arguments without a call per argument. Digits are written backwards from the end of their field,
-// two at a time, straight into the caller's buffer.
+// arguments without a call per argument. Each writer works on a cursor into the caller's buffer and
+// its end: digits are counted first and written backwards from the end of their field, two at a
+// time, straight into the buffer.
+//
+// A number whose field does not fit is not written at all; its writer leaves the cursor alone and
+// returns how many characters the field needed, so the caller can report a result beyond its buffer.
+// Texts and fill spaces are cut at the end instead.
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Extend::Formatter::Digits {
 
@@ -51,99 +61,212 @@ struct PairTable {
 };
 inline constexpr PairTable kPairs{};
 
-// Moves the write position by a field width without ever wrapping past the largest int, so an
+// Per bit length of a 32-bit value: its digit count in the high half, plus, when the values of that
+// bit length cross a power of ten p, 2^32 - p in the low half, so that adding the value carries into
+// the count exactly when it reaches p.
+struct DigitCountTable {
+    uint64_t Entries[32];
+    constexpr DigitCountTable() : Entries() {
+        for (int i = 0; i < 32; ++i) {
+            const uint64_t lowest = uint64_t{1} << i;
+            const uint64_t highest = (uint64_t{2} << i) - 1;
+            uint64_t digits = 1;
+            uint64_t power = 10;
+            while (power <= lowest) {
+                ++digits;
+                power *= 10;
+            }
+            Entries[i] = (digits << 32) + (power <= highest ? (uint64_t{1} << 32) - power : 0);
+        }
+    }
+};
+inline constexpr DigitCountTable kDigitCounts{};
+
+// Moves a result position by a field width without ever wrapping past the largest int, so an
 // overflowing field always leaves the result beyond the caller's buffer.
-inline void Advance(int& dst, int64_t width) {
-    dst = static_cast<int>(std::min<int64_t>(int64_t{dst} + width, std::numeric_limits<int>::max()));
+inline int Saturate(int64_t position) {
+    return static_cast<int>(std::min<int64_t>(position, std::numeric_limits<int>::max()));
 }
 
-// Decimal digits of `v` (1 for 0): the bit length gives the count to within one.
+// Decimal digits of `v` (1 for 0).
+inline int CountDigits(uint32_t v) {
+    return static_cast<int>((v + kDigitCounts.Entries[std::bit_width(v | 1u) - 1]) >> 32);
+}
+
+// The same for 64-bit values: the bit length gives the count to within one.
 inline int CountDigits(uint64_t v) {
     // floor(log10(2^bits)); `v | 1` makes 0 count as one digit and leaves every other count alone.
     const int guess = (std::bit_width(v | 1u) * 1233) >> 12;
     return guess + ((v | 1u) >= kPow10[guess] ? 1 : 0);
 }
 
+inline void StorePair(char16_t* at, unsigned pair) {
+    std::memcpy(at, &kPairs.Units[size_t{2} * pair], 2 * sizeof(char16_t));
+}
+
 // Writes the digits of `v` so that the last one lands just before `end`.
-inline void WriteDigitsBackwards(char16_t* end, uint64_t v) {
+inline void WriteDigitsBackwards(char16_t* end, uint32_t v) {
     while (v >= 100) {
-        const auto pair = static_cast<unsigned>(v % 100) * 2;
+        const unsigned pair = v % 100;
         v /= 100;
-        *--end = kPairs.Units[pair + 1];
-        *--end = kPairs.Units[pair];
+        end -= 2;
+        StorePair(end, pair);
     }
-    if (v >= 10) {
-        const auto pair = static_cast<unsigned>(v) * 2;
-        *--end = kPairs.Units[pair + 1];
-        *--end = kPairs.Units[pair];
+    if (v >= 10)
+        StorePair(end - 2, v);
+    else
+        end[-1] = static_cast<char16_t>(u'0' + v);
+}
+
+// The same for 64-bit values: 32-bit divisions are cheaper, so they take over once the rest fits.
+inline void WriteDigitsBackwards(char16_t* end, uint64_t v) {
+    while (v > std::numeric_limits<uint32_t>::max()) {
+        const auto pair = static_cast<unsigned>(v % 100);
+        v /= 100;
+        end -= 2;
+        StorePair(end, pair);
+    }
+    WriteDigitsBackwards(end, static_cast<uint32_t>(v));
+}
+
+// Writes exactly `count` digits of `v` (< 10^count) ending just before `end`, zero-padded in front.
+inline void WriteFixedDigitsBackwards(char16_t* end, uint32_t v, int count) {
+    for (; count >= 2; count -= 2) {
+        const unsigned pair = v % 100;
+        v /= 100;
+        end -= 2;
+        StorePair(end, pair);
+    }
+    if (count != 0) end[-1] = static_cast<char16_t>(u'0' + v);
+}
+
+inline void Fill(char16_t* at, int64_t count, char16_t unit) {
+    for (int64_t i = 0; i < count; ++i) at[i] = unit;
+}
+
+// Copies `count` units; sizes below 8 take two overlapping moves instead of a loop.
+inline void CopyUnits(char16_t* to, const char16_t* from, size_t count) {
+    if (count == 0) return;
+    if (count >= 8) {
+#if defined(__SSE2__)
+        size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        }
+        if (i != count) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + count - 8),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + count - 8)));
+        }
+#else
+        std::memcpy(to, from, count * sizeof(char16_t));
+#endif
+    } else if (count >= 4) {
+        uint64_t head = 0;
+        uint64_t tail = 0;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + count - 4, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + count - 4, &tail, sizeof tail);
+    } else if (count >= 2) {
+        uint32_t head = 0;
+        uint32_t tail = 0;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + count - 2, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + count - 2, &tail, sizeof tail);
     } else {
-        *--end = static_cast<char16_t>(u'0' + v);
+        *to = *from;
     }
 }
 
-// The same for values below 2^32: 32-bit divisions are cheaper.
-inline void WriteDigitsBackwards(char16_t* end, uint32_t v) {
-    while (v >= 100) {
-        const unsigned pair = (v % 100) * 2;
-        v /= 100;
-        *--end = kPairs.Units[pair + 1];
-        *--end = kPairs.Units[pair];
+inline bool IsBrace(char16_t unit) {
+    // '{' is 0x7B and '}' is 0x7D: the two values the difference from '{' is 0 or 2 for.
+    return ((static_cast<unsigned>(unit) - u'{') & ~2u) == 0;
+}
+
+// Copies literal text from `p` to `out` up to the first brace, the end of the format `e` or the end
+// of the buffer `outEnd`, whichever comes first. True when it stopped at a brace, with room left.
+inline bool CopyLiteral(const char16_t*& p, const char16_t* e, char16_t*& out, char16_t* outEnd) {
+    if (p == e || out == outEnd) return false;
+    if (IsBrace(*p)) return true;
+    // Literals between placeholders are often a single unit: it goes alone.
+    *out++ = *p++;
+    if (p == e || out == outEnd) return false;
+    if (IsBrace(*p)) return true;
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi16(static_cast<short>(u'{'));
+    const __m128i close = _mm_set1_epi16(static_cast<short>(u'}'));
+    while (e - p >= 8 && outEnd - out >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto braces = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, open), _mm_cmpeq_epi16(units, close))));
+        if (braces != 0) {
+            const size_t k = static_cast<size_t>(std::countr_zero(braces)) / 2;
+            CopyUnits(out, p, k);
+            out += k;
+            p += k;
+            return true;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units);
+        p += 8;
+        out += 8;
     }
-    if (v >= 10) {
-        const unsigned pair = v * 2;
-        *--end = kPairs.Units[pair + 1];
-        *--end = kPairs.Units[pair];
-    } else {
-        *--end = static_cast<char16_t>(u'0' + v);
+#endif
+    const size_t room = std::min(static_cast<size_t>(e - p), static_cast<size_t>(outEnd - out));
+    const char16_t* const stop = p + room;
+    for (; p != stop; ++p) {
+        const char16_t unit = *p;
+        if (IsBrace(unit)) return true;
+        *out++ = unit;
     }
+    return false;
 }
 
 // Writes `pad` spaces, '-' when negative, `integerWidth - d` fill characters and the d digits of
-// `magnitude`, right-aligned in `argWidth`, or only advances `dst` when the whole field does not fit
-// before `end`.
-inline void WriteInteger(char16_t* buffer, int& dst, int end, uint64_t magnitude, bool negative,
-                         int64_t argWidth, int64_t integerWidth, char16_t fill) {
+// `magnitude`, right-aligned in `argWidth`. Returns 0, or the field's width when it does not fit.
+template <typename U>
+inline int64_t WriteInteger(char16_t*& out, char16_t* outEnd, U magnitude, bool negative, int64_t argWidth,
+                            int64_t integerWidth, char16_t fill) {
     const int64_t d = CountDigits(magnitude);
     const int64_t digits = std::max(d, integerWidth);
     const int64_t sign = negative ? 1 : 0;
     const int64_t pad = std::max<int64_t>(argWidth - digits - sign, 0);
     const int64_t width = pad + sign + digits;
-    if (width > int64_t{end} - dst) {
-        Advance(dst, width);
-        return;
-    }
-    char16_t* const fieldEnd = buffer + dst + width;
-    if (magnitude <= std::numeric_limits<uint32_t>::max())
-        WriteDigitsBackwards(fieldEnd, static_cast<uint32_t>(magnitude));
-    else
-        WriteDigitsBackwards(fieldEnd, magnitude);
-    char16_t* p = fieldEnd - d;
-    for (int64_t i = d; i < digits; ++i) *--p = fill;
-    if (negative) *--p = u'-';
-    for (int64_t i = 0; i < pad; ++i) *--p = u' ';
-    dst += static_cast<int>(width);
+    if (width > outEnd - out) return width;
+    char16_t* const fieldEnd = out + width;
+    WriteDigitsBackwards(fieldEnd, magnitude);
+    if (pad != 0) Fill(out, pad, u' ');
+    if (negative) out[pad] = u'-';
+    if (digits != d) Fill(out + pad + sign, digits - d, fill);
+    out = fieldEnd;
+    return 0;
 }
 
 // The common placeholder with no width and no spec: a 32-bit int as its digits.
-inline void WritePlainInt(char16_t* buffer, int& dst, int end, int32_t value) {
+inline int64_t WritePlainInt(char16_t*& out, char16_t* outEnd, int32_t value) {
     const bool negative = value < 0;
     const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     const int width = CountDigits(magnitude) + (negative ? 1 : 0);
-    if (width > end - dst) {
-        Advance(dst, width);
-        return;
-    }
-    WriteDigitsBackwards(buffer + dst + width, magnitude);
-    if (negative) buffer[dst] = u'-';
-    dst += width;
+    if (width > outEnd - out) return width;
+    WriteDigitsBackwards(out + width, magnitude);
+    if (negative) *out = u'-';
+    out += width;
+    return 0;
 }
 
-inline void WriteInt(char16_t* buffer, int& dst, int end, int32_t value, int32_t argWidth,
-                     int32_t integerWidth, bool leadingZero) {
-    if (argWidth <= 0 && integerWidth == 0) return WritePlainInt(buffer, dst, end, value);
-    const uint64_t magnitude =
-        value < 0 ? static_cast<uint64_t>(-int64_t{value}) : static_cast<uint64_t>(value);
-    WriteInteger(buffer, dst, end, magnitude, value < 0, argWidth, integerWidth, leadingZero ? u'0' : u' ');
+inline int64_t WriteInt(char16_t*& out, char16_t* outEnd, int32_t value, int32_t argWidth,
+                        int32_t integerWidth, bool leadingZero) {
+    if (argWidth <= 0 && integerWidth == 0) return WritePlainInt(out, outEnd, value);
+    const bool negative = value < 0;
+    const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    return WriteInteger(out, outEnd, magnitude, negative, argWidth, integerWidth, leadingZero ? u'0' : u' ');
+}
+
+inline int64_t WriteByte(char16_t*& out, char16_t* outEnd, uint8_t value, int32_t argWidth,
+                         int32_t integerWidth, bool leadingZero) {
+    return WriteInteger(out, outEnd, uint32_t{value}, false, argWidth, integerWidth,
+                        leadingZero ? u'0' : u' ');
 }
 
 // floor(x) as an unsigned magnitude. Out-of-range values saturate and NaN gives 0: such digits are
@@ -156,75 +279,81 @@ inline uint64_t FloorToMagnitude(double x) {
 
 // The integer part as an integer in `argWidth` - f - 1, '.', then exactly f fraction digits,
 // truncated, where f is `fractWidth` or 2 when that is 0. The first nine fraction digits are the
-// float's own; any further ones are zeros.
-inline void WriteFloat(char16_t* buffer, int& dst, int end, float value, int32_t argWidth,
-                       int32_t integerWidth, int32_t fractWidth, bool leadingZero) {
+// float's own; any further ones are zeros. Returns 0, or what the parts that did not fit needed:
+// the integer part's width (then no '.') and the fraction's.
+inline int64_t WriteFloat(char16_t*& out, char16_t* outEnd, float value, int32_t argWidth,
+                          int32_t integerWidth, int32_t fractWidth, bool leadingZero) {
     const int64_t f = fractWidth > 0 ? fractWidth : 2;
     const int exact = static_cast<int>(std::min<int64_t>(f, kMaxExactFractDigits));
     // A double holds |value| * 10^9 exactly, so truncation sees the float's true digits:
     // 1.005f is 1.00499999..., which gives 1.00.
     const double m = std::fabs(static_cast<double>(value));
     const double scaled = m * static_cast<double>(kPow10[exact]);
-    uint64_t integer = 0;
-    uint64_t fract = 0;
-    if (scaled < 1.8e19) {
-        // One exact integer holds both parts (the conversion of a non-negative value is its floor):
-        // peeling `exact` digits off leaves floor(m).
-        const auto q = static_cast<uint64_t>(scaled);
+    const bool negative = value < 0.0f;  // the value's own sign, so -0.5 keeps its '-' before the 0
+    const int64_t integerArgWidth = int64_t{argWidth} - f - 1;
+    const char16_t fill = leadingZero ? u'0' : u' ';
+    uint32_t fract = 0;
+    int64_t need = 0;
+    if (scaled < 4294967296.0) {
+        // The usual game value: one exact 32-bit integer holds both parts (the conversion of a
+        // non-negative value is its floor), and peeling `exact` digits off leaves floor(m).
+        const auto q = static_cast<uint32_t>(static_cast<int64_t>(scaled));
+        uint32_t integer = 0;
         if (exact == 2) {
-            fract = q % 100;
             integer = q / 100;
+            fract = q % 100;
         } else {
-            integer = q / kPow10[exact];
-            fract = q - integer * kPow10[exact];
+            const auto unit = static_cast<uint32_t>(kPow10[exact]);
+            integer = q / unit;
+            fract = q - integer * unit;
         }
+        need = WriteInteger(out, outEnd, integer, negative, integerArgWidth, integerWidth, fill);
     } else {
-        // Past 2^64 (or NaN, or infinite): the parts come apart; fmod is exact.
-        integer = FloorToMagnitude(std::floor(m));
-        fract = FloorToMagnitude(std::fmod(std::floor(scaled), static_cast<double>(kPow10[exact])));
+        uint64_t integer = 0;
+        if (scaled < 1.8e19) {
+            const auto q = static_cast<uint64_t>(scaled);
+            integer = q / kPow10[exact];
+            fract = static_cast<uint32_t>(q - integer * kPow10[exact]);
+        } else {
+            // Past 2^64 (or NaN, or infinite): the parts come apart; fmod is exact.
+            integer = FloorToMagnitude(std::floor(m));
+            fract = static_cast<uint32_t>(
+                FloorToMagnitude(std::fmod(std::floor(scaled), static_cast<double>(kPow10[exact]))));
+        }
+        need = WriteInteger(out, outEnd, integer, negative, integerArgWidth, integerWidth, fill);
     }
-    // The sign is the value's own, so -0.5 keeps its '-' before the 0.
-    WriteInteger(buffer, dst, end, integer, value < 0.0f, int64_t{argWidth} - f - 1, integerWidth,
-                 leadingZero ? u'0' : u' ');
-    if (dst < end) buffer[dst++] = u'.';
-    if (f > int64_t{end} - dst) {
-        Advance(dst, f);
-        return;
-    }
-    char16_t* const digitsEnd = buffer + dst + exact;
-    char16_t* p = digitsEnd;
-    for (int i = 0; i < exact; ++i) {
-        *--p = static_cast<char16_t>(u'0' + fract % 10);
-        fract /= 10;
-    }
-    for (int64_t i = exact; i < f; ++i) buffer[dst + i] = u'0';
-    dst += static_cast<int>(f);
+    if (need != 0) return need + f;
+    if (out == outEnd) return f;
+    *out++ = u'.';
+    if (f > outEnd - out) return f;
+    WriteFixedDigitsBackwards(out + exact, fract, exact);
+    Fill(out + exact, f - exact, u'0');
+    out += f;
+    return 0;
 }
 
-inline void FillSpaces(char16_t* buffer, int& dst, int end, int64_t count) {
-    if (count <= 0 || dst >= end) return;
-    const int n = static_cast<int>(std::min<int64_t>(count, int64_t{end} - dst));
-    for (int i = 0; i < n; ++i) buffer[dst + i] = u' ';
-    dst += n;
+inline void FillSpaces(char16_t*& out, char16_t* outEnd, int64_t count) {
+    if (count <= 0) return;
+    const int64_t n = std::min<int64_t>(count, outEnd - out);
+    Fill(out, n, u' ');
+    out += n;
 }
 
-inline void CopyText(char16_t* buffer, int& dst, int end, const char16_t* text, size_t size) {
-    if (dst >= end) return;
-    const size_t n = std::min<size_t>(size, static_cast<size_t>(end - dst));
-    for (size_t i = 0; i < n; ++i) buffer[dst + static_cast<int>(i)] = text[i];
-    dst += static_cast<int>(n);
+inline void CopyText(char16_t*& out, char16_t* outEnd, const char16_t* text, size_t size) {
+    const size_t n = std::min(size, static_cast<size_t>(outEnd - out));
+    CopyUnits(out, text, n);
+    out += n;
 }
 
-// Texts: right-aligned in `argWidth`, or left-aligned in -`argWidth`; cut at `end`.
-inline void WriteText(char16_t* buffer, int& dst, int end, const char16_t* text, size_t size,
-                      int32_t argWidth) {
+// Texts: right-aligned in `argWidth`, or left-aligned in -`argWidth`; cut at `outEnd`.
+inline void WriteText(char16_t*& out, char16_t* outEnd, const char16_t* text, size_t size, int32_t argWidth) {
     const auto length = static_cast<int64_t>(size);
     if (argWidth >= 0) {
-        FillSpaces(buffer, dst, end, argWidth - length);
-        CopyText(buffer, dst, end, text, size);
+        FillSpaces(out, outEnd, argWidth - length);
+        CopyText(out, outEnd, text, size);
     } else {
-        CopyText(buffer, dst, end, text, size);
-        FillSpaces(buffer, dst, end, -int64_t{argWidth} - length);
+        CopyText(out, outEnd, text, size);
+        FillSpaces(out, outEnd, -int64_t{argWidth} - length);
     }
 }
 

@@ -96,6 +96,23 @@ TEST(TextFormatter, Integers) {
     });
 }
 
+// The digit count decides where the digits start: a count off by one at a power of ten drops or
+// doubles a digit.
+TEST(TextFormatter, DigitCountsAtEveryPowerOfTen) {
+    int32_t power = 1;
+    for (int digits = 1; digits <= 9; ++digits) {
+        power *= 10;
+        const std::u16string nines(static_cast<size_t>(digits), u'9');
+        const std::u16string one = u"1" + std::u16string(static_cast<size_t>(digits), u'0');
+        EXPECT_EQ(Fmt(u"{0}", power - 1), nines) << digits;
+        EXPECT_EQ(Fmt(u"{0}", power), one) << digits;
+        EXPECT_EQ(Fmt(u"{0}", -power), u"-" + one) << digits;
+        EXPECT_EQ(Fmt(u"{0,12}", power), std::u16string(11 - static_cast<size_t>(digits), u' ') + one)
+            << digits;
+        EXPECT_EQ(Fmt(u"{0:0.0}", static_cast<float>(power)), one + u".0") << digits;
+    }
+}
+
 TEST(TextFormatter, FloatsTruncateTheirFraction) {
     ExpectCases({
         {"two digits by default", Fmt(u"{0}", 3.14159f), u"3.14"},
@@ -238,6 +255,28 @@ TEST_F(SmallBuffer, TextAndLiteralsAreCutAtTheEnd) {
     EXPECT_EQ(TextFormatter::Write(Buf(4), 0, u"{0,-6}", u"ab"), 4);
     EXPECT_EQ(Contents(4), u"ab  ");
     EXPECT_TRUE(GuardsIntact(4));
+}
+
+// Literal text is copied in blocks: a brace at any offset, or the buffer's end at any length, must
+// stop the copy exactly there.
+TEST_F(SmallBuffer, LiteralRunsStopAtTheBraceAndAtTheEnd) {
+    for (size_t run = 0; run <= 20; ++run) {
+        const std::u16string before(run, u'a');
+        const std::u16string after(run, u'b');
+        std::u16string format = before;
+        format.append(u"{0}").append(after).append(u"{{");
+        std::u16string expected = before;
+        expected.append(u"7").append(after).append(u"{");
+        SetUp();
+        const int end = TextFormatter::Write(Buf(48), 0, format, 7);
+        EXPECT_EQ(Contents(static_cast<size_t>(end)), expected) << run;
+        EXPECT_TRUE(GuardsIntact(48)) << run;
+
+        SetUp();
+        EXPECT_EQ(TextFormatter::Write(Buf(run), 0, std::u16string(30, u'c')), static_cast<int>(run));
+        EXPECT_EQ(Contents(run), std::u16string(run, u'c'));
+        EXPECT_TRUE(GuardsIntact(run)) << run;
+    }
 }
 
 TEST_F(SmallBuffer, NumberThatDoesNotFitIsSkippedAndOverrunsTheResult) {
