@@ -6,6 +6,7 @@
 // those of that moment, so whatever a frame redoes for an unchanged screen shows in its time.
 //
 // The frame budget is 8 ms per screen; a table at the end gives each screen's time against it.
+// Each screen also counts the heap calls of a frame drawn again, which should be none.
 // Then the heap calls per frame of real level play.
 
 #include <benchmark/benchmark.h>
@@ -160,8 +161,14 @@ void BM_ScreenFrame(benchmark::State& state, EScreen screen, int settle) {
         return;
     }
     GameRun::Draw();  // anything drawn for the first time is made now
+    GameRun::Draw();  // and what is drawn again the same way is prepared for that
+    const size_t calls = Gobble::Test::AllocationCount(Gobble::Test::EHeapCalls::All);
     for (auto _ : state) GameRun::Draw();
     state.counters["budget ms"] = kBudgetMs;
+    // Drawing an unchanged screen again allocates nothing, in our code or the backend's.
+    state.counters["heap calls/frame"] =
+        static_cast<double>(Gobble::Test::AllocationCount(Gobble::Test::EHeapCalls::All) - calls) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 // The menu right after it opens; a level 300 frames into play; the win screen once it has opened.

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/detail/BackendGeometry.h"
+#include "engine/render/detail/PreparedRects.h"
 #include "engine/render/detail/TextureImpl.h"
 
 namespace Engine {
@@ -71,6 +72,12 @@ struct RenderDevice::Impl {
         int32_t Clip = -1;
         uint32_t FirstIndex = 0;
         uint32_t IndexCount = 0;
+        int32_t Blit = -1;  // a prepared rectangle (Blits) instead of indices
+    };
+    // A rectangle drawn from a prepared image: where (backend space, whole pixels) and which.
+    struct Blit {
+        SDL_Rect Dst{};
+        int32_t Entry = -1;
     };
 
     uint64_t Serial = 0;
@@ -83,6 +90,7 @@ struct RenderDevice::Impl {
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
     SDL_Surface* Surface = nullptr;  // the headless target
+    bool Software = false;           // the renderer is the software one (always so headless)
     int ScreenW = 0, ScreenH = 0;    // drawable size, refreshed each BeginFrame
 
     std::vector<SDL_Vertex> Vertices;
@@ -92,13 +100,19 @@ struct RenderDevice::Impl {
     std::vector<SDL_Rect> Clips;  // clip table of this frame (y-down), referenced by Item::Clip
     std::vector<Rect> ClipStack;  // y-up, as pushed (already intersected)
     std::vector<int32_t> ClipStackIds;
+    std::vector<Blit> Blits;
+    PreparedRects Prepared;
+    uint32_t Frame = 0;
+    bool OpaqueClear = true;  // the frame was cleared to an opaque colour
     uint32_t NextSeq = 0;
     int DrawCalls = 0;
+    int PreparedDraws = 0;
     bool WarnedBadIndices = false;
     bool WarnedDrawFailure = false;
 
     ~Impl() {
         Texture::Impl::ReleaseAllFor(Serial);
+        Prepared.Clear();
         if (Renderer) SDL_DestroyRenderer(Renderer);
         if (Surface) SDL_FreeSurface(Surface);
         if (Window) SDL_DestroyWindow(Window);
@@ -129,6 +143,41 @@ struct RenderDevice::Impl {
     // Untextured geometry goes to the backend without a texture: the software rasteriser draws
     // nothing for textured triangles whose texture coordinates are all the same.
     static Texture::Impl* Resolve(const Texture* texture) { return texture ? &texture->GetImpl() : nullptr; }
+
+    void DetectSoftware() {
+        SDL_RendererInfo info{};
+        Software = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+
+    // On the software renderer, the prepared image to draw rectangle `r` from: -1 to draw it as
+    // geometry, -2 when it draws nothing at all (no opacity, or wholly off screen).
+    int32_t PreparedFor(const BackendGeometry::Rectangle& r, const Texture::Impl* tex) {
+        if (!Software) return -1;
+        const SDL_Color tint = Vertices[static_cast<size_t>(r.Corner[0])].color;
+        if (tint.a == 0) return -2;
+        PreparedKey key;
+        key.Width = static_cast<int>(r.X1 - r.X0);
+        key.Height = static_cast<int>(r.Y1 - r.Y0);
+        key.Tint = tint;
+        const int64_t area = int64_t{key.Width} * key.Height;
+        if (key.Width <= 0 || key.Height <= 0 || area < PreparedRects::kMinArea ||
+            area > PreparedRects::kMaxArea)
+            return -1;
+        if (r.X1 <= 0.0f || r.Y1 <= 0.0f || r.X0 >= static_cast<float>(ScreenW) ||
+            r.Y0 >= static_cast<float>(ScreenH))
+            return -2;
+        if (tex) {
+            if (!BackendGeometry::BlitSource(Vertices, r, *tex, key.Texels, key.FlipX, key.FlipY)) return -1;
+            const bool plain = key.Texels.w == key.Width && key.Texels.h == key.Height && !key.FlipX &&
+                               !key.FlipY && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+            if (plain) return -1;  // the backend's own fast blit already
+            key.TextureId = tex->Id;
+            key.Smooth = tex->Smooth;
+        } else if (tint.a == 255) {
+            return -1;  // an opaque fill is fast as it is
+        }
+        return Prepared.Use(key, Frame);
+    }
 };
 
 // ---- Image ----
@@ -223,6 +272,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
         }
     }
     SDL_SetRenderDrawBlendMode(impl->Renderer, SDL_BLENDMODE_BLEND);
+    impl->DetectSoftware();
     impl->RefreshSize();
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(impl->Renderer, &info) == 0)
@@ -235,6 +285,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
     impl->Items.reserve(1024);
     impl->BatchIndices.reserve(8192);
     impl->Clips.reserve(64);
+    impl->Blits.reserve(1024);
     auto device = std::make_unique<RenderDevice>(std::move(impl));
     gCurrent = device.get();
     return device;
@@ -294,11 +345,13 @@ void RenderDevice::ResizeOffscreen(int width, int height) {
     }
     // Textures belong to a renderer; they re-upload to the new one on next use.
     Texture::Impl::ReleaseAllFor(d.Serial);
+    d.Prepared.Clear();
     SDL_DestroyRenderer(d.Renderer);
     SDL_FreeSurface(d.Surface);
     d.Surface = surface;
     d.Renderer = renderer;
     SDL_SetRenderDrawBlendMode(d.Renderer, SDL_BLENDMODE_BLEND);
+    d.DetectSoftware();
     d.RefreshSize();
 }
 
@@ -313,8 +366,12 @@ void RenderDevice::BeginFrame(Color clear) {
     d.Clips.clear();
     d.ClipStack.clear();
     d.ClipStackIds.clear();
+    d.Blits.clear();
+    ++d.Frame;
+    d.OpaqueClear = ToByte(clear.A) == 255;
     d.NextSeq = 0;
     d.DrawCalls = 0;
+    d.PreparedDraws = 0;
     SDL_RenderSetClipRect(d.Renderer, nullptr);
     SDL_SetRenderDrawColor(d.Renderer, ToByte(clear.R), ToByte(clear.G), ToByte(clear.B), ToByte(clear.A));
     SDL_RenderClear(d.Renderer);
@@ -362,6 +419,15 @@ void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertic
     item.Tex = tex;
     item.Clip = clip;
     item.FirstIndex = static_cast<uint32_t>(d.Indices.size());
+    // Ends the item at the indices so far; what follows goes into items drawn after it.
+    auto endItem = [&d, &item] {
+        item.IndexCount = static_cast<uint32_t>(d.Indices.size() - item.FirstIndex);
+        if (item.IndexCount > 0) {
+            d.Items.push_back(item);
+            item.Seq = d.NextSeq++;
+        }
+        item.FirstIndex = static_cast<uint32_t>(d.Indices.size());
+    };
     int splits = 0;
     if (tex) {
         float largest = 0.0f;
@@ -375,9 +441,26 @@ void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertic
     }
     for (size_t t = 0; t < triangles; ++t) {
         const int32_t* tri = &indices[t * 3];
-        if (t + 1 < triangles && BackendGeometry::PushRectangle(d.Vertices, d.Indices, base, tri, tri + 3,
-                                                                tex, SDL_Point{d.ScreenW, d.ScreenH})) {
+        BackendGeometry::Rectangle rect;
+        if (t + 1 < triangles && BackendGeometry::FindRectangle(d.Vertices, base, tri, tri + 3, tex, rect)) {
             ++t;
+            const int32_t entry = d.PreparedFor(rect, tex);
+            if (entry == -2) continue;
+            if (entry < 0) {
+                BackendGeometry::EmitRectangle(d.Vertices, d.Indices, rect, tex,
+                                               SDL_Point{d.ScreenW, d.ScreenH});
+                continue;
+            }
+            endItem();
+            Impl::Item blit = item;
+            blit.IndexCount = 0;
+            blit.Blit = static_cast<int32_t>(d.Blits.size());
+            d.Blits.push_back(
+                {SDL_Rect{static_cast<int>(rect.X0), static_cast<int>(rect.Y0),
+                          static_cast<int>(rect.X1 - rect.X0), static_cast<int>(rect.Y1 - rect.Y0)},
+                 entry});
+            d.Items.push_back(blit);
+            item.Seq = d.NextSeq++;
             continue;
         }
         if (splits == 0)
@@ -386,9 +469,7 @@ void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertic
             BackendGeometry::PushTriangle(d.Vertices, d.Indices, base + tri[0], base + tri[1], base + tri[2],
                                           splits);
     }
-    item.IndexCount = static_cast<uint32_t>(d.Indices.size() - item.FirstIndex);
-    if (item.IndexCount == 0) return;
-    d.Items.push_back(item);
+    endItem();
 }
 
 void RenderDevice::SubmitQuad(const Texture* texture, const Rect& pixels, const Rect& uv, Color tint,
@@ -451,26 +532,45 @@ void RenderDevice::Flush() {
     size_t i = 0;
     while (i < d.Items.size()) {
         const Impl::Item& first = d.Items[i];
-        d.BatchIndices.clear();
-        size_t j = i;
-        for (; j < d.Items.size() && d.Items[j].Tex == first.Tex && d.Items[j].Clip == first.Clip; ++j) {
-            const Impl::Item& it = d.Items[j];
-            d.BatchIndices.insert(d.BatchIndices.end(), d.Indices.begin() + it.FirstIndex,
-                                  d.Indices.begin() + it.FirstIndex + it.IndexCount);
-        }
         if (first.Clip != activeClip) {
             SDL_RenderSetClipRect(d.Renderer,
                                   first.Clip < 0 ? nullptr : &d.Clips[static_cast<size_t>(first.Clip)]);
             activeClip = first.Clip;
         }
-        SDL_Texture* tex = first.Tex ? first.Tex->Acquire(d.Renderer, d.Serial) : nullptr;
-        if ((tex || !first.Tex) &&
-            SDL_RenderGeometry(d.Renderer, tex, d.Vertices.data(), static_cast<int>(d.Vertices.size()),
-                               d.BatchIndices.data(), static_cast<int>(d.BatchIndices.size())) != 0 &&
-            !d.WarnedDrawFailure) {
-            Log::Error(std::string("RenderDevice: drawing failed: ") + SDL_GetError());
-            d.WarnedDrawFailure = true;
+        // One batch per texture and clip: its geometry in one call, its prepared rectangles
+        // copied in their places between.
+        SDL_Texture* tex = nullptr;
+        bool acquired = false;
+        auto drawGeometry = [&] {
+            if (d.BatchIndices.empty()) return;
+            if (!acquired) tex = first.Tex ? first.Tex->Acquire(d.Renderer, d.Serial) : nullptr;
+            acquired = true;
+            if ((tex || !first.Tex) &&
+                SDL_RenderGeometry(d.Renderer, tex, d.Vertices.data(), static_cast<int>(d.Vertices.size()),
+                                   d.BatchIndices.data(), static_cast<int>(d.BatchIndices.size())) != 0 &&
+                !d.WarnedDrawFailure) {
+                Log::Error(std::string("RenderDevice: drawing failed: ") + SDL_GetError());
+                d.WarnedDrawFailure = true;
+            }
+            d.BatchIndices.clear();
+        };
+        d.BatchIndices.clear();
+        size_t j = i;
+        for (; j < d.Items.size() && d.Items[j].Tex == first.Tex && d.Items[j].Clip == first.Clip; ++j) {
+            const Impl::Item& it = d.Items[j];
+            if (it.Blit < 0) {
+                d.BatchIndices.insert(d.BatchIndices.end(), d.Indices.begin() + it.FirstIndex,
+                                      d.Indices.begin() + it.FirstIndex + it.IndexCount);
+                continue;
+            }
+            drawGeometry();
+            const Impl::Blit& blit = d.Blits[static_cast<size_t>(it.Blit)];
+            if (SDL_Texture* image = d.Prepared.Acquire(blit.Entry, d.Renderer, first.Tex)) {
+                SDL_RenderCopy(d.Renderer, image, nullptr, &blit.Dst);
+                ++d.PreparedDraws;
+            }
         }
+        drawGeometry();
         ++d.DrawCalls;
         i = j;
     }
@@ -478,6 +578,7 @@ void RenderDevice::Flush() {
     d.Vertices.clear();
     d.Indices.clear();
     d.Items.clear();
+    d.Blits.clear();
     d.NextSeq = 0;
 }
 
@@ -487,6 +588,8 @@ void RenderDevice::EndFrame() {
 }
 
 int RenderDevice::DrawCallsThisFrame() const { return _impl->DrawCalls; }
+
+int RenderDevice::PreparedDrawsThisFrame() const { return _impl->PreparedDraws; }
 
 Image RenderDevice::ReadPixels() const {
     Impl& d = *_impl;
@@ -502,6 +605,10 @@ Image RenderDevice::ReadPixels() const {
         Log::Error(std::string("RenderDevice: cannot read the frame back: ") + SDL_GetError());
         return {};
     }
+    // Whatever is blended over an opaque frame stays opaque; the backend's fast blending blit
+    // rounds its alpha a step or two below that where translucent images overlap.
+    if (d.OpaqueClear)
+        for (size_t i = 3; i < image.Rgba.size(); i += 4) image.Rgba[i] = 255;
     return image;
 }
 

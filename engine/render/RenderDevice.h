@@ -128,8 +128,14 @@ public:
     // Flushes, then presents the frame.
     void EndFrame();
 
-    // Backend draw calls made by the last flushes since BeginFrame (batching checks, benchmarks).
+    // Batches drawn by the last flushes since BeginFrame, one per change of texture or clip
+    // rectangle (batching checks, benchmarks).
     int DrawCallsThisFrame() const;
+    // Of what those flushes drew, the rectangles copied from prepared images. On the software
+    // renderer, a rectangle drawn again the same way (size, texels, mirroring, tint) is scaled,
+    // mirrored and tinted once into an image of its own that the backend then copies as it is,
+    // instead of redoing all that on every draw; a translucent fill likewise.
+    int PreparedDrawsThisFrame() const;
 
     // ---- read-back ----
     // The current frame's pixels (call after Flush, before EndFrame for windowed devices).

@@ -30,7 +30,11 @@ bool ValidBuffer(int width, int height, std::span<const uint8_t> rgba) {
 
 }  // namespace
 
-Texture::Impl::Impl() { LiveTextures().push_back(this); }
+Texture::Impl::Impl() {
+    static uint64_t nextId = 1;
+    Id = nextId++;
+    LiveTextures().push_back(this);
+}
 
 Texture::Impl::~Impl() {
     ReleaseGpu();
@@ -116,6 +120,7 @@ bool Texture::Update(int width, int height, std::span<const uint8_t> rgba) {
     _impl->Pixels.assign(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4);
     _impl->Dirty = true;
     _impl->UniformKnown = false;
+    ++_impl->Version;
     return true;
 }
 
@@ -123,6 +128,7 @@ void Texture::SetSmooth(bool smooth) {
     if (_impl->Smooth == smooth) return;
     _impl->Smooth = smooth;
     _impl->Dirty = true;
+    ++_impl->Version;
 }
 
 bool Texture::Smooth() const { return _impl->Smooth; }

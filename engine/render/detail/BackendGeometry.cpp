@@ -97,8 +97,8 @@ void PushTriangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, 
 // rectangle blit in turn cuts a fractional position and size to whole pixels separately, which
 // leaves gaps and overlaps between neighbours; whole-pixel edges make that exact. Snapping moves
 // a shared vertex alike for every triangle that uses it, so meshes stay closed.
-bool PushRectangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, int base, const int32_t* a,
-                   const int32_t* b, const Texture::Impl* texture, SDL_Point screen) {
+bool FindRectangle(const std::vector<SDL_Vertex>& vertices, int base, const int32_t* a, const int32_t* b,
+                   const Texture::Impl* texture, Rectangle& out) {
     // Most triangles that are not half of an upright rectangle fail here already: such a half has
     // a side within a pixel of vertical and one within a pixel of horizontal.
     const SDL_FPoint& p0 = vertices[base + a[0]].position;
@@ -146,17 +146,62 @@ bool PushRectangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices,
         return inA && inB;
     };
     if (!((inBoth(at[0]) && inBoth(at[2])) || (inBoth(at[1]) && inBoth(at[3])))) return false;
-    SDL_Vertex& tl = vertices[at[0]];
-    SDL_Vertex& tr = vertices[at[1]];
-    SDL_Vertex& br = vertices[at[2]];
-    SDL_Vertex& bl = vertices[at[3]];
+    const SDL_Vertex& tl = vertices[at[0]];
+    const SDL_Vertex& tr = vertices[at[1]];
+    const SDL_Vertex& br = vertices[at[2]];
+    const SDL_Vertex& bl = vertices[at[3]];
     if (!SameColor(tl.color, tr.color) || !SameColor(tl.color, br.color) || !SameColor(tl.color, bl.color))
         return false;
     if (texture && (tl.tex_coord.x != bl.tex_coord.x || tr.tex_coord.x != br.tex_coord.x ||
                     tl.tex_coord.y != tr.tex_coord.y || bl.tex_coord.y != br.tex_coord.y))
         return false;
+    std::copy_n(at, 4, out.Corner);
+    out.X0 = x0, out.Y0 = y0, out.X1 = x1, out.Y1 = y1;
+    return true;
+}
+
+bool BlitSource(const std::vector<SDL_Vertex>& vertices, const Rectangle& r, const Texture::Impl& texture,
+                SDL_Rect& texels, bool& flipX, bool& flipY) {
+    const SDL_FPoint uv0 = vertices[static_cast<size_t>(r.Corner[0])].tex_coord;
+    const SDL_FPoint uv1 = vertices[static_cast<size_t>(r.Corner[2])].tex_coord;
+    float u0 = uv0.x, u1 = uv1.x, v0 = uv0.y, v1 = uv1.y;
+    SnapToTexelEdges(u0, u1, texture.Width);
+    SnapToTexelEdges(v0, v1, texture.Height);
+    // As the backend reads them: the start cut to a whole texel, then the span; a negative span
+    // is a mirrored one.
+    auto span = [](float start, float end, int texels, int& first, int& count, bool& flip) {
+        first = static_cast<int>(start * static_cast<float>(texels));
+        count = static_cast<int>(end * static_cast<float>(texels) - static_cast<float>(first));
+        flip = count < 0;
+        if (flip) {
+            count = -count;
+            first -= count;
+        }
+    };
+    span(u0, u1, texture.Width, texels.x, texels.w, flipX);
+    span(v0, v1, texture.Height, texels.y, texels.h, flipY);
+    const SDL_Rect all{0, 0, texture.Width, texture.Height};
+    return texels.w > 0 && texels.h > 0 && SDL_IntersectRect(&texels, &all, &texels) == SDL_TRUE;
+}
+
+bool PushRectangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, int base, const int32_t* a,
+                   const int32_t* b, const Texture::Impl* texture, SDL_Point screen) {
+    Rectangle r;
+    if (!FindRectangle(vertices, base, a, b, texture, r)) return false;
+    EmitRectangle(vertices, indices, r, texture, screen);
+    return true;
+}
+
+void EmitRectangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const Rectangle& r,
+                   const Texture::Impl* texture, SDL_Point screen) {
+    const int* at = r.Corner;
+    const float x0 = r.X0, y0 = r.Y0, x1 = r.X1, y1 = r.Y1;
+    SDL_Vertex& tl = vertices[at[0]];
+    SDL_Vertex& tr = vertices[at[1]];
+    SDL_Vertex& br = vertices[at[2]];
+    SDL_Vertex& bl = vertices[at[3]];
     const auto screenW = static_cast<float>(screen.x), screenH = static_cast<float>(screen.y);
-    if (x1 <= 0.0f || y1 <= 0.0f || x0 >= screenW || y0 >= screenH) return true;  // nothing on screen
+    if (x1 <= 0.0f || y1 <= 0.0f || x0 >= screenW || y0 >= screenH) return;  // nothing on screen
     if (x0 < 0.0f || y0 < 0.0f || x1 > screenW || y1 > screenH) {
         // Cut to the screen on four vertices of its own: the corners may be shared with geometry
         // that is not cut alike. Edges stay on whole pixels; texture coordinates follow linearly.
@@ -178,9 +223,10 @@ bool PushRectangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices,
         vertices.push_back({{cx0, cy1}, color, {u0, v1}});
         const int order[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
         indices.insert(indices.end(), order, order + 6);
-        return true;
+        return;
     }
-    for (const int v : corner) {
+    for (int k = 0; k < 4; ++k) {
+        const int v = at[k];
         vertices[v].position.x = Snap(vertices[v].position.x);
         vertices[v].position.y = Snap(vertices[v].position.y);
     }
@@ -193,7 +239,6 @@ bool PushRectangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices,
     }
     const int order[6] = {at[0], at[1], at[2], at[0], at[2], at[3]};
     indices.insert(indices.end(), order, order + 6);
-    return true;
 }
 
 }  // namespace Engine::BackendGeometry

@@ -20,14 +20,34 @@ int SplitsFor(float doubledArea, int textureSide);
 void PushTriangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, int a, int b, int c,
                   int splits);
 
-// When triangles `a` and `b` (indices relative to `base`) make an upright rectangle the backend
-// can blit, appends them in its form (snapping their vertices in place) and returns true;
-// otherwise leaves everything as it was and returns false. `texture` is null for untextured
-// geometry.
+// An upright rectangle made of two triangles: its corners' vertex numbers in `vertices`
+// (top-left, top-right, bottom-right, bottom-left in backend space, y down) and its edges on
+// whole pixels.
+struct Rectangle {
+    int Corner[4] = {-1, -1, -1, -1};
+    float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+};
+
+// Whether triangles `a` and `b` (indices relative to `base`) make an upright rectangle of one
+// colour with the texture laid straight across it, which the backend can blit; changes nothing.
+// `texture` is null for untextured geometry.
+bool FindRectangle(const std::vector<SDL_Vertex>& vertices, int base, const int32_t* a, const int32_t* b,
+                   const Texture::Impl* texture, Rectangle& out);
+
+// The texels the backend's rectangle blit reads for `r` and whether it mirrors them across or up
+// and down; false when it would read none.
+bool BlitSource(const std::vector<SDL_Vertex>& vertices, const Rectangle& r, const Texture::Impl& texture,
+                SDL_Rect& texels, bool& flipX, bool& flipY);
+
+// Appends a rectangle FindRectangle found in the backend's form, snapping its vertices in place.
 // `screen` is the target's size in pixels: a rectangle reaching past its edges is cut to them
 // (with its texture coordinates) into four new vertices, one wholly outside is dropped. The
 // backend would otherwise scale the whole rectangle into a scratch image it allocates for the
 // draw, however much of it lies off screen.
+void EmitRectangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const Rectangle& r,
+                   const Texture::Impl* texture, SDL_Point screen);
+
+// FindRectangle, then EmitRectangle when it found one.
 bool PushRectangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, int base, const int32_t* a,
                    const int32_t* b, const Texture::Impl* texture, SDL_Point screen);
 

@@ -27,6 +27,10 @@ struct Texture::Impl {
     bool UniformKnown = false;
     bool Uniform = false;
     uint8_t UniformRgba[4] = {0, 0, 0, 0};
+    // Which texture this is, never reused (unlike its address), and a count of its changes, so
+    // that images prepared from it can tell when they are out of date.
+    uint64_t Id = 0;
+    uint64_t Version = 0;
 
     Impl();
     ~Impl();

@@ -225,21 +225,25 @@ TEST_F(DeviceTest, QuadsMeetingAtFractionalEdgesNeitherGapNorOverlap) {
                 quad(d, {150.3f, edges[i] + 30, 20, edges[i + 1] - edges[i]}, topLeftFirst);  // a column
             }
         });
-        // Pixel k is covered when its centre k + 0.5 is: the row spans x 0..59, y 10..30.
-        const Color32 once = img.At(5, 15);
-        EXPECT_NE(once, kBlack);
-        for (int x = 0; x < 60; ++x) EXPECT_EQ(img.At(x, 15), once) << "x " << x;
+        // Pixel k is covered when its centre k + 0.5 is: the row spans x 0..59, y 10..30. Covered
+        // once is half grey; a gap would be black, an overlap three quarters grey. Pieces of one
+        // size may be drawn from a prepared image, whose blending rounds a step apart.
+        auto once = [](Color32 c) {
+            return c.A == 255 && c.R >= 126 && c.R <= 130 && c.R == c.G && c.G == c.B;
+        };
+        EXPECT_TRUE(once(img.At(5, 15)));
+        for (int x = 0; x < 60; ++x) EXPECT_TRUE(once(img.At(x, 15))) << "x " << x;
         EXPECT_EQ(img.At(60, 15), kBlack);
-        for (int y = 10; y <= 30; ++y) EXPECT_EQ(img.At(12, y), once) << "y " << y;
+        for (int y = 10; y <= 30; ++y) EXPECT_TRUE(once(img.At(12, y))) << "y " << y;
         EXPECT_EQ(img.At(12, 9), kBlack);
         EXPECT_EQ(img.At(12, 31), kBlack);
         // The column spans y 26..89 (x 150..169).
-        for (int y = 26; y < 90; ++y) EXPECT_EQ(img.At(160, y), once) << "y " << y;
+        for (int y = 26; y < 90; ++y) EXPECT_TRUE(once(img.At(160, y))) << "y " << y;
         EXPECT_EQ(img.At(160, 25), kBlack);
         EXPECT_EQ(img.At(160, 90), kBlack);
         EXPECT_EQ(img.At(149, 50), kBlack);
-        EXPECT_EQ(img.At(150, 50), once);
-        EXPECT_EQ(img.At(169, 50), once);
+        EXPECT_TRUE(once(img.At(150, 50)));
+        EXPECT_TRUE(once(img.At(169, 50)));
         EXPECT_EQ(img.At(170, 50), kBlack);
     }
 }

@@ -1,0 +1,215 @@
+#include "engine/render/detail/PreparedRects.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+PreparedRects::PreparedRects() : _index(kMaxEntries * 2, -1) { _entries.reserve(kMaxEntries); }
+
+void PreparedRects::IndexInsert(int entry) {
+    size_t at = Slot(_entries[static_cast<size_t>(entry)].Hash);
+    while (_index[at] >= 0) at = (at + 1) & (_index.size() - 1);
+    _index[at] = entry;
+}
+
+void PreparedRects::IndexRemove(int entry) {
+    const size_t mask = _index.size() - 1;
+    size_t at = Slot(_entries[static_cast<size_t>(entry)].Hash);
+    while (_index[at] != entry) {
+        if (_index[at] < 0) return;
+        at = (at + 1) & mask;
+    }
+    // Backward shift: later entries of the same run move up where their probe would pass.
+    size_t hole = at;
+    for (size_t next = (hole + 1) & mask; _index[next] >= 0; next = (next + 1) & mask) {
+        const size_t home = Slot(_entries[static_cast<size_t>(_index[next])].Hash);
+        const bool between = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (between) continue;
+        _index[hole] = _index[next];
+        hole = next;
+    }
+    _index[hole] = -1;
+}
+
+uint64_t PreparedRects::HashOf(const PreparedKey& k) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+        h ^= h >> 29;
+    };
+    mix(k.TextureId);
+    mix((static_cast<uint64_t>(static_cast<uint32_t>(k.Texels.x)) << 32) | static_cast<uint32_t>(k.Texels.y));
+    mix((static_cast<uint64_t>(static_cast<uint32_t>(k.Texels.w)) << 32) | static_cast<uint32_t>(k.Texels.h));
+    mix((static_cast<uint64_t>(static_cast<uint32_t>(k.Width)) << 32) | static_cast<uint32_t>(k.Height));
+    mix((uint64_t{k.Tint.r} << 24) | (uint64_t{k.Tint.g} << 16) | (uint64_t{k.Tint.b} << 8) | k.Tint.a);
+    mix((k.FlipX ? 1u : 0u) | (k.FlipY ? 2u : 0u) | (k.Smooth ? 4u : 0u));
+    return h;
+}
+
+size_t PreparedRects::BytesOf(const PreparedKey& key) {
+    return static_cast<size_t>(key.Width) * static_cast<size_t>(key.Height) * 4u;
+}
+
+int PreparedRects::Use(const PreparedKey& key, uint32_t frame) {
+    const uint64_t hash = HashOf(key);
+    for (size_t at = Slot(hash); _index[at] >= 0; at = (at + 1) & (_index.size() - 1)) {
+        Entry& e = _entries[static_cast<size_t>(_index[at])];
+        if (e.Hash != hash || !(e.Key == key)) continue;
+        const bool again = e.LastFrame != frame || e.Uses > 0;
+        if (e.LastFrame != frame) e.Uses = 0;
+        e.LastFrame = frame;
+        ++e.Uses;
+        if (e.Chosen) return _index[at];
+        if (!again || e.Failed || !Reserve(BytesOf(key), frame)) return -1;
+        e.Chosen = true;
+        _bytes += BytesOf(key);
+        return _index[at];
+    }
+    // First sight: remembered, drawn directly this time. When full, an entry used neither in
+    // this frame nor in the last one makes room, looked for round the table from where the last
+    // search stopped.
+    int entry = -1;
+    if (_entries.size() < kMaxEntries) {
+        _entries.emplace_back();
+        entry = static_cast<int>(_entries.size() - 1);
+    } else {
+        for (size_t n = 0; n < _entries.size() && entry < 0; ++n) {
+            _hand = (_hand + 1) % _entries.size();
+            if (_entries[_hand].LastFrame + 1 < frame) entry = static_cast<int>(_hand);
+        }
+        if (entry < 0) return -1;
+        Release(_entries[static_cast<size_t>(entry)]);
+        IndexRemove(entry);
+    }
+    Entry& slot = _entries[static_cast<size_t>(entry)];
+    slot.Key = key;
+    slot.Hash = hash;
+    slot.LastFrame = frame;
+    slot.Uses = 1;
+    slot.Chosen = false;
+    slot.Failed = false;
+    slot.Version = 0;
+    IndexInsert(entry);
+    return -1;
+}
+
+bool PreparedRects::Reserve(size_t bytes, uint32_t frame) {
+    while (_bytes + bytes > kMaxBytes) {
+        Entry* oldest = nullptr;
+        for (Entry& e : _entries)
+            if (e.Chosen && e.LastFrame != frame && (!oldest || e.LastFrame < oldest->LastFrame)) oldest = &e;
+        if (!oldest) return false;
+        Release(*oldest);
+    }
+    return true;
+}
+
+void PreparedRects::Release(Entry& e) {
+    if (e.Tex) SDL_DestroyTexture(e.Tex);
+    e.Tex = nullptr;
+    if (e.Chosen) _bytes -= BytesOf(e.Key);
+    e.Chosen = false;
+}
+
+void PreparedRects::Clear() {
+    for (Entry& e : _entries) Release(e);
+    _entries.clear();
+    std::fill(_index.begin(), _index.end(), -1);
+    _hand = 0;
+    _bytes = 0;
+}
+
+bool PreparedRects::Render(const PreparedKey& key, const Texture::Impl* texture, bool& opaque) {
+    const int w = key.Width, h = key.Height;
+    _pixels.resize(BytesOf(key));
+    uint8_t* out = _pixels.data();
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (key.TextureId == 0) {
+        const uint8_t c[4] = {key.Tint.r, key.Tint.g, key.Tint.b, key.Tint.a};
+        for (size_t i = 0; i < count; ++i) std::memcpy(out + i * 4, c, 4);
+        opaque = key.Tint.a == 255;
+        return true;
+    }
+    if (!texture || texture->Id != key.TextureId) return false;
+    SDL_Rect texels = key.Texels;
+    const SDL_Rect all{0, 0, texture->Width, texture->Height};
+    if (texture->Pixels.size() < static_cast<size_t>(texture->Width) * texture->Height * 4u ||
+        SDL_IntersectRect(&texels, &all, &texels) != SDL_TRUE)
+        return false;
+    // The texels stretched to the drawn size exactly as the backend's scaled blit stretches them
+    // into its scratch image before blending that.
+    SDL_Surface* src =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture->Pixels.data()), texture->Width,
+                                           texture->Height, 32, texture->Width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    bool ok = src && dst;
+    if (ok && texels.w == w && texels.h == h) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(
+                out + static_cast<size_t>(y) * w * 4,
+                texture->Pixels.data() +
+                    (static_cast<size_t>(texels.y + y) * texture->Width + static_cast<size_t>(texels.x)) * 4,
+                static_cast<size_t>(w) * 4);
+    } else if (ok) {
+        ok = (key.Smooth ? SDL_SoftStretchLinear(src, &texels, dst, nullptr)
+                         : SDL_SoftStretch(src, &texels, dst, nullptr)) == 0;
+    }
+    if (src) SDL_FreeSurface(src);
+    if (dst) SDL_FreeSurface(dst);
+    if (!ok) return false;
+    if (key.FlipX)
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * w * 4);
+            std::reverse(row, row + w);
+        }
+    if (key.FlipY)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(out + static_cast<size_t>(y) * w * 4, out + static_cast<size_t>(y + 1) * w * 4,
+                             out + static_cast<size_t>(h - 1 - y) * w * 4);
+    // The tint as the backend applies it on every draw: each channel times the tint's, over 255.
+    const bool tinted = key.Tint.r != 255 || key.Tint.g != 255 || key.Tint.b != 255 || key.Tint.a != 255;
+    const unsigned tr = key.Tint.r, tg = key.Tint.g, tb = key.Tint.b, ta = key.Tint.a;
+    unsigned alphaAnd = 255;
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t* p = out + i * 4;
+        if (tinted) {
+            p[0] = static_cast<uint8_t>(p[0] * tr / 255u);
+            p[1] = static_cast<uint8_t>(p[1] * tg / 255u);
+            p[2] = static_cast<uint8_t>(p[2] * tb / 255u);
+            p[3] = static_cast<uint8_t>(p[3] * ta / 255u);
+        }
+        alphaAnd &= p[3];
+    }
+    opaque = alphaAnd == 255;
+    return true;
+}
+
+SDL_Texture* PreparedRects::Acquire(int entry, SDL_Renderer* renderer, const Texture::Impl* texture) {
+    if (entry < 0 || static_cast<size_t>(entry) >= _entries.size()) return nullptr;
+    Entry& e = _entries[static_cast<size_t>(entry)];
+    const uint64_t version = texture ? texture->Version + 1 : 1;  // 0: never made
+    if (e.Tex && e.Version == version) return e.Tex;
+    bool opaque = false;
+    if (!Render(e.Key, texture, opaque)) return nullptr;
+    if (!e.Tex) {
+        e.Tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, e.Key.Width,
+                                  e.Key.Height);
+        if (!e.Tex) {
+            Log::Error(std::string("RenderDevice: cannot prepare a ") + std::to_string(e.Key.Width) + "x" +
+                       std::to_string(e.Key.Height) + " image: " + SDL_GetError());
+            Release(e);
+            e.Failed = true;
+            return nullptr;
+        }
+    }
+    SDL_UpdateTexture(e.Tex, nullptr, _pixels.data(), e.Key.Width * 4);
+    SDL_SetTextureBlendMode(e.Tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    e.Version = version;
+    return e.Tex;
+}
+
+}  // namespace Engine

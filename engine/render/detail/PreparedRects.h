@@ -1,0 +1,99 @@
+#pragma once
+// Engine-side, for RenderDevice.cpp only: images prepared for the software backend's rectangle
+// blit. Not an API: it names SDL types, which stay out of every public header.
+//
+// The software backend copies an image drawn at its own size and untinted through a fast blending
+// blit, but it scales, mirrors and tints through slow general paths that allocate scratch images
+// on every draw, and it blends a translucent fill through a slow per-pixel path for our pixel
+// format. Most of a screen is drawn the same way frame after frame (a background's tiles, panels,
+// buttons, shaded text, a full-screen shade), so such a rectangle is prepared once: its texels
+// scaled to the drawn size, mirrored and tinted the way the backend would do it on every draw (or,
+// for a translucent fill, an image of its colour), kept as a backend texture and then copied as it
+// is. A prepared image without any translucent pixel is copied without blending at all.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/detail/TextureImpl.h"
+
+namespace Engine {
+
+struct PreparedKey {
+    uint64_t TextureId = 0;     // 0: a plain colour fill
+    SDL_Rect Texels{};          // the texels read
+    int Width = 0, Height = 0;  // the drawn size in pixels
+    SDL_Color Tint{};
+    bool FlipX = false, FlipY = false, Smooth = false;
+
+    bool operator==(const PreparedKey& o) const {
+        return TextureId == o.TextureId && Texels.x == o.Texels.x && Texels.y == o.Texels.y &&
+               Texels.w == o.Texels.w && Texels.h == o.Texels.h && Width == o.Width && Height == o.Height &&
+               Tint.r == o.Tint.r && Tint.g == o.Tint.g && Tint.b == o.Tint.b && Tint.a == o.Tint.a &&
+               FlipX == o.FlipX && FlipY == o.FlipY && Smooth == o.Smooth;
+    }
+};
+
+class PreparedRects {
+public:
+    // Rectangles smaller than this many pixels cost little either way and are drawn directly.
+    static constexpr int64_t kMinArea = 64;
+    // Nor is anything larger than this prepared (a background zoomed far in).
+    static constexpr int64_t kMaxArea = int64_t{4096} * 4096;
+    static constexpr size_t kMaxEntries = 4096;
+    static constexpr size_t kMaxBytes = size_t{192} << 20;
+
+    PreparedRects();
+    // The backend textures must have been dropped with Clear (or with their renderer) by then.
+    ~PreparedRects() = default;
+    PreparedRects(const PreparedRects&) = delete;
+    PreparedRects& operator=(const PreparedRects&) = delete;
+
+    // At submission, in frame `frame`: the entry to draw `key` from, or -1 to draw it directly.
+    // A key is prepared once it is asked for again (later in the same frame or in a later one), so
+    // that what changes size or tint on every frame (a tween) stays on the direct path and is not
+    // prepared for one draw only. Entries asked for in the current frame are never dropped, so
+    // the numbers handed out stay valid until the frame's last flush.
+    int Use(const PreparedKey& key, uint32_t frame);
+    // At flush: the backend texture of `entry`, made (again) when missing or when `texture` (null
+    // for a fill) changed since; nullptr when it cannot be made.
+    SDL_Texture* Acquire(int entry, SDL_Renderer* renderer, const Texture::Impl* texture);
+    // Drops every backend texture and entry (their renderer is going away).
+    void Clear();
+
+    size_t Bytes() const { return _bytes; }
+
+private:
+    struct Entry {
+        PreparedKey Key;
+        uint64_t Hash = 0;
+        uint32_t LastFrame = 0;
+        int Uses = 0;         // in LastFrame
+        bool Chosen = false;  // to be drawn prepared; its bytes are counted
+        bool Failed = false;  // the backend refused its texture: drawn directly from then on
+        SDL_Texture* Tex = nullptr;
+        uint64_t Version = 0;  // of the texture it was made from
+    };
+
+    static uint64_t HashOf(const PreparedKey& key);
+    static size_t BytesOf(const PreparedKey& key);
+    // Makes room for `bytes` more by dropping the prepared images used least recently (none of
+    // the current frame); false when that is not enough.
+    bool Reserve(size_t bytes, uint32_t frame);
+    void Release(Entry& e);
+    // The hash index: slots of entry numbers (-1 empty), probed linearly from a key's hash.
+    size_t Slot(uint64_t hash) const { return static_cast<size_t>(hash) & (_index.size() - 1); }
+    void IndexInsert(int entry);
+    void IndexRemove(int entry);
+    // Fills _pixels with the prepared image of `key`; false when `texture` cannot give it.
+    bool Render(const PreparedKey& key, const Texture::Impl* texture, bool& opaque);
+
+    std::vector<Entry> _entries;
+    std::vector<int32_t> _index;
+    size_t _hand = 0;              // where the search for an entry to reuse goes on from
+    std::vector<uint8_t> _pixels;  // scratch for preparing, kept
+    size_t _bytes = 0;
+};
+
+}  // namespace Engine
