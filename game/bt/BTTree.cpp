@@ -7,10 +7,15 @@
 
 namespace BT {
 
+BTNode* TreeNodeList::operator[](size_t i) const {
+    if (_list) return _list[i];
+    return std::launder(reinterpret_cast<BTNode*>(_block + _plan->Nodes[i].NodeOffset));
+}
+
 BTTree::~BTTree() {
     // Nodes go first and in record order, while the blackboard they may unsubscribe from is alive.
     for (size_t i = 0; i < _nodes._count; ++i)
-        if (BTNode* node = _nodes._nodes[i]) std::destroy_at(node);
+        if (BTNode* node = _nodes[i]) std::destroy_at(node);
 }
 
 void BTTree::operator delete(BTTree* tree, std::destroying_delete_t) {

@@ -17,23 +17,44 @@ namespace BT {
 
 struct TreePlan;
 
-// The nodes of a tree, in record order.
+// The nodes of a tree, in record order. Found through the plan of the tree's block (where each
+// node sits), so the block keeps no list of them.
 class TreeNodeList {
 public:
+    class Iterator {
+    public:
+        BTNode* operator*() const { return (*_list)[_index]; }
+        Iterator& operator++() {
+            ++_index;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return _index == other._index; }
+
+    private:
+        friend class TreeNodeList;
+        Iterator(const TreeNodeList* list, size_t index) : _list(list), _index(index) {}
+        const TreeNodeList* _list;
+        size_t _index;
+    };
+
     size_t size() const { return _count; }
     bool empty() const { return _count == 0; }
-    BTNode* operator[](size_t i) const { return _nodes[i]; }
+    BTNode* operator[](size_t i) const;
     BTNode* at(size_t i) const {
         if (i >= _count) throw std::out_of_range("tree node index");
-        return _nodes[i];
+        return (*this)[i];
     }
-    BTNode* const* begin() const { return _nodes; }
-    BTNode* const* end() const { return _nodes + _count; }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, _count}; }
 
 private:
     friend class BTTree;
     friend class BTTreeManager;
-    BTNode** _nodes = nullptr;
+    // While a tree is being assembled: a list of its nodes, null where a record made none.
+    BTNode* const* _list = nullptr;
+    // Once it is complete: the block and its plan.
+    std::byte* _block = nullptr;
+    const TreePlan* _plan = nullptr;
     size_t _count = 0;
 };
 
@@ -51,9 +72,9 @@ public:
     static void operator delete(void* storage) { ::operator delete(storage); }
 
     BTNode* Root = nullptr;
-    Blackboard blackboard;
     // Only a running tree is updated.
     bool isRunning = false;
+    Blackboard blackboard;
 
     // One update: when running and the root is activated, evaluate the root and, if it says yes,
     // tick it. The result is not used: a finished tree starts again from its root next time.

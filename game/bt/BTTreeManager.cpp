@@ -108,9 +108,6 @@ std::shared_ptr<TreePlan> MakePlan(const TreeInfo& treeAsset) {
             offset += node.ChildCount;
         }
     }
-    offset = AlignUp(offset, alignof(BTNode*));
-    plan->NodeListOffset = static_cast<uint32_t>(offset);
-    offset += records.size() * sizeof(BTNode*);
     plan->BlockSize = AlignUp(offset, alignof(std::max_align_t));
     return plan;
 }
@@ -164,15 +161,24 @@ std::unique_ptr<BTTree> BTTreeManager::CreateTree(TreeInfo& treeAsset) {
 std::unique_ptr<BTTree> BTTreeManager::Build(const TreeInfo& treeAsset, const std::shared_ptr<TreePlan>& plan,
                                              LoadReport* report) {
     const std::vector<TreeNodeInfo>& records = treeAsset.NodeList;
+    // A checked build lists the nodes it made, as some records may make none; it outlives the tree.
+    std::vector<BTNode*> made;
     void* block = plan->Take();
     std::unique_ptr<BTTree> tree(std::construct_at(static_cast<BTTree*>(block)));
     tree->_plan = plan;
     tree->blackboard.UseStorage(At<Blackboard::Slot>(block, plan->SlotsOffset), plan->SlotCount,
                                 At<std::byte>(block, plan->RoomOffset), plan->RoomBytes);
-    BTNode** nodes = At<BTNode*>(block, plan->NodeListOffset);
-    std::fill(nodes, nodes + records.size(), nullptr);
-    tree->_nodes._nodes = nodes;
-    tree->_nodes._count = records.size();
+    TreeNodeList& list = tree->_nodes;
+    if (report) {
+        made.assign(records.size(), nullptr);
+        list._list = made.data();
+        list._count = records.size();
+    } else {
+        // Made in record order, all of them: the count covers those made so far.
+        list._block = static_cast<std::byte*>(block);
+        list._plan = plan.get();
+    }
+    const auto nodeAt = [&](size_t i) { return report ? made[i] : list[i]; };
 
     if (report) {
         if (!SetInitBlackboard(tree->blackboard, treeAsset, *report)) return nullptr;
@@ -182,7 +188,7 @@ std::unique_ptr<BTTree> BTTreeManager::Build(const TreeInfo& treeAsset, const st
     }
 
     for (size_t i = 0; i < records.size(); ++i) {
-        const TreePlan::Node& p = plan->Nodes[i];
+        TreePlan::Node& p = plan->Nodes[i];
         if (report && !DeserializeTool::NodeClass(records[i], *report)) continue;
         if (!p.Type) {
             if (report)
@@ -191,10 +197,13 @@ std::unique_ptr<BTTree> BTTreeManager::Build(const TreeInfo& treeAsset, const st
             continue;
         }
         auto* node = static_cast<BTNode*>(p.Type->Construct(At<std::byte>(block, p.Offset)));
-        nodes[i] = node;
         if (report) {
+            made[i] = node;
+            p.NodeOffset =
+                static_cast<uint32_t>(reinterpret_cast<std::byte*>(node) - static_cast<std::byte*>(block));
             DeserializeTool::WriteFields(records[i], *node, *report);
         } else {
+            ++list._count;
             for (uint32_t f = 0; f < p.FieldCount; ++f) {
                 const TreePlan::Field& field = plan->Fields[p.FirstField + f];
                 field.Info->Set(*node, *field.Value);
@@ -213,20 +222,26 @@ std::unique_ptr<BTTree> BTTreeManager::Build(const TreeInfo& treeAsset, const st
             continue;
         }
         const TreePlan::Node& parent = plan->Nodes[static_cast<size_t>(p.Parent)];
-        At<BTNode*>(block, parent.KidsOffset)[p.SlotInParent] = nodes[i];
+        At<BTNode*>(block, parent.KidsOffset)[p.SlotInParent] = nodeAt(i);
     }
     for (size_t i = 0; i < records.size(); ++i) {
         const TreePlan::Node& p = plan->Nodes[i];
         if (p.ChildCount == 0) continue;
-        nodes[i]->AdoptChildren(At<BTNode*>(block, p.KidsOffset), p.ChildCount,
-                                p.FlagsOffset != 0 ? At<uint8_t>(block, p.FlagsOffset) : nullptr);
+        nodeAt(i)->AdoptChildren(At<BTNode*>(block, p.KidsOffset), p.ChildCount,
+                                 p.FlagsOffset != 0 ? At<uint8_t>(block, p.FlagsOffset) : nullptr);
     }
     if (plan->RootIndex < 0) {
         if (report) report->Error("no node record has the root id " + std::to_string(BTConst::RootNodeID));
         return nullptr;
     }
     if (report && report->Errors() != 0) return nullptr;
-    tree->Root = nodes[plan->RootIndex];
+    tree->Root = nodeAt(static_cast<size_t>(plan->RootIndex));
+    if (report) {
+        // Every record made a node: from now on they are found through the plan.
+        list._list = nullptr;
+        list._block = static_cast<std::byte*>(block);
+        list._plan = plan.get();
+    }
     tree->Root->Activate(tree->blackboard);
     return tree;
 }

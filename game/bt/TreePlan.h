@@ -6,9 +6,9 @@
 //
 // A block holds, in order: the BTTree; its blackboard's key list and entries (the asset's variables
 // and room for a few more that nodes and owners write); then per node record the node, followed (when it has
-// children) by its child pointers and, for a parallel, its child flags; then the list of every
-// node. What one update touches (a node, its children, its flags) is therefore adjacent, and what
-// only creation reads (types, field values) stays here, outside the block.
+// children) by its child pointers and, for a parallel, its child flags. What one update touches (a node, its
+// children, its flags) is therefore adjacent, and what only creation reads (types, field values) stays here,
+// outside the block.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,7 @@ struct TreePlan {
     struct Node {
         const Engine::TypeInfo* Type = nullptr;
         uint32_t Offset = 0;       // of the node
+        uint32_t NodeOffset = 0;   // of its BTNode part (learnt when the first tree is built)
         uint32_t KidsOffset = 0;   // of its child pointers, when ChildCount > 0
         uint32_t FlagsOffset = 0;  // of its child flags; 0 when it takes none
         uint32_t ChildCount = 0;
@@ -62,7 +63,6 @@ struct TreePlan {
     uint32_t SlotCount = 0;
     uint32_t RoomOffset = 0;  // the blackboard's entries
     uint32_t RoomBytes = 0;
-    uint32_t NodeListOffset = 0;
     size_t BlockSize = 0;
     int32_t RootIndex = -1;
 

@@ -99,9 +99,6 @@ public:
     Blackboard& operator=(const Blackboard&) = delete;
     ~Blackboard() override;
 
-    BBEvent<Engine::Collider2D&> OnTriggerBegin;
-    BBEvent<const Engine::Collision2D&> OnCollisionBegin;
-
     void SetData(int32_t key, std::unique_ptr<BBValue> value) override { Store(key, value.release()); }
     BBValue* GetData(int32_t key) override { return GetMapValue(key); }
     bool ContainData(int32_t key) const override { return Find(key) != nullptr; }
@@ -181,7 +178,7 @@ private:
     BBValue* Make(A&&... args) {
         static_assert(alignof(E) <= alignof(std::max_align_t));
         constexpr size_t kSize = (sizeof(E) + alignof(E) - 1) / alignof(E) * alignof(E);
-        _entryBytes += kSize;
+        _entryBytes += static_cast<uint32_t>(kSize);
         const size_t at = (_roomUsed + alignof(E) - 1) / alignof(E) * alignof(E);
         if (at + kSize <= _roomSize) {
             E* e = std::construct_at(reinterpret_cast<E*>(_room + at), std::forward<A>(args)...);
@@ -207,14 +204,20 @@ private:
     BBValue* GetMapValue(int32_t key);
     static void LogConvertFailed();
 
+    // Read on every update: first, on the blackboard's first cache line.
     Slot* _slots = nullptr;
     uint32_t _count = 0;
     uint32_t _capacity = 0;
     std::byte* _room = nullptr;
     uint32_t _roomUsed = 0;
     uint32_t _roomSize = 0;
-    size_t _entryBytes = 0;
+    uint32_t _entryBytes = 0;
     bool _slotsOwned = false;
+
+public:
+    // Raised between updates only; after the fields every update reads.
+    BBEvent<Engine::Collider2D&> OnTriggerBegin;
+    BBEvent<const Engine::Collision2D&> OnCollisionBegin;
 };
 
 }  // namespace BT
