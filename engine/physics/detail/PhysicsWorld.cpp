@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -63,10 +64,10 @@ PhysicsWorld& PhysicsWorld::Instance() {
 
 void PhysicsWorld::ApplySettings() {
     _world->SetGravity(ToB2(_settings.Gravity));
-    for (Collider2D* c : _colliders)
-        for (b2Fixture* f : c->_state->Fixtures) f->Refilter();
-    for (RigidBody2D* rb : _bodies)
-        if (rb->_state->Body) rb->_state->Body->SetAwake(true);
+    for (const ColliderSlot& c : _colliders)
+        for (b2Fixture* f : c.Collider->_state->Fixtures) f->Refilter();
+    for (const BodySlot& rb : _bodies)
+        if (rb.State->Body) rb.State->Body->SetAwake(true);
     _findNewPairs = true;
 }
 
@@ -99,7 +100,7 @@ void PhysicsWorld::EnsureBody(RigidBody2D& rb) {
     s.PendingForce = glm::vec2(0.0f);
     s.SyncedChange = t.ChangeCount();
     s.ListIndex = _bodies.size();
-    _bodies.push_back(&rb);
+    _bodies.push_back({&rb, &s, &rb.GetTransform()});
     ApplyMass(rb);
     ReattachSubtree(rb.GetTransform(), rb);
 }
@@ -128,12 +129,18 @@ void PhysicsWorld::ReattachSubtree(Transform& root, RigidBody2D& rb) {
 
 // Takes `item` out of `list` in constant time: the last entry moves into its slot and its
 // ListIndex follows. Nothing happens when the item's ListIndex does not point at it.
-template <class T>
-void PhysicsWorld::SwapRemove(std::vector<T*>& list, T& item) {
+template <class Slot, class T>
+void PhysicsWorld::SwapRemove(std::vector<Slot>& list, T& item) {
+    auto of = [](const Slot& slot) -> T* {
+        if constexpr (std::is_same_v<Slot, BodySlot>)
+            return slot.Body;
+        else
+            return slot.Collider;
+    };
     const size_t i = item._state->ListIndex;
-    if (i >= list.size() || list[i] != &item) return;
+    if (i >= list.size() || of(list[i]) != &item) return;
     list[i] = list.back();
-    list[i]->_state->ListIndex = i;
+    of(list[i])->_state->ListIndex = i;
     list.pop_back();
 }
 
@@ -146,6 +153,7 @@ void PhysicsWorld::DestroyBody(RigidBody2D& rb) {
         cs.Fixtures.clear();
         cs.Attached = nullptr;
         cs.Body = nullptr;
+        if (cs.Registered) SlotOf(*c).FollowsBody = false;
         QueueReattach(*c);
     }
     s.Colliders.clear();
@@ -205,7 +213,7 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     if (!s.Registered) {
         s.Registered = true;
         s.ListIndex = _colliders.size();
-        _colliders.push_back(&c);
+        _colliders.push_back({&c, &c.GetTransform(), 0, false});
     }
     AttachCollider(c);
 }
@@ -244,9 +252,15 @@ void PhysicsWorld::AttachCollider(Collider2D& c) {
         s.Body = s.OwnStatic;
     }
     _builder.Build(c);
-    s.SyncedChange = c.GetTransform().ChangeCount();
+    SlotOf(c).SyncedChange = c.GetTransform().ChangeCount();
+    RefreshFollows(c);
     if (target) ApplyMass(*target);
     WakeAround(c);
+}
+
+void PhysicsWorld::RefreshFollows(Collider2D& c) {
+    const ColliderState& s = *c._state;
+    if (s.Registered) SlotOf(c).FollowsBody = s.Attached != nullptr && !s.FrameInvalid;
 }
 
 void PhysicsWorld::DetachCollider(Collider2D& c, bool keepOwnStatic) {
@@ -255,6 +269,7 @@ void PhysicsWorld::DetachCollider(Collider2D& c, bool keepOwnStatic) {
     if (RigidBody2D* rb = s.Attached) {
         std::erase(rb->_state->Colliders, &c);
         s.Attached = nullptr;
+        RefreshFollows(c);
         ApplyMass(*rb);
     }
     s.Body = nullptr;
@@ -269,6 +284,7 @@ void PhysicsWorld::RebuildCollider(Collider2D& c) {
     if (!s.Registered) return;
     ShapeBuilder::Destroy(c);
     _builder.Build(c);
+    RefreshFollows(c);
     if (s.Attached) ApplyMass(*s.Attached);
     WakeAround(c);
 }
@@ -329,10 +345,10 @@ void PhysicsWorld::OnLayerChanged(SceneObject& object) {
 // ---- the step ----
 
 void PhysicsWorld::PushTransforms(float dt) {
-    for (RigidBody2D* rb : _bodies) {
-        BodyState& s = *rb->_state;
+    for (const BodySlot& slot : _bodies) {
+        BodyState& s = *slot.State;
         b2Body* b = s.Body;
-        const Transform& t = rb->GetTransform();
+        const Transform& t = *slot.Trans;
         if (t.ChangeCount() != s.SyncedChange) {
             b2Vec2 p;
             float a = 0.0f;
@@ -363,11 +379,11 @@ void PhysicsWorld::PushTransforms(float dt) {
         }
     }
     for (size_t i = 0; i < _colliders.size(); ++i) {
-        Collider2D& c = *_colliders[i];
+        const Transform& t = *_colliders[i].Trans;
+        if (t.ChangeCount() == _colliders[i].SyncedChange) continue;
+        _colliders[i].SyncedChange = t.ChangeCount();
+        Collider2D& c = *_colliders[i].Collider;
         ColliderState& s = *c._state;
-        const Transform& t = c.GetTransform();
-        if (t.ChangeCount() == s.SyncedChange) continue;
-        s.SyncedChange = t.ChangeCount();
         if (FindAttachTarget(c) != s.Attached || !s.Body) {
             AttachCollider(c);  // re-parented under another body, or out from under one
             continue;
@@ -390,16 +406,18 @@ void PhysicsWorld::KeepInStep(RigidBody2D& rb, uint32_t changeBefore) {
     else
         s.WrittenValid = false;
     // One write marks its transform and every one below it changed exactly once.
+    PhysicsWorld* world = Get();
+    if (!world) return;
     for (Collider2D* c : s.Colliders) {
-        ColliderState& cs = *c->_state;
-        const uint32_t count = c->GetTransform().ChangeCount();
-        if (!cs.FrameInvalid && cs.SyncedChange + 1 == count) cs.SyncedChange = count;
+        ColliderSlot& slot = world->SlotOf(*c);
+        const uint32_t count = slot.Trans->ChangeCount();
+        if (slot.FollowsBody && slot.SyncedChange + 1 == count) slot.SyncedChange = count;
     }
 }
 
 void PhysicsWorld::WriteBack() {
-    for (RigidBody2D* rb : _bodies) {
-        BodyState& s = *rb->_state;
+    for (const BodySlot& slot : _bodies) {
+        BodyState& s = *slot.State;
         b2Body* b = s.Body;
         if (s.RestoreLinear) {
             b->SetLinearVelocity(s.SavedLinear);
@@ -410,7 +428,7 @@ void PhysicsWorld::WriteBack() {
             s.RestoreAngular = false;
         }
         if (!b->IsEnabled() || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
-        Transform& t = rb->GetTransform();
+        Transform& t = *slot.Trans;
         const b2Vec2 p = b->GetPosition();
         const float a = b->GetAngle();
         // Untouched since the last write-back of a parentless transform: it still holds exactly
@@ -434,12 +452,9 @@ void PhysicsWorld::WriteBack() {
         }
     }
     // Only now: a parent body's write moves its child bodies' transforms too.
-    for (RigidBody2D* rb : _bodies) {
-        BodyState& s = *rb->_state;
-        s.SyncedChange = rb->GetTransform().ChangeCount();
-        for (Collider2D* c : s.Colliders)
-            if (!c->_state->FrameInvalid) c->_state->SyncedChange = c->GetTransform().ChangeCount();
-    }
+    for (const BodySlot& slot : _bodies) slot.State->SyncedChange = slot.Trans->ChangeCount();
+    for (ColliderSlot& c : _colliders)
+        if (c.FollowsBody) c.SyncedChange = c.Trans->ChangeCount();
 }
 
 void PhysicsWorld::Step(float dt) {

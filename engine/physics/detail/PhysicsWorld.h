@@ -4,9 +4,9 @@
 //
 // Invariants:
 // - A b2Fixture exists only while its collider lives; its user data points at the collider.
-// - A collider is in _colliders exactly while it is enabled and active; its shape is then on its
+// - A collider has a slot in _colliders exactly while it is enabled and active; its shape is then on its
 //   attached body's b2Body, or on a static b2Body of its own when no RigidBody2D is above it.
-// - A body is in _bodies from the creation of its b2Body until the component dies.
+// - A body has a slot in _bodies from the creation of its b2Body until the component dies.
 // - Box2D callbacks only append contact events; components hear about them after the step.
 
 #include <box2d/box2d.h>
@@ -76,8 +76,26 @@ struct ColliderState {
     bool Registered = false;
     bool ReportedBadShape = false;  // the outline's error was logged; quiet until it changes
     bool FrameInvalid = false;      // built while its transform had no usable pose: rebuild when it has
-    size_t ListIndex = 0;
-    uint32_t SyncedChange = 0;
+    size_t ListIndex = 0;           // its slot in the world's collider list while registered
+};
+
+// What every step reads of a registered collider, kept in one contiguous list: with thousands of
+// colliders, reaching each one's component, state and transform through their own blocks was most
+// of the cost of the step's sync.
+struct ColliderSlot {
+    Collider2D* Collider = nullptr;
+    const Transform* Trans = nullptr;  // the collider's own
+    uint32_t SyncedChange = 0;         // the transform's ChangeCount when the shapes last matched it
+    // Attached to a body and built with a usable frame: what moves its body's transform moves it
+    // too, so the body's own writes keep it in step.
+    bool FollowsBody = false;
+};
+
+// The same for a body: its component, its state and its transform, without the hops between them.
+struct BodySlot {
+    RigidBody2D* Body = nullptr;
+    BodyState* State = nullptr;
+    Transform* Trans = nullptr;
 };
 
 class PhysicsWorld final : public b2ContactFilter {
@@ -143,9 +161,12 @@ private:
     void PushTransforms(float dt);
     void WriteBack();
     void OnLayerChanged(SceneObject& object);
+    ColliderSlot& SlotOf(const Collider2D& c) { return _colliders[c._state->ListIndex]; }
+    // After the collider's attachment or shapes changed: whether the body's writes keep it in step.
+    void RefreshFollows(Collider2D& c);
     // Takes `item` out of `list` (_bodies or _colliders) in constant time.
-    template <class T>
-    static void SwapRemove(std::vector<T*>& list, T& item);
+    template <class Slot, class T>
+    static void SwapRemove(std::vector<Slot>& list, T& item);
 
     std::unique_ptr<b2World> _world;
     PhysicsSettings _settings;
@@ -153,8 +174,8 @@ private:
     ShapeBuilder _builder;
     bool _stepping = false;
     bool _findNewPairs = false;  // a refilter may have made pairs that Box2D would only find a step late
-    std::vector<RigidBody2D*> _bodies;
-    std::vector<Collider2D*> _colliders;
+    std::vector<BodySlot> _bodies;
+    std::vector<ColliderSlot> _colliders;
     std::vector<Handle<Collider2D>> _reattach;
     std::vector<Handle<Collider2D>> _reattachWork;
     std::vector<Transform*> _walk;
