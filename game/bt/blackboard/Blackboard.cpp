@@ -58,10 +58,8 @@ const BBValue* Blackboard::GetReferenceObject(int32_t key) {
     return nullptr;
 }
 
-BBValue* Blackboard::GetMapValue(int32_t key) {
-    if (Slot* s = Find(key)) return s->Value;  // may be an entry stored empty
+void Blackboard::LogMissingKey(int32_t key) {
     BTDebug::LogError("[DataMap] can't get value of key =" + std::to_string(key));
-    return nullptr;
 }
 
 void Blackboard::LogConvertFailed() { BTDebug::LogError("[DataMap] convert failed"); }

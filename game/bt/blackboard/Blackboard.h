@@ -201,7 +201,12 @@ private:
     const Slot* Find(int32_t key) const { return const_cast<Blackboard*>(this)->Find(key); }
 
     // The key's entry; logs "[DataMap] can't get value of key =<key>" when there is none.
-    BBValue* GetMapValue(int32_t key);
+    BBValue* GetMapValue(int32_t key) {
+        if (Slot* s = Find(key)) return s->Value;  // may be an entry stored empty
+        LogMissingKey(key);
+        return nullptr;
+    }
+    static void LogMissingKey(int32_t key);
     static void LogConvertFailed();
 
     // Read on every update: first, on the blackboard's first cache line.
