@@ -43,6 +43,10 @@ public:
 
     // Advances by dt seconds (scaled by Speed).
     void Update(float dt);
+    // Takes up the controller: parameters at their defaults, the states' behaviours and track
+    // bindings made. Runs by itself on first use; a pool calls it when it makes a copy, so that a
+    // copy's first frame in play builds nothing. False without a controller.
+    bool Prepare();
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -55,7 +59,6 @@ private:
         Handle<Transform> Node;
         Handle<SpriteRenderer> Renderer;
     };
-    bool Prepare();
     int Param(std::string_view name, EAnimParamType type, const char* op) const;
     void Enter(int state, float normalizedTime);
     void Exit();

@@ -115,6 +115,7 @@ bool AudioSystem::Open(const AudioDesc& desc) {
     Mix_QuerySpec(&_sampleRate, &format, &_outputChannels);
     const int channels = std::max(1, desc.MixChannels);
     Mix_AllocateChannels(channels);
+    PrepareChannels(0, channels);
     _channels.assign(static_cast<size_t>(channels), ChannelSlot{});
     _open = true;
     ++_generation;
@@ -170,8 +171,16 @@ int AudioSystem::FindFreeChannel() {
     const size_t old = _channels.size();
     const size_t grown = std::max<size_t>(old + 8, old + old / 2);
     if (Mix_AllocateChannels(static_cast<int>(grown)) != static_cast<int>(grown)) return -1;
+    PrepareChannels(static_cast<int>(old), static_cast<int>(grown));
     _channels.resize(grown);
     return static_cast<int>(old);
+}
+
+void AudioSystem::PrepareChannels(int from, int to) {
+    // The mixer makes a channel's panning state the first time its panning is set, and keeps it
+    // while the panning stays centred (no effect is registered then). Setting it centred on every
+    // channel once here makes that state now, so that starting a sound in play allocates nothing.
+    for (int channel = from; channel < to; ++channel) Mix_SetPanning(channel, 255, 255);
 }
 
 bool AudioSystem::ValidChannel(int channel) const {

@@ -115,6 +115,8 @@ private:
     };
     AudioLoadWorker& Worker();
     int FindFreeChannel();
+    // Sets up the mixer's per-channel state of channels [from, to) ahead of play.
+    void PrepareChannels(int from, int to);
     bool ValidChannel(int channel) const;
     // Starts `clip` on `channel` at `volume`, after making room for it in the mix.
     bool StartOn(int channel, const AudioClip& clip, int loops, float volume);

@@ -35,6 +35,9 @@ Object::Object() {
     } else {
         _slot = static_cast<uint32_t>(t.Slots.size());
         t.Slots.emplace_back();
+        // Every slot may come back to the free list: it gets room for all of them here, while
+        // objects are being made, so that removing objects never grows it.
+        if (t.Free.capacity() < t.Slots.capacity()) t.Free.reserve(t.Slots.capacity());
     }
     Slot& s = t.Slots[_slot];
     if (++s.Generation == 0) s.Generation = 1;

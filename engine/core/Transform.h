@@ -47,6 +47,8 @@ public:
     size_t ChildCount() const { return _children.size(); }
     Transform* GetChild(size_t index) const { return index < _children.size() ? _children[index] : nullptr; }
     const std::vector<Transform*>& Children() const { return _children; }
+    // Room for `count` children, for a node that takes children in play (an effect put on it).
+    void ReserveChildren(size_t count) { _children.reserve(count); }
     size_t SiblingIndex() const;
     void SetSiblingIndex(size_t index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

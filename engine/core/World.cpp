@@ -12,6 +12,18 @@ namespace {
 // storage so that steady play allocates nothing for them. One set per nesting depth: the
 // callbacks these passes run (OnCreated, OnStart, OnDestroyed) may start another pass.
 struct Scratch {
+    // Room for a level's worth of removals and starts from the outset, so that the first large
+    // batch in play does not grow the lists.
+    static constexpr size_t InitialCapacity = 256;
+    Scratch() {
+        Components.reserve(InitialCapacity);
+        Owners.reserve(InitialCapacity);
+        Objects.reserve(InitialCapacity);
+        Pending.reserve(InitialCapacity);
+        Removed.reserve(InitialCapacity);
+        Tree.reserve(InitialCapacity);
+        Stack.reserve(InitialCapacity);
+    }
     std::vector<Component*> Components;
     std::vector<Handle<SceneObject>> Owners;
     std::vector<Handle<SceneObject>> Objects;
@@ -55,8 +67,12 @@ void EraseRemoved(std::vector<Component*>& list, const std::vector<Component*>& 
 
 // The subtree walk of QueueDestroy, which runs no callback: one list serves every call.
 std::vector<SceneObject*>& MarkStack() {
-    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): never destroyed, as Pool()
-    static auto* stack = new std::vector<SceneObject*>();
+    // Never destroyed, as Pool().
+    static auto* stack = [] {
+        auto* list = new std::vector<SceneObject*>();  // NOLINT(cppcoreguidelines-owning-memory)
+        list->reserve(Scratch::InitialCapacity);
+        return list;
+    }();
     return *stack;
 }
 
@@ -67,7 +83,21 @@ World::StateData& World::State() {
     // still owns: they release their slots into it.
     static const bool tableFirst = (ObjectSlots::LiveCount(), true);
     (void)tableFirst;
-    static StateData state;
+    static StateData state = [] {
+        // The working lists of the first two nesting depths and the destroy walk's list are made
+        // with the world, so the first removal in play makes none of them.
+        {
+            ScratchLease outer;
+            ScratchLease inner;
+        }
+        MarkStack();
+        StateData d;
+        d._pendingStart.reserve(Scratch::InitialCapacity);
+        d._pendingActivate.reserve(Scratch::InitialCapacity);
+        d._destroyObjects.reserve(Scratch::InitialCapacity);
+        d._destroyComponents.reserve(Scratch::InitialCapacity);
+        return d;
+    }();
     return state;
 }
 

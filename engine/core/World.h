@@ -19,6 +19,10 @@ public:
     bool IsPersistent() const { return _persistent; }
     const std::vector<SceneObject*>& Roots() const { return _roots; }
 
+    // Pooled objects become roots while they are in play: room for that many from the outset.
+    static constexpr size_t InitialRoots = 256;
+    Scene() { _roots.reserve(InitialRoots); }
+
 private:
     friend class World;
     friend class SceneObject;

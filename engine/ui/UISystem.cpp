@@ -41,6 +41,8 @@ void UISystem::Install() {
     static bool added = false;
     if (added) return;
     added = true;
+    // Room for the game's views from the outset: collecting what to draw never grows the list in play.
+    Instance()._items.reserve(InitialItems);
     Application::AddSubsystem(&Instance());
 }
 

@@ -62,6 +62,7 @@ private:
     void Collect(Canvas& canvas);
     void Walk(SceneObject& node, float alpha, bool blocks, bool raycaster, std::optional<Rect> clip);
 
+    static constexpr size_t InitialItems = 512;
     std::vector<UIDrawItem> _items;
     std::vector<Canvas*> _order;
     std::vector<Graphic*> _graphics;  // scratch
