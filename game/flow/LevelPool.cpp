@@ -15,7 +15,7 @@ std::string EffectPath(std::string_view name) {
 
 void LevelPool::Initialize() { _effectPool.clear(); }
 
-Engine::SceneObject* LevelPool::SpawnEffect(std::string_view name) {
+Extend::Pool::GameObjPool* LevelPool::FindOrMake(std::string_view name) {
     auto it = _effectPool.find(name);
     if (it == _effectPool.end()) {
         auto temp = Engine::Resources::Load<Engine::TemplateAsset>(EffectPath(name));
@@ -26,7 +26,19 @@ Engine::SceneObject* LevelPool::SpawnEffect(std::string_view name) {
                           Extend::Pool::GameObjPool::CreateFromResourceObj(std::move(temp), 0))
                  .first;
     }
-    return it->second->Spawn(true);
+    return it->second.get();
+}
+
+Engine::SceneObject* LevelPool::SpawnEffect(std::string_view name) {
+    Extend::Pool::GameObjPool* pool = FindOrMake(name);
+    return pool ? pool->Spawn(true) : nullptr;
+}
+
+bool LevelPool::Prepare(std::string_view name, int count) {
+    Extend::Pool::GameObjPool* pool = FindOrMake(name);
+    if (!pool) return false;
+    pool->Reserve(count);
+    return true;
 }
 
 void LevelPool::RecycleEffect(std::string_view name, Engine::SceneObject* obj) {

@@ -1,5 +1,7 @@
 #include "game/flow/SkillManager.h"
 
+#include <memory>
+
 #include "engine/core/Time.h"
 #include "game/core/Const.h"
 #include "game/core/ObjectPool.h"
@@ -34,17 +36,63 @@ void SkillManager::OnDestroyed() {
     _levelManager.Reset();
 }
 
+namespace {
+
+using GameLogic::Skill::Skill_Guider;
+using GameLogic::Skill::Skill_Magnet;
+using GameLogic::Skill::Skill_SpeedUp;
+
+// A command is used once: a spare one from the pool is made anew in its own storage, exactly as
+// a new one would be, so that playing a skill allocates nothing once the pool holds a spare.
+template <class T>
+std::unique_ptr<SkillCommand> MakeCommand() {
+    std::unique_ptr<T> command = Extend::Pool::ObjectPool::Spawn<T>();
+    std::destroy_at(command.get());
+    std::construct_at(command.get());
+    return command;
+}
+
+template <class T>
+bool RecycleAs(std::unique_ptr<SkillCommand>& command) {
+    auto* typed = dynamic_cast<T*>(command.get());
+    if (!typed) return false;
+    command.release();  // NOLINT(bugprone-unused-return-value): owned by `typed` from here
+    Extend::Pool::ObjectPool::Recycle(std::unique_ptr<T>(typed));
+    return true;
+}
+
+// A finished command's storage goes back to the pool.
+void Recycle(std::unique_ptr<SkillCommand> command) {
+    if (!RecycleAs<Skill_SpeedUp>(command) && !RecycleAs<Skill_Magnet>(command))
+        RecycleAs<Skill_Guider>(command);
+}
+
+template <class T>
+void KeepSpare() {
+    if (Extend::Pool::ObjectPool::IdleCount<T>() == 0)
+        Extend::Pool::ObjectPool::Recycle(std::make_unique<T>());
+}
+
+}  // namespace
+
+void SkillManager::OnLevelStart() {
+    KeepSpare<Skill_SpeedUp>();
+    KeepSpare<Skill_Magnet>();
+    KeepSpare<Skill_Guider>();
+    Skill_Magnet::Prepare();
+}
+
 void SkillManager::PlaySkill(ESkillType skillType) {
     std::unique_ptr<SkillCommand> command;
     switch (skillType) {
         case ESkillType::SpeedUp:
-            command = Extend::Pool::ObjectPool::Spawn<GameLogic::Skill::Skill_SpeedUp>();
+            command = MakeCommand<Skill_SpeedUp>();
             break;
         case ESkillType::Magnet:
-            command = Extend::Pool::ObjectPool::Spawn<GameLogic::Skill::Skill_Magnet>();
+            command = MakeCommand<Skill_Magnet>();
             break;
         case ESkillType::Guider:
-            command = Extend::Pool::ObjectPool::Spawn<GameLogic::Skill::Skill_Guider>();
+            command = MakeCommand<Skill_Guider>();
             break;
         default:
             return;
@@ -54,7 +102,10 @@ void SkillManager::PlaySkill(ESkillType skillType) {
 }
 
 void SkillManager::AddSkillCommand(std::unique_ptr<SkillCommand> command) {
-    if (IsRunning(command->SkillType())) return;  // dropped, never begun
+    if (IsRunning(command->SkillType())) {  // dropped, never begun
+        Recycle(std::move(command));
+        return;
+    }
     _activeSkills.push_back(std::move(command));
     _activeSkills.back()->Begin();
 }
@@ -79,7 +130,10 @@ void SkillManager::Tick(float dt) {
     // From the last down: a finished command leaves without disturbing the ones still to visit.
     for (size_t i = _activeSkills.size(); i-- > 0;) {
         _activeSkills[i]->Update(dt);
-        if (i < _activeSkills.size() && _activeSkills[i]->IsOver())
+        if (i < _activeSkills.size() && _activeSkills[i]->IsOver()) {
+            std::unique_ptr<SkillCommand> done = std::move(_activeSkills[i]);
             _activeSkills.erase(_activeSkills.begin() + static_cast<std::ptrdiff_t>(i));
+            Recycle(std::move(done));
+        }
     }
 }

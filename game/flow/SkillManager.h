@@ -4,7 +4,8 @@
 // request is dropped. Every frame while the game plays, the running commands are advanced from
 // the last to the first and the finished ones leave the list. While a level loads or the camera's
 // zoom pauses play the timers stand still; level start and completion leave them alone, so a
-// skill keeps counting in the win view and finishes in the next level.
+// skill keeps counting in the win view and finishes in the next level. Level start prepares the
+// skills' effects.
 
 #include <memory>
 #include <vector>
@@ -39,7 +40,8 @@ public:
 
 private:
     void AddSkillCommand(std::unique_ptr<GameLogic::Skill::SkillCommand> command);
-    void OnLevelStart() {}
+    // Prepares what the skills show in play (the magnet's effect), so that playing one builds nothing.
+    void OnLevelStart();
     void OnLevelComplete() {}
 
     std::vector<std::unique_ptr<GameLogic::Skill::SkillCommand>> _activeSkills;

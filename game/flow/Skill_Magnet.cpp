@@ -8,6 +8,14 @@
 
 namespace GameLogic::Skill {
 
+void Skill_Magnet::Prepare() {
+    LevelPool::Instance().Prepare(EffectName, 1);
+    LevelManager* lm = LevelManager::Instance();
+    Units::Player* player = lm ? lm->Player.Get() : nullptr;
+    if (Engine::Transform* trigger = player ? player->GetTransform().Find(TriggerPath) : nullptr)
+        trigger->ReserveChildren(trigger->ChildCount() + 1);
+}
+
 void Skill_Magnet::Begin() {
     LevelManager* lm = LevelManager::Instance();
     Units::Player* player = lm ? lm->Player.Get() : nullptr;

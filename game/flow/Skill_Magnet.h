@@ -22,6 +22,10 @@ public:
     static constexpr std::string_view EffectName = "P_Attract";
     static constexpr std::string_view TriggerPath = "EatTrigger";  // under the player's node
 
+    // At level start: the effect's pool gets a copy and the player's trigger room for it, so that
+    // a magnet played in the level builds nothing.
+    static void Prepare();
+
     void Begin() override;
     void Interrapt() override;
     void ActiveComplete() override;

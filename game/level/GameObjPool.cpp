@@ -1,5 +1,9 @@
 #include "game/level/GameObjPool.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/anim/Animator.h"
 #include "game/core/MDebug.h"
 
 namespace Extend::Pool {
@@ -32,7 +36,13 @@ SceneObject* GameObjPool::MakeCopy() {
         copy = Engine::Instantiate(*source, &parent);
     else if (mTempleteAsset)
         copy = Engine::Instantiate(*mTempleteAsset, &parent);
-    if (copy) copy->SetActive(true);
+    if (!copy) return nullptr;
+    copy->SetActive(true);
+    // The copy's animators take up their controllers now, while the pool is being filled, rather
+    // than on their first frame in play.
+    std::vector<Engine::Animator*> animators;
+    copy->GetComponentsInChildren(animators, true);
+    for (Engine::Animator* animator : animators) animator->Prepare();
     return copy;
 }
 
@@ -96,6 +106,15 @@ bool GameObjPool::Recycle(SceneObject* obj) {
     obj->GetTransform().SetPosition({-10000.0f, 0.0f, 0.0f});
     mPool.emplace_back(obj);
     return true;
+}
+
+void GameObjPool::Reserve(int count) {
+    mPool.reserve(static_cast<size_t>(std::max(count, 0)));
+    while (static_cast<int>(mPool.size()) < count) {
+        SceneObject* copy = MakeCopy();
+        if (!copy) break;
+        mPool.emplace_back(copy);
+    }
 }
 
 void GameObjPool::CleanPool() {

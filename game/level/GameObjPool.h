@@ -28,8 +28,17 @@ public:
     Engine::SceneObject* Spawn(bool createIfEmpty = true);
     // Takes an object back; false for nullptr.
     bool Recycle(Engine::SceneObject* obj);
+    // Makes copies until at least `count` objects are idle (the size limit does not change).
+    void Reserve(int count);
     // Destroys the idle objects.
     void CleanPool();
+
+    // Calls f(SceneObject&) for every idle object, so an owner can prepare its copies.
+    template <class F>
+    void ForEachIdle(F&& f) const {
+        for (const Engine::Handle<Engine::SceneObject>& h : mPool)
+            if (Engine::SceneObject* o = h.Get()) f(*o);
+    }
 
     int MaxCount() const { return mMaxCount; }
     size_t IdleCount() const { return mPool.size(); }

@@ -19,6 +19,9 @@ public:
     const std::vector<glm::vec2>* GetPath() const override { return &Path; }
 
 protected:
+    // The base preparation, then the path entry in the unit's tree, written as the tree's path
+    // step writes it on every run, so that the first run rewrites it in place.
+    void PrepareUnit(Units::Enemy& enemy) override;
     // The base spawn, then the enemy's Attack.
     Units::Enemy* SpawnUnit() override;
 };

@@ -60,6 +60,9 @@ void UnitSpawnerBase::Init() {
     _units.reserve(static_cast<size_t>(std::max(MaxUnitCount, 1)));
     // Copies are made from the template asset itself, never from a unit that has been in play.
     _unitPool = Extend::Pool::GameObjPool::CreateFromResourceObj(UnitPrefab, MaxUnitCount);
+    _unitPool->ForEachIdle([this](Engine::SceneObject& obj) {
+        if (Enemy* enemy = obj.GetComponent<Enemy>()) PrepareUnit(*enemy);
+    });
     GameLayerControl* ctrl = CurrentLayerControl();
     _gameLayerControl = ctrl;
     if (ctrl) {
@@ -134,6 +137,11 @@ void UnitSpawnerBase::OnFrame() {
         SpawnUnit();
         _spawnTimeFactor = Interval;
     }
+}
+
+void UnitSpawnerBase::PrepareUnit(Enemy& enemy) {
+    // The spawn's Init keeps the tree its unit already has.
+    if (BehaviorAsset) enemy.ActionCtrl().Init(&enemy, BehaviorAsset.get());
 }
 
 Enemy* UnitSpawnerBase::SpawnUnit() {

@@ -114,6 +114,9 @@ public:
     void SetActiveLayer(glm::vec2 value) { ActiveLayer = glm::ivec2(value); }
 
 protected:
+    // Readies an idle copy at level load, when the pool is made, so that its first spawn in play
+    // builds nothing: here its behaviour tree.
+    virtual void PrepareUnit(Units::Enemy& enemy);
     // Makes one unit: the base spawn below. Returns the unit, or nullptr when a kind declines or
     // no copy could be had.
     //   pooled copy → draw order, random tint → layer range, weights, speeds → scale and position

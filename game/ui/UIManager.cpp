@@ -1,6 +1,7 @@
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -180,17 +181,26 @@ void UIManager::DoShowGameUI(Engine::SceneObject* view, UIBase* ui, bool isNew, 
 void UIManager::CloseGameUI(std::string_view UIName, UICloseDone callback) {
     if (!IsTheUIShowing(UIName)) return;
     UIBase* ui = GetGameUI(UIName);
-    std::string name(UIName);
-    auto done = [this, name, callback = std::move(callback)] {
-        if (Engine::SceneObject* view = GetViewObject(name)) view->SetActive(false);
-        RemoveFromShowing(name);
-        if (callback) callback();
-    };
+    const uint32_t id = _nextCloseId;
+    _nextCloseId = _nextCloseId == UINT32_MAX ? 1 : _nextCloseId + 1;
+    _closing.push_back(PendingClose{id, std::string(UIName), std::move(callback)});
+    auto done = [this, id] { FinishClose(id); };
     if (!ui) {
         done();
         return;
     }
     ui->CloseUI(done);
+}
+
+void UIManager::FinishClose(uint32_t closeId) {
+    const auto it = std::find_if(_closing.begin(), _closing.end(),
+                                 [closeId](const PendingClose& c) { return c.Id == closeId; });
+    if (it == _closing.end()) return;
+    PendingClose close = std::move(*it);
+    _closing.erase(it);
+    if (Engine::SceneObject* view = GetViewObject(close.Name)) view->SetActive(false);
+    RemoveFromShowing(close.Name);
+    if (close.Callback) close.Callback();
 }
 
 void UIManager::FinishDestroy(const std::string& UIName) {
@@ -262,6 +272,7 @@ void UIManager::ResetForTests() {
     _mViewDic.clear();
     _openedView.clear();
     _showingView.clear();
+    _closing.clear();
     _currentView_Name.clear();
     _bottomUITransform.Reset();
     _midUITransform.Reset();

@@ -13,6 +13,7 @@
 
 #include <any>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ class UIManager : public Singleton<UIManager> {
 public:
     static constexpr std::string_view LogTag = "Qop";
 
-    UIManager() = default;
+    UIManager() { _closing.reserve(InitialClosing); }
 
     std::string respath = "Prefabs/UI/";
 
@@ -88,6 +89,20 @@ private:
     // Closes (when showing) and then drops the view; a hidden view is dropped at once.
     void DestroyView(std::string_view UIName);
     void FinishDestroy(const std::string& UIName);
+    // The end of a close: hides the view, takes it off the showing list and calls the caller's
+    // callback. Runs once per close; a second call of the same close does nothing.
+    void FinishClose(uint32_t closeId);
+
+    // Closes under way. Kept here rather than in the animation's callback, so that the callback
+    // holds two words and closing a view in play allocates nothing.
+    struct PendingClose {
+        uint32_t Id = 0;
+        std::string Name;
+        UICloseDone Callback;
+    };
+    static constexpr size_t InitialClosing = 8;
+    std::vector<PendingClose> _closing;
+    uint32_t _nextCloseId = 1;
 
     std::string _currentView_Name;
     std::map<std::string, Engine::Handle<Engine::SceneObject>, std::less<>> _mViewDic;

@@ -41,6 +41,9 @@ void PlayerEatDetector::OnDestroyed() {
 void PlayerEatDetector::OnLevelStart() {
     LevelUnits* container = CurrentContainer();
     _gameLayerControl = container ? container->GameLayerCtrl.Get() : nullptr;
+    // Room for every creature of the level as a candidate, so that building the list in play
+    // does not grow it.
+    if (container) _canEatUnits.reserve(container->Units.capacity());
     ActiveDetector(true, DefaultInterval);
 }
 

@@ -33,6 +33,11 @@ PlayerEatPerformance::~PlayerEatPerformance() {
     for (auto& record : EatPerformances) Extend::Pool::ObjectPool::Recycle(std::move(record));
 }
 
+void PlayerEatPerformance::OnCreated() {
+    for (size_t n = Extend::Pool::ObjectPool::IdleCount<EatPerformance>(); n < Capacity; ++n)
+        Extend::Pool::ObjectPool::Recycle(std::make_unique<EatPerformance>());
+}
+
 void PlayerEatPerformance::PerformanceEat(Engine::Transform* mouth, Enemy* enemy) {
     if (!enemy) return;
     std::unique_ptr<EatPerformance> record = Extend::Pool::ObjectPool::Spawn<EatPerformance>();

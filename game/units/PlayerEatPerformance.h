@@ -30,9 +30,15 @@ public:
     // In start order.
     std::vector<std::unique_ptr<EatPerformance>> EatPerformances;
 
-    PlayerEatPerformance() { EatPerformances.reserve(16); }
+    // Swallows under way at once that need no allocation.
+    static constexpr size_t Capacity = 16;
+
+    PlayerEatPerformance() { EatPerformances.reserve(Capacity); }
     ~PlayerEatPerformance() override;
 
+    // Tops the object pool up to Capacity spare records, so that the first eats of a level take
+    // spares instead of making them.
+    void OnCreated() override;
     void PerformanceEat(Engine::Transform* mouth, Enemy* enemy);
     void OnFrame() override;
 };

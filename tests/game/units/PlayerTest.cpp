@@ -152,9 +152,12 @@ TEST_F(PlayerTest, SwallowPullsTheCreatureIntoTheMouthAndEndsItAfterOneSecond) {
     CountingSpawner* spawner = MakeSpawner();
     Enemy* e = MakeEnemy("Fish", {0.9f, 0.0f}, 5);
     e->Init(spawner, tree.get());
+    // The player keeps spare records in the pool from its creation on: the swallow takes one.
+    const size_t spares = ObjectPoolIdle();
+    EXPECT_GE(spares, GameLogic::Units::PlayerEatPerformance::Capacity);
     Frames(1);
     ASSERT_TRUE(e->IsBeingEat);
-    EXPECT_EQ(ObjectPoolIdle(), 0u);
+    EXPECT_EQ(ObjectPoolIdle(), spares - 1);
     Seconds(0.5f);
     EXPECT_FALSE(e->IsDead);
     EXPECT_LT(e->GetTransform().LocalScale().x, 0.5f);
@@ -166,7 +169,7 @@ TEST_F(PlayerTest, SwallowPullsTheCreatureIntoTheMouthAndEndsItAfterOneSecond) {
     const glm::vec3 mouth = player->MouthPos->Position();
     EXPECT_NEAR(e->GetTransform().Position().x, mouth.x, 1e-4f);
     EXPECT_NEAR(e->GetTransform().Position().y, mouth.y, 1e-4f);
-    EXPECT_EQ(ObjectPoolIdle(), 1u);  // the record went back to the pool
+    EXPECT_EQ(ObjectPoolIdle(), spares);  // the record went back to the pool
 }
 
 TEST_F(PlayerTest, SwallowOfACreatureDestroyedMeanwhileEndsQuietly) {
