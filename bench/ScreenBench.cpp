@@ -164,10 +164,11 @@ void BM_ScreenFrame(benchmark::State& state, EScreen screen, int settle) {
     GameRun::Draw();  // and what is drawn again the same way is prepared for that
     const size_t calls = Gobble::Test::AllocationCount(Gobble::Test::EHeapCalls::All);
     for (auto _ : state) GameRun::Draw();
+    const size_t drawn = Gobble::Test::AllocationCount(Gobble::Test::EHeapCalls::All) - calls;
     state.counters["budget ms"] = kBudgetMs;
     // Drawing an unchanged screen again allocates nothing, in our code or the backend's.
     state.counters["heap calls/frame"] =
-        static_cast<double>(Gobble::Test::AllocationCount(Gobble::Test::EHeapCalls::All) - calls) /
+        static_cast<double>(drawn) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 

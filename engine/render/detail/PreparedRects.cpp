@@ -123,7 +123,7 @@ void PreparedRects::Clear() {
     _bytes = 0;
 }
 
-bool PreparedRects::Render(const PreparedKey& key, const Texture::Impl* texture, bool& opaque) {
+bool PreparedRects::Render(const PreparedKey& key, const Texture::Impl* texture, int& alpha) {
     const int w = key.Width, h = key.Height;
     _pixels.resize(BytesOf(key));
     uint8_t* out = _pixels.data();
@@ -131,7 +131,7 @@ bool PreparedRects::Render(const PreparedKey& key, const Texture::Impl* texture,
     if (key.TextureId == 0) {
         const uint8_t c[4] = {key.Tint.r, key.Tint.g, key.Tint.b, key.Tint.a};
         for (size_t i = 0; i < count; ++i) std::memcpy(out + i * 4, c, 4);
-        opaque = key.Tint.a == 255;
+        alpha = key.Tint.a;
         return true;
     }
     if (!texture || texture->Id != key.TextureId) return false;
@@ -173,7 +173,7 @@ bool PreparedRects::Render(const PreparedKey& key, const Texture::Impl* texture,
     // The tint as the backend applies it on every draw: each channel times the tint's, over 255.
     const bool tinted = key.Tint.r != 255 || key.Tint.g != 255 || key.Tint.b != 255 || key.Tint.a != 255;
     const unsigned tr = key.Tint.r, tg = key.Tint.g, tb = key.Tint.b, ta = key.Tint.a;
-    unsigned alphaAnd = 255;
+    unsigned lowest = 255, highest = 0;
     for (size_t i = 0; i < count; ++i) {
         uint8_t* p = out + i * 4;
         if (tinted) {
@@ -182,9 +182,10 @@ bool PreparedRects::Render(const PreparedKey& key, const Texture::Impl* texture,
             p[2] = static_cast<uint8_t>(p[2] * tb / 255u);
             p[3] = static_cast<uint8_t>(p[3] * ta / 255u);
         }
-        alphaAnd &= p[3];
+        lowest = std::min<unsigned>(lowest, p[3]);
+        highest = std::max<unsigned>(highest, p[3]);
     }
-    opaque = alphaAnd == 255;
+    alpha = lowest == highest ? static_cast<int>(lowest) : -1;
     return true;
 }
 
@@ -193,11 +194,20 @@ SDL_Texture* PreparedRects::Acquire(int entry, SDL_Renderer* renderer, const Tex
     Entry& e = _entries[static_cast<size_t>(entry)];
     const uint64_t version = texture ? texture->Version + 1 : 1;  // 0: never made
     if (e.Tex && e.Version == version) return e.Tex;
-    bool opaque = false;
-    if (!Render(e.Key, texture, opaque)) return nullptr;
+    int alpha = -1;
+    if (!Render(e.Key, texture, alpha)) return nullptr;
+    // An image of one opacity throughout (a translucent fill, a sprite faded as a whole) goes to the
+    // backend without an alpha channel and with that opacity for the whole image: it blends that
+    // three times faster than per-pixel opacity, and exactly as it blends a fill. One without any
+    // translucency is copied without blending.
+    const Uint32 format = alpha >= 0 && alpha < 255 ? SDL_PIXELFORMAT_XBGR8888 : SDL_PIXELFORMAT_RGBA32;
+    if (e.Tex && e.Format != format) {
+        SDL_DestroyTexture(e.Tex);
+        e.Tex = nullptr;
+    }
     if (!e.Tex) {
-        e.Tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, e.Key.Width,
-                                  e.Key.Height);
+        // Both formats keep a pixel's bytes in the same order, the alpha byte ignored by one.
+        e.Tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, e.Key.Width, e.Key.Height);
         if (!e.Tex) {
             Log::Error(std::string("RenderDevice: cannot prepare a ") + std::to_string(e.Key.Width) + "x" +
                        std::to_string(e.Key.Height) + " image: " + SDL_GetError());
@@ -205,9 +215,11 @@ SDL_Texture* PreparedRects::Acquire(int entry, SDL_Renderer* renderer, const Tex
             e.Failed = true;
             return nullptr;
         }
+        e.Format = format;
     }
     SDL_UpdateTexture(e.Tex, nullptr, _pixels.data(), e.Key.Width * 4);
-    SDL_SetTextureBlendMode(e.Tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(e.Tex, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(e.Tex, static_cast<Uint8>(format == SDL_PIXELFORMAT_XBGR8888 ? alpha : 255));
     e.Version = version;
     return e.Tex;
 }

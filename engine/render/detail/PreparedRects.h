@@ -9,7 +9,8 @@
 // buttons, shaded text, a full-screen shade), so such a rectangle is prepared once: its texels
 // scaled to the drawn size, mirrored and tinted the way the backend would do it on every draw (or,
 // for a translucent fill, an image of its colour), kept as a backend texture and then copied as it
-// is. A prepared image without any translucent pixel is copied without blending at all.
+// is. A prepared image without any translucent pixel is copied without blending at all, one of a
+// single opacity throughout is blended with that opacity for the whole image.
 
 #include <SDL.h>
 
@@ -74,6 +75,7 @@ private:
         bool Failed = false;  // the backend refused its texture: drawn directly from then on
         SDL_Texture* Tex = nullptr;
         uint64_t Version = 0;  // of the texture it was made from
+        Uint32 Format = 0;     // of Tex
     };
 
     static uint64_t HashOf(const PreparedKey& key);
@@ -87,7 +89,8 @@ private:
     void IndexInsert(int entry);
     void IndexRemove(int entry);
     // Fills _pixels with the prepared image of `key`; false when `texture` cannot give it.
-    bool Render(const PreparedKey& key, const Texture::Impl* texture, bool& opaque);
+    // `alpha` receives the opacity every pixel of it has, or -1 when they differ.
+    bool Render(const PreparedKey& key, const Texture::Impl* texture, int& alpha);
 
     std::vector<Entry> _entries;
     std::vector<int32_t> _index;

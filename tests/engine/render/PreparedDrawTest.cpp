@@ -123,6 +123,11 @@ TEST_F(PreparedDrawTest, LaterFramesLookLikeTheFirst) {
              d.SubmitQuad(stripes.get(), {-100, -50, 400, 200}, {0, 0, 1, 1}, Color::White());
          },
          1},
+        {"an opaque image faded as a whole",
+         [&](RenderDevice& d) {
+             d.SubmitQuad(stripes.get(), {15, 15, 160, 60}, {0, 0, 1, 1}, Color(0.8f, 1, 1, 0.45f));
+         },
+         1},
         {"a translucent fill",
          [&](RenderDevice& d) {
              d.FillRect({30, 20, 100, 50}, Color(0, 0.5f, 1, 0.4f));
