@@ -20,9 +20,10 @@ BTTree::~BTTree() {
 
 void BTTree::operator delete(BTTree* tree, std::destroying_delete_t) {
     std::shared_ptr<TreePlan> plan = std::move(tree->_plan);
+    const size_t size = tree->_blockSize;
     std::destroy_at(tree);
     if (plan)
-        plan->Give(tree);
+        plan->Give(tree, size);
     else
         ::operator delete(tree);
 }
@@ -47,7 +48,14 @@ void* TreePlan::Take() {
     return block;
 }
 
-void TreePlan::Give(void* block) { _spare.push_back(block); }
+void TreePlan::Give(void* block, size_t size) {
+    if (size != BlockSize) {
+        ::operator delete(block);
+        --_blocks;
+        return;
+    }
+    _spare.push_back(block);
+}
 
 void TreePlan::Reserve(size_t count) {
     if (_spare.size() >= count) return;

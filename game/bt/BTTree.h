@@ -99,8 +99,9 @@ public:
 private:
     friend class BTTreeManager;
     TreeNodeList _nodes;
-    // The plan of the block this tree heads; null for a tree allocated on its own.
+    // The plan of the block this tree heads and the block's size; null for a tree allocated on its own.
     std::shared_ptr<TreePlan> _plan;
+    uint32_t _blockSize = 0;
 };
 
 }  // namespace BT

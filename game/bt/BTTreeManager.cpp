@@ -166,6 +166,11 @@ std::unique_ptr<BTTree> BTTreeManager::Build(const TreeInfo& treeAsset, const st
     void* block = plan->Take();
     std::unique_ptr<BTTree> tree(std::construct_at(static_cast<BTTree*>(block)));
     tree->_plan = plan;
+    tree->_blockSize = static_cast<uint32_t>(plan->BlockSize);
+    if (plan->TriggerHandlersOffset != 0)
+        tree->blackboard.OnTriggerBegin.Lend(At<std::byte>(block, plan->TriggerHandlersOffset));
+    if (plan->CollisionHandlersOffset != 0)
+        tree->blackboard.OnCollisionBegin.Lend(At<std::byte>(block, plan->CollisionHandlersOffset));
     tree->blackboard.UseStorage(At<Blackboard::Slot>(block, plan->SlotsOffset), plan->SlotCount,
                                 At<std::byte>(block, plan->RoomOffset), plan->RoomBytes);
     TreeNodeList& list = tree->_nodes;
@@ -243,6 +248,24 @@ std::unique_ptr<BTTree> BTTreeManager::Build(const TreeInfo& treeAsset, const st
         list._plan = plan.get();
     }
     tree->Root->Activate(tree->blackboard);
+    if (report) {
+        // Nodes that subscribe to a contact event when activated get room for its handlers in the
+        // later trees' blocks.
+        using TriggerHandlers = decltype(tree->blackboard.OnTriggerBegin)::Handlers;
+        using CollisionHandlers = decltype(tree->blackboard.OnCollisionBegin)::Handlers;
+        if (tree->blackboard.OnTriggerBegin.HasHandlers()) {
+            plan->TriggerHandlersOffset =
+                static_cast<uint32_t>(AlignUp(plan->BlockSize, alignof(TriggerHandlers)));
+            plan->BlockSize =
+                AlignUp(plan->TriggerHandlersOffset + sizeof(TriggerHandlers), alignof(std::max_align_t));
+        }
+        if (tree->blackboard.OnCollisionBegin.HasHandlers()) {
+            plan->CollisionHandlersOffset =
+                static_cast<uint32_t>(AlignUp(plan->BlockSize, alignof(CollisionHandlers)));
+            plan->BlockSize =
+                AlignUp(plan->CollisionHandlersOffset + sizeof(CollisionHandlers), alignof(std::max_align_t));
+        }
+    }
     return tree;
 }
 

@@ -48,8 +48,9 @@ struct TreePlan {
 
     // A spare block, or a new one.
     void* Take();
-    // Keeps the block of a tree that went away for the next tree.
-    void Give(void* block);
+    // Keeps the block of a tree that went away for the next tree (a block of another size than
+    // the plan's, made before the plan grew, is freed).
+    void Give(void* block, size_t size);
     // Makes spare blocks until `count` are at hand.
     void Reserve(size_t count);
     // Frees the spare blocks.
@@ -63,6 +64,10 @@ struct TreePlan {
     uint32_t SlotCount = 0;
     uint32_t RoomOffset = 0;  // the blackboard's entries
     uint32_t RoomBytes = 0;
+    // Room for the blackboard's contact-event handlers, after everything else; 0 for none. Given
+    // once the first tree of the asset showed that its nodes subscribe when activated.
+    uint32_t TriggerHandlersOffset = 0;
+    uint32_t CollisionHandlersOffset = 0;
     size_t BlockSize = 0;
     int32_t RootIndex = -1;
 

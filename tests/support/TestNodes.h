@@ -11,6 +11,7 @@
 #include "game/bt/ActionBase.h"
 #include "game/bt/ConditionBase.h"
 #include "game/bt/RegisterTypes.h"
+#include "game/bt/blackboard/Blackboard.h"
 
 namespace BTTest {
 
@@ -83,8 +84,25 @@ protected:
     }
 };
 
+// Counts the contacts its blackboard raises, subscribed from activation to destruction, as
+// contact conditions do.
+class ContactAction : public BT::ActionBase {
+public:
+    ~ContactAction() override {
+        if (_subscription != 0) GetBlackboard()->OnCollisionBegin.Unsubscribe(_subscription);
+    }
+    void Init() override {
+        _subscription =
+            GetBlackboard()->OnCollisionBegin.Subscribe([this](const Engine::Collision2D&) { ++Contacts; });
+    }
+    int Contacts = 0;
+
+private:
+    uint32_t _subscription = 0;
+};
+
 // Registers the engine's tree types and these test nodes ("BTTest.RecordingAction" with the public
-// fields Name, Default and Precondition; "BTTest.CountingAction" with Period).
+// fields Name, Default and Precondition; "BTTest.CountingAction" with Period; "BTTest.ContactAction").
 inline void RegisterTestTypes() {
     BT::RegisterTypes();
     Engine::TypeRegistry::Register<RecordingAction, BT::ActionBase>("BTTest.RecordingAction")
@@ -93,6 +111,7 @@ inline void RegisterTestTypes() {
         .Field("Precondition", &RecordingAction::Precondition);
     Engine::TypeRegistry::Register<CountingAction, BT::ActionBase>("BTTest.CountingAction")
         .Field("Period", &CountingAction::Period);
+    Engine::TypeRegistry::Register<ContactAction, BT::ActionBase>("BTTest.ContactAction");
 }
 
 }  // namespace BTTest

@@ -368,6 +368,27 @@ TEST_F(TreeManagerTest, CreationFromAPreparedAssetMakesNoHeapCallWithABlockAtHan
     EXPECT_EQ(*trees[0]->blackboard.GetReferenceData<float>(1004), 2.5f) << "the variables of a reused block";
     manager.ReleaseSpares(*asset);
 
+    // A node that subscribes to a contact event when activated: the first tree shows it, and the
+    // later trees' blocks hold the handlers too.
+    BT::TreeInfo contacts;
+    contacts.NodeList = {Record(1, 0, "BT.Parallel_Endless"), Record(2, 1, "BTTest.ContactAction")};
+    contacts.SetResourcePath("Trees/Contacts");
+    std::unique_ptr<BT::BTTree> first = manager.CreateTree(contacts);
+    ASSERT_NE(first, nullptr);
+    manager.CreateTree(contacts).reset();  // a block of the grown size, left spare
+    {
+        Gobble::Test::AllocScope scope(Gobble::Test::EHeapCalls::All);
+        trees.push_back(manager.CreateTree(contacts));
+        EXPECT_EQ(scope.Count(), 0u);
+    }
+    const auto* contact = reinterpret_cast<const Engine::Collision2D*>(&trees);  // never dereferenced
+    for (BT::BTTree* t : {first.get(), trees.back().get()}) {
+        t->OnCollisionBegin(*contact);
+        EXPECT_EQ(dynamic_cast<BTTest::ContactAction&>(*t->Nodes()[1]).Contacts, 1);
+    }
+    first.reset();  // its block, made before the plan grew, is freed rather than kept
+    trees.clear();
+
     BT::TreeInfo inCode = SequenceAsset();
     Engine::LogCapture capture;
     EXPECT_FALSE(manager.Reserve(inCode, 2)) << "a tree made in code is prepared on every creation";
