@@ -178,6 +178,48 @@ struct RenderDevice::Impl {
         }
         return Prepared.Use(key, Frame);
     }
+
+    // The same for a turned quad of four vertices from `base` (its triangles in `order`), whose
+    // image is copied to `dst`. The quad's shape is taken on a 1/256-pixel grid and its position
+    // to the nearest pixel, like an upright rectangle's edges: the same sprite moved without
+    // turning is drawn from the same image.
+    int32_t PreparedTurnedFor(int base, std::span<const int32_t> order, const Texture::Impl* tex,
+                              SDL_Rect& dst) {
+        if (!Software) return -1;
+        const SDL_Vertex* v = &Vertices[static_cast<size_t>(base)];
+        const SDL_Color tint = v[0].color;
+        for (int i = 1; i < 4; ++i)
+            if (v[i].color.r != tint.r || v[i].color.g != tint.g || v[i].color.b != tint.b ||
+                v[i].color.a != tint.a)
+                return -1;
+        if (tint.a == 0) return -2;
+        PreparedKey key;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            const float x = std::round((v[i].position.x - v[0].position.x) * 256.0f) / 256.0f;
+            const float y = std::round((v[i].position.y - v[0].position.y) * 256.0f) / 256.0f;
+            key.Corners[i * 2] = x, key.Corners[i * 2 + 1] = y;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            key.UVs[i * 2] = v[i].tex_coord.x, key.UVs[i * 2 + 1] = v[i].tex_coord.y;
+        }
+        if (!(x1 - x0 < 16384.0f && y1 - y0 < 16384.0f)) return -1;  // also refuses NaN
+        const float left = std::floor(x0), top = std::floor(y0);
+        key.Width = std::max(1, static_cast<int>(std::ceil(x1 - left)));
+        key.Height = std::max(1, static_cast<int>(std::ceil(y1 - top)));
+        const int64_t area = int64_t{key.Width} * key.Height;
+        if (area < PreparedRects::kMinArea || area > PreparedRects::kMaxArea) return -1;
+        for (int i = 0; i < 4; ++i) key.Corners[i * 2] -= left, key.Corners[i * 2 + 1] -= top;
+        for (int k = 0; k < 6; ++k) key.Order[k] = static_cast<uint8_t>(order[static_cast<size_t>(k)]);
+        const float atX = std::round(v[0].position.x) + left, atY = std::round(v[0].position.y) + top;
+        if (!(std::fabs(atX) < 1e8f && std::fabs(atY) < 1e8f)) return -1;
+        dst = {static_cast<int>(atX), static_cast<int>(atY), key.Width, key.Height};
+        if (dst.x >= ScreenW || dst.y >= ScreenH || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return -2;
+        key.Turned = true;
+        key.TextureId = tex->Id;
+        key.Smooth = tex->Smooth;
+        key.Tint = tint;
+        return Prepared.Use(key, Frame);
+    }
 };
 
 // ---- Image ----
@@ -438,6 +480,21 @@ void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertic
             largest = std::max(largest, std::fabs(e1.x * e2.y - e1.y * e2.x));
         }
         splits = BackendGeometry::SplitsFor(largest, std::max(tex->Width, tex->Height));
+    }
+    // A sprite at an angle: two triangles on four corners.
+    BackendGeometry::Rectangle upright;
+    if (tex && splits == 0 && triangles == 2 && vertices.size() == 4 &&
+        !BackendGeometry::FindRectangle(d.Vertices, base, indices.data(), indices.data() + 3, tex, upright)) {
+        SDL_Rect dst{};
+        const int32_t entry = d.PreparedTurnedFor(base, indices.first(6), tex, dst);
+        if (entry == -2) return;
+        if (entry >= 0) {
+            Impl::Item blit = item;
+            blit.Blit = static_cast<int32_t>(d.Blits.size());
+            d.Blits.push_back({dst, entry});
+            d.Items.push_back(blit);
+            return;
+        }
     }
     for (size_t t = 0; t < triangles; ++t) {
         const int32_t* tri = &indices[t * 3];

@@ -46,7 +46,19 @@ uint64_t PreparedRects::HashOf(const PreparedKey& k) {
     mix((static_cast<uint64_t>(static_cast<uint32_t>(k.Texels.w)) << 32) | static_cast<uint32_t>(k.Texels.h));
     mix((static_cast<uint64_t>(static_cast<uint32_t>(k.Width)) << 32) | static_cast<uint32_t>(k.Height));
     mix((uint64_t{k.Tint.r} << 24) | (uint64_t{k.Tint.g} << 16) | (uint64_t{k.Tint.b} << 8) | k.Tint.a);
-    mix((k.FlipX ? 1u : 0u) | (k.FlipY ? 2u : 0u) | (k.Smooth ? 4u : 0u));
+    mix((k.FlipX ? 1u : 0u) | (k.FlipY ? 2u : 0u) | (k.Smooth ? 4u : 0u) | (k.Turned ? 8u : 0u));
+    if (k.Turned) {
+        for (int i = 0; i < 8; i += 2) {
+            uint32_t a = 0, b = 0;
+            std::memcpy(&a, &k.Corners[i], 4), std::memcpy(&b, &k.Corners[i + 1], 4);
+            mix((uint64_t{a} << 32) | b);
+            std::memcpy(&a, &k.UVs[i], 4), std::memcpy(&b, &k.UVs[i + 1], 4);
+            mix((uint64_t{a} << 32) | b);
+        }
+        uint64_t order = 0;
+        std::memcpy(&order, k.Order, sizeof k.Order);
+        mix(order);
+    }
     return h;
 }
 
@@ -135,6 +147,16 @@ bool PreparedRects::Render(const PreparedKey& key, const Texture::Impl* texture,
         return true;
     }
     if (!texture || texture->Id != key.TextureId) return false;
+    if (key.Turned) {
+        if (!RenderTurned(key, *texture)) return false;
+        unsigned lowest = 255, highest = 0;
+        for (size_t i = 0; i < count; ++i) {
+            lowest = std::min<unsigned>(lowest, out[i * 4 + 3]);
+            highest = std::max<unsigned>(highest, out[i * 4 + 3]);
+        }
+        alpha = lowest == highest ? static_cast<int>(lowest) : -1;
+        return true;
+    }
     SDL_Rect texels = key.Texels;
     const SDL_Rect all{0, 0, texture->Width, texture->Height};
     if (texture->Pixels.size() < static_cast<size_t>(texture->Width) * texture->Height * 4u ||
@@ -187,6 +209,36 @@ bool PreparedRects::Render(const PreparedKey& key, const Texture::Impl* texture,
     }
     alpha = lowest == highest ? static_cast<int>(lowest) : -1;
     return true;
+}
+
+bool PreparedRects::RenderTurned(const PreparedKey& key, const Texture::Impl& texture) {
+    if (texture.Pixels.size() < static_cast<size_t>(texture.Width) * texture.Height * 4u) return false;
+    std::fill(_pixels.begin(), _pixels.end(), uint8_t{0});
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), key.Width, key.Height, 32,
+                                                             key.Width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    SDL_Texture* source = renderer
+                              ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                  texture.Width, texture.Height)
+                              : nullptr;
+    bool ok = source != nullptr;
+    if (ok) {
+        SDL_UpdateTexture(source, nullptr, texture.Pixels.data(), texture.Width * 4);
+        SDL_SetTextureScaleMode(source, key.Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i)
+            v[i] = {
+                {key.Corners[i * 2], key.Corners[i * 2 + 1]}, key.Tint, {key.UVs[i * 2], key.UVs[i * 2 + 1]}};
+        const int order[6] = {key.Order[0], key.Order[1], key.Order[2],
+                              key.Order[3], key.Order[4], key.Order[5]};
+        ok = SDL_RenderGeometry(renderer, source, v, 4, order, 6) == 0;
+        SDL_RenderFlush(renderer);
+    }
+    if (source) SDL_DestroyTexture(source);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (target) SDL_FreeSurface(target);
+    return ok;
 }
 
 SDL_Texture* PreparedRects::Acquire(int entry, SDL_Renderer* renderer, const Texture::Impl* texture) {

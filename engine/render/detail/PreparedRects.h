@@ -10,11 +10,13 @@
 // scaled to the drawn size, mirrored and tinted the way the backend would do it on every draw (or,
 // for a translucent fill, an image of its colour), kept as a backend texture and then copied as it
 // is. A prepared image without any translucent pixel is copied without blending at all, one of a
-// single opacity throughout is blended with that opacity for the whole image.
+// single opacity throughout is blended with that opacity for the whole image. A turned quad (a
+// sprite at an angle) is prepared likewise, as the image of its own rasterised triangles.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/detail/TextureImpl.h"
@@ -27,12 +29,20 @@ struct PreparedKey {
     int Width = 0, Height = 0;  // the drawn size in pixels
     SDL_Color Tint{};
     bool FlipX = false, FlipY = false, Smooth = false;
+    // A turned quad instead (Texels and the flips unused): its corners inside the image (x, y
+    // pairs, whole 1/256 pixels), their texture coordinates and the two triangles' corners.
+    bool Turned = false;
+    float Corners[8] = {};
+    float UVs[8] = {};
+    uint8_t Order[6] = {};
 
     bool operator==(const PreparedKey& o) const {
         return TextureId == o.TextureId && Texels.x == o.Texels.x && Texels.y == o.Texels.y &&
                Texels.w == o.Texels.w && Texels.h == o.Texels.h && Width == o.Width && Height == o.Height &&
                Tint.r == o.Tint.r && Tint.g == o.Tint.g && Tint.b == o.Tint.b && Tint.a == o.Tint.a &&
-               FlipX == o.FlipX && FlipY == o.FlipY && Smooth == o.Smooth;
+               FlipX == o.FlipX && FlipY == o.FlipY && Smooth == o.Smooth && Turned == o.Turned &&
+               std::memcmp(Corners, o.Corners, sizeof Corners) == 0 &&
+               std::memcmp(UVs, o.UVs, sizeof UVs) == 0 && std::memcmp(Order, o.Order, sizeof Order) == 0;
     }
 };
 
@@ -91,6 +101,9 @@ private:
     // Fills _pixels with the prepared image of `key`; false when `texture` cannot give it.
     // `alpha` receives the opacity every pixel of it has, or -1 when they differ.
     bool Render(const PreparedKey& key, const Texture::Impl* texture, int& alpha);
+    // A turned quad drawn into _pixels by a software renderer of its own, as the backend would
+    // draw it onto the screen but copying instead of blending.
+    bool RenderTurned(const PreparedKey& key, const Texture::Impl& texture);
 
     std::vector<Entry> _entries;
     std::vector<int32_t> _index;

@@ -69,6 +69,16 @@ std::vector<uint8_t> Pixels8x8(Color32 c) {
     return px;
 }
 
+// A square turned on its corner-ish: corners on whole pixels, at `at` plus (dx, dy).
+void TurnedQuad(RenderDevice& d, const Texture* tex, Color tint, float dx = 0, float dy = 0) {
+    const Vertex v[4] = {{{100 + dx, 20 + dy}, {0, 0}, tint},
+                         {{140 + dx, 40 + dy}, {1, 0}, tint},
+                         {{120 + dx, 80 + dy}, {1, 1}, tint},
+                         {{80 + dx, 60 + dy}, {0, 1}, tint}};
+    const int32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    d.Submit(tex, v, idx);
+}
+
 struct Case {
     const char* Name;
     std::function<void(RenderDevice&)> Draw;
@@ -128,6 +138,9 @@ TEST_F(PreparedDrawTest, LaterFramesLookLikeTheFirst) {
              d.SubmitQuad(stripes.get(), {15, 15, 160, 60}, {0, 0, 1, 1}, Color(0.8f, 1, 1, 0.45f));
          },
          1},
+        {"turned", [&](RenderDevice& d) { TurnedQuad(d, smooth.get(), Color::White()); }, 1},
+        {"turned, tinted and translucent",
+         [&](RenderDevice& d) { TurnedQuad(d, nearest.get(), Color(0.3f, 1, 0.6f, 0.7f)); }, 1},
         {"a translucent fill",
          [&](RenderDevice& d) {
              d.FillRect({30, 20, 100, 50}, Color(0, 0.5f, 1, 0.4f));
@@ -190,6 +203,18 @@ TEST_F(PreparedDrawTest, AClipCutsAPreparedRectangleWithoutMovingIt) {
             ASSERT_EQ(cut.At(x, y), inside ? whole.At(x, y) : backdrop.At(x, y))
                 << "(" << x << ", " << y << ")";
         }
+}
+
+// A sprite at an angle that moves without turning is drawn from the image prepared for it.
+TEST_F(PreparedDrawTest, ATurnedSpriteMovedByWholePixelsKeepsItsImage) {
+    auto smooth = Gradient(16, 8, true);
+    for (int i = 0; i < 3; ++i) Frame([&](RenderDevice& d) { TurnedQuad(d, smooth.get(), Color::White()); });
+    const Image here = Frame([&](RenderDevice& d) { TurnedQuad(d, smooth.get(), Color::White()); });
+    const Image moved = Frame([&](RenderDevice& d) { TurnedQuad(d, smooth.get(), Color::White(), 7, -3); });
+    EXPECT_EQ(device->PreparedDrawsThisFrame(), 1);
+    for (int y = 10; y < 90; ++y)
+        for (int x = 70; x < 150; ++x)
+            ASSERT_EQ(moved.At(x + 7, y - 3), here.At(x, y)) << "(" << x << ", " << y << ")";
 }
 
 // A sort key that brings a prepared rectangle between two parts of one batch keeps its place.
