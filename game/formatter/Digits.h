@@ -146,8 +146,23 @@ inline void Fill(char16_t* at, int64_t count, char16_t unit) {
 
 // Copies `count` units; sizes below 8 take two overlapping moves instead of a loop.
 inline void CopyUnits(char16_t* to, const char16_t* from, size_t count) {
-    if (count == 0) return;
-    if (count >= 8) {
+    if (count < 2) {
+        if (count != 0) *to = *from;
+    } else if (count < 4) {
+        uint32_t head = 0;
+        uint32_t tail = 0;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + count - 2, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + count - 2, &tail, sizeof tail);
+    } else if (count < 8) {
+        uint64_t head = 0;
+        uint64_t tail = 0;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + count - 4, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + count - 4, &tail, sizeof tail);
+    } else {
 #if defined(__SSE2__)
         size_t i = 0;
         for (; i + 8 <= count; i += 8) {
@@ -161,22 +176,6 @@ inline void CopyUnits(char16_t* to, const char16_t* from, size_t count) {
 #else
         std::memcpy(to, from, count * sizeof(char16_t));
 #endif
-    } else if (count >= 4) {
-        uint64_t head = 0;
-        uint64_t tail = 0;
-        std::memcpy(&head, from, sizeof head);
-        std::memcpy(&tail, from + count - 4, sizeof tail);
-        std::memcpy(to, &head, sizeof head);
-        std::memcpy(to + count - 4, &tail, sizeof tail);
-    } else if (count >= 2) {
-        uint32_t head = 0;
-        uint32_t tail = 0;
-        std::memcpy(&head, from, sizeof head);
-        std::memcpy(&tail, from + count - 2, sizeof tail);
-        std::memcpy(to, &head, sizeof head);
-        std::memcpy(to + count - 2, &tail, sizeof tail);
-    } else {
-        *to = *from;
     }
 }
 
@@ -189,11 +188,13 @@ inline bool IsBrace(char16_t unit) {
 // of the buffer `outEnd`, whichever comes first. True when it stopped at a brace, with room left.
 inline bool CopyLiteral(const char16_t*& p, const char16_t* e, char16_t*& out, char16_t* outEnd) {
     if (p == e || out == outEnd) return false;
-    if (IsBrace(*p)) return true;
-    // Literals between placeholders are often a single unit: it goes alone.
-    *out++ = *p++;
-    if (p == e || out == outEnd) return false;
-    if (IsBrace(*p)) return true;
+    // Placeholders often start the format or follow one another: no copy at all. Between two of
+    // them there is often a single separator.
+    if (IsBrace(p[0])) return true;
+    if (e - p >= 2 && outEnd - out >= 2 && IsBrace(p[1])) {
+        *out++ = *p++;
+        return true;
+    }
 #if defined(__SSE2__)
     const __m128i open = _mm_set1_epi16(static_cast<short>(u'{'));
     const __m128i close = _mm_set1_epi16(static_cast<short>(u'}'));

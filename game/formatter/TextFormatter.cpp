@@ -112,6 +112,28 @@ int TextFormatter::WriteArgs(std::span<char16_t> dst, int destIdx, std::u16strin
     char16_t* const outEnd = buffer + end;
     const char16_t* p = format.data();
     const char16_t* const e = p + format.size();
+    // Most formats are literal text and "{d}" placeholders of ints and texts: this loop needs
+    // nothing else. Anything more goes on in WriteFields from where this loop stopped.
+    while (Digits::CopyLiteral(p, e, out, outEnd)) {
+        if (*p != u'{' || e - p < 3 || p[2] != u'}') break;
+        const auto index = static_cast<unsigned>(p[1]) - u'0';
+        if (index >= static_cast<unsigned>(count)) break;
+        const ArgRef& arg = args[index];
+        if (arg.Kind == ArgRef::EKind::Int) {
+            if (Digits::WritePlainInt(out, outEnd, arg.Int) != 0) break;
+        } else if (arg.Kind == ArgRef::EKind::Text) {
+            Digits::CopyText(out, outEnd, arg.Text.Data, arg.Text.Size);
+        } else {
+            break;
+        }
+        p += 3;
+    }
+    if (p == e || out == outEnd) return static_cast<int>(out - buffer);
+    return WriteFields(buffer, out, outEnd, p, e, args, count);
+}
+
+int TextFormatter::WriteFields(char16_t* buffer, char16_t* out, char16_t* outEnd, const char16_t* p,
+                               const char16_t* e, const ArgRef* args, int count) {
     int64_t need = 0;
     while (Digits::CopyLiteral(p, e, out, outEnd)) {
         int index = 0;

@@ -147,6 +147,11 @@ private:
 
     static int WriteArgs(std::span<char16_t> dst, int destIdx, std::u16string_view format, const ArgRef* args,
                          int count);
+    // Every placeholder form, from `p` in the format and `out` in the buffer on; returns the result
+    // index as WriteArgs does.
+    [[gnu::noinline]] static int WriteFields(char16_t* buffer, char16_t* out, char16_t* outEnd,
+                                             const char16_t* p, const char16_t* e, const ArgRef* args,
+                                             int count);
 };
 
 }  // namespace Extend::Formatter

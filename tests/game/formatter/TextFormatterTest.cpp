@@ -276,6 +276,19 @@ TEST_F(SmallBuffer, LiteralRunsStopAtTheBraceAndAtTheEnd) {
         EXPECT_EQ(TextFormatter::Write(Buf(run), 0, std::u16string(30, u'c')), static_cast<int>(run));
         EXPECT_EQ(Contents(run), std::u16string(run, u'c'));
         EXPECT_TRUE(GuardsIntact(run)) << run;
+
+        // Full just before a brace: nothing more is read, so neither an escape nor a lone '}'
+        // after it counts; after a plain placeholder and after one with a spec alike.
+        for (const std::u16string_view head : {u"{0}", u"{0:0}"}) {
+            std::u16string full(head);
+            full.append(run, u'c').append(u"}}{{}");
+            std::u16string expected = u"7";
+            expected.append(run, u'c');
+            SetUp();
+            EXPECT_EQ(TextFormatter::Write(Buf(run + 1), 0, full, 7), static_cast<int>(run + 1)) << run;
+            EXPECT_EQ(Contents(run + 1), expected) << run;
+            EXPECT_TRUE(GuardsIntact(run + 1)) << run;
+        }
     }
 }
 
