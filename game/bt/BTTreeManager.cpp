@@ -1,6 +1,7 @@
 #include "game/bt/BTTreeManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -100,9 +101,10 @@ std::shared_ptr<TreePlan> MakePlan(const TreeInfo& treeAsset) {
             node.FieldCount = static_cast<uint32_t>(plan->Fields.size()) - node.FirstField;
         }
         if (node.ChildCount == 0) continue;
-        offset = AlignUp(offset, alignof(BTNode*));
+        // One pointer per child.
+        offset = AlignUp(offset, alignof(std::uintptr_t));
         node.KidsOffset = static_cast<uint32_t>(offset);
-        offset += node.ChildCount * sizeof(BTNode*);
+        offset += node.ChildCount * sizeof(std::uintptr_t);
         if (node.Type && kParallel && node.Type->IsSubclassOf(*kParallel)) {
             node.FlagsOffset = static_cast<uint32_t>(offset);
             offset += node.ChildCount;
