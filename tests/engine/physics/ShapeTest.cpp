@@ -146,6 +146,29 @@ TEST_F(ShapeTest, MirroredObjectsKeepTheirShapes) {
     EXPECT_NEAR(hit.Point.x, -0.5f, 1e-3f);
 }
 
+TEST_F(ShapeTest, ShapesFollowCodeMovesAfterOtherCollidersLeave) {
+    // The simulation lists its bodies and colliders in slots and fills a freed slot with the last
+    // one: the moved entries must keep following their own transforms, with and without a body.
+    SceneObject* first = MakeDisc("First", {0, 0}, 0.5f, Engine::EBodyType2D::Kinematic);
+    SceneObject* post = MakeBox("Post", {4, 0}, {1, 1});
+    SceneObject* fish = MakeDisc("Fish", {8, 0}, 0.5f, Engine::EBodyType2D::Kinematic);
+    SceneObject* rock = MakeBox("Rock", {12, 0}, {1, 1});
+    Steps(2);
+    Engine::World::DestroyNow(*first);
+    Engine::World::DestroyNow(*post);
+    Steps(1);
+    fish->GetTransform().SetLocalScale({3, 3, 1});  // radius 1.5
+    rock->GetTransform().SetPosition({12, 3, 0});
+    Steps(1);
+    RaycastHit2D hit;
+    ASSERT_EQ(Physics2D::Raycast({8, 5}, {0, -1}, 10, Physics2D::AllLayers, &hit, 1), 1);
+    EXPECT_NEAR(hit.Point.y, 1.5f, 1e-3f);
+    ASSERT_EQ(Physics2D::Raycast({12, -5}, {0, 1}, 20, Physics2D::AllLayers, &hit, 1), 1);
+    EXPECT_NEAR(hit.Point.y, 2.5f, 1e-3f);
+    EXPECT_EQ(HitsAt({-5, 0}, {1, 0}), 1);  // only the fish is left on the old line
+    EXPECT_EQ(Physics2D::BodyCount(), 1);
+}
+
 TEST_F(ShapeTest, BoundsFollowOffsetScaleAndRotation) {
     SceneObject* o = MakeBox("Box", {1, 1}, {2, 1});
     auto* box = o->GetComponent<Engine::BoxCollider2D>();
