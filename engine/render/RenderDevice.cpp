@@ -195,12 +195,12 @@ struct RenderDevice::Impl {
         if (tint.a == 0) return -2;
         PreparedKey key;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (int i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < 4; ++i) {
             const float x = std::round((v[i].position.x - v[0].position.x) * 256.0f) / 256.0f;
             const float y = std::round((v[i].position.y - v[0].position.y) * 256.0f) / 256.0f;
-            key.Corners[i * 2] = x, key.Corners[i * 2 + 1] = y;
+            key.Corners[2 * i] = x, key.Corners[2 * i + 1] = y;
             x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-            key.UVs[i * 2] = v[i].tex_coord.x, key.UVs[i * 2 + 1] = v[i].tex_coord.y;
+            key.UVs[2 * i] = v[i].tex_coord.x, key.UVs[2 * i + 1] = v[i].tex_coord.y;
         }
         if (!(x1 - x0 < 16384.0f && y1 - y0 < 16384.0f)) return -1;  // also refuses NaN
         const float left = std::floor(x0), top = std::floor(y0);
@@ -208,7 +208,7 @@ struct RenderDevice::Impl {
         key.Height = std::max(1, static_cast<int>(std::ceil(y1 - top)));
         const int64_t area = int64_t{key.Width} * key.Height;
         if (area < PreparedRects::kMinArea || area > PreparedRects::kMaxArea) return -1;
-        for (int i = 0; i < 4; ++i) key.Corners[i * 2] -= left, key.Corners[i * 2 + 1] -= top;
+        for (size_t i = 0; i < 4; ++i) key.Corners[2 * i] -= left, key.Corners[2 * i + 1] -= top;
         for (int k = 0; k < 6; ++k) key.Order[k] = static_cast<uint8_t>(order[static_cast<size_t>(k)]);
         const float atX = std::round(v[0].position.x) + left, atY = std::round(v[0].position.y) + top;
         if (!(std::fabs(atX) < 1e8f && std::fabs(atY) < 1e8f)) return -1;
@@ -622,8 +622,10 @@ void RenderDevice::Flush() {
             }
             drawGeometry();
             const Impl::Blit& blit = d.Blits[static_cast<size_t>(it.Blit)];
-            if (SDL_Texture* image = d.Prepared.Acquire(blit.Entry, d.Renderer, first.Tex)) {
-                SDL_RenderCopy(d.Renderer, image, nullptr, &blit.Dst);
+            SDL_Rect part{};
+            if (SDL_Texture* image = d.Prepared.Acquire(blit.Entry, d.Renderer, first.Tex, part)) {
+                const SDL_Rect dst{blit.Dst.x + part.x, blit.Dst.y + part.y, part.w, part.h};
+                SDL_RenderCopy(d.Renderer, image, nullptr, &dst);
                 ++d.PreparedDraws;
             }
         }

@@ -123,6 +123,8 @@ bool PreparedRects::Reserve(size_t bytes, uint32_t frame) {
 void PreparedRects::Release(Entry& e) {
     if (e.Tex) SDL_DestroyTexture(e.Tex);
     e.Tex = nullptr;
+    e.Version = 0;
+    e.Part = {};
     if (e.Chosen) _bytes -= BytesOf(e.Key);
     e.Chosen = false;
 }
@@ -227,9 +229,9 @@ bool PreparedRects::RenderTurned(const PreparedKey& key, const Texture::Impl& te
         SDL_SetTextureScaleMode(source, key.Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i)
+        for (size_t i = 0; i < 4; ++i)
             v[i] = {
-                {key.Corners[i * 2], key.Corners[i * 2 + 1]}, key.Tint, {key.UVs[i * 2], key.UVs[i * 2 + 1]}};
+                {key.Corners[2 * i], key.Corners[2 * i + 1]}, key.Tint, {key.UVs[2 * i], key.UVs[2 * i + 1]}};
         const int order[6] = {key.Order[0], key.Order[1], key.Order[2],
                               key.Order[3], key.Order[4], key.Order[5]};
         ok = SDL_RenderGeometry(renderer, source, v, 4, order, 6) == 0;
@@ -241,39 +243,87 @@ bool PreparedRects::RenderTurned(const PreparedKey& key, const Texture::Impl& te
     return ok;
 }
 
-SDL_Texture* PreparedRects::Acquire(int entry, SDL_Renderer* renderer, const Texture::Impl* texture) {
+SDL_Texture* PreparedRects::Acquire(int entry, SDL_Renderer* renderer, const Texture::Impl* texture,
+                                    SDL_Rect& part) {
+    part = {};
     if (entry < 0 || static_cast<size_t>(entry) >= _entries.size()) return nullptr;
     Entry& e = _entries[static_cast<size_t>(entry)];
     const uint64_t version = texture ? texture->Version + 1 : 1;  // 0: never made
-    if (e.Tex && e.Version == version) return e.Tex;
+    if (e.Version == version && (e.Tex || e.Part.w == 0)) {
+        part = e.Part;
+        return e.Tex;
+    }
     int alpha = -1;
     if (!Render(e.Key, texture, alpha)) return nullptr;
+    // Clear margins (a sprite's art seldom fills its rectangle, a turned one leaves its corners
+    // empty) change nothing on screen and are cut off, so that they cost no blending.
+    e.Part = Trim(e.Key.Width, e.Key.Height, alpha);
+    e.Version = version;
+    if (e.Part.w == 0) {
+        if (e.Tex) SDL_DestroyTexture(e.Tex);
+        e.Tex = nullptr;
+        return nullptr;
+    }
     // An image of one opacity throughout (a translucent fill, a sprite faded as a whole) goes to the
     // backend without an alpha channel and with that opacity for the whole image: it blends that
     // three times faster than per-pixel opacity, and exactly as it blends a fill. One without any
     // translucency is copied without blending.
     const Uint32 format = alpha >= 0 && alpha < 255 ? SDL_PIXELFORMAT_XBGR8888 : SDL_PIXELFORMAT_RGBA32;
-    if (e.Tex && e.Format != format) {
+    if (e.Tex && (e.Format != format || e.TexW != e.Part.w || e.TexH != e.Part.h)) {
         SDL_DestroyTexture(e.Tex);
         e.Tex = nullptr;
     }
     if (!e.Tex) {
         // Both formats keep a pixel's bytes in the same order, the alpha byte ignored by one.
-        e.Tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, e.Key.Width, e.Key.Height);
+        e.Tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, e.Part.w, e.Part.h);
         if (!e.Tex) {
-            Log::Error(std::string("RenderDevice: cannot prepare a ") + std::to_string(e.Key.Width) + "x" +
-                       std::to_string(e.Key.Height) + " image: " + SDL_GetError());
+            Log::Error(std::string("RenderDevice: cannot prepare a ") + std::to_string(e.Part.w) + "x" +
+                       std::to_string(e.Part.h) + " image: " + SDL_GetError());
             Release(e);
             e.Failed = true;
+            e.Version = 0;
             return nullptr;
         }
         e.Format = format;
+        e.TexW = e.Part.w;
+        e.TexH = e.Part.h;
     }
-    SDL_UpdateTexture(e.Tex, nullptr, _pixels.data(), e.Key.Width * 4);
+    SDL_UpdateTexture(e.Tex, nullptr, _pixels.data(), e.Part.w * 4);
     SDL_SetTextureBlendMode(e.Tex, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(e.Tex, static_cast<Uint8>(format == SDL_PIXELFORMAT_XBGR8888 ? alpha : 255));
-    e.Version = version;
+    part = e.Part;
     return e.Tex;
+}
+
+SDL_Rect PreparedRects::Trim(int w, int h, int alpha) {
+    if (alpha == 0) return {};
+    if (alpha > 0) return {0, 0, w, h};
+    const uint8_t* px = _pixels.data();
+    auto clearRow = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (px[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0) return false;
+        return true;
+    };
+    auto clearColumn = [&](int x, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            if (px[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0) return false;
+        return true;
+    };
+    int y0 = 0, y1 = h;
+    while (y0 < y1 && clearRow(y0)) ++y0;
+    while (y1 > y0 && clearRow(y1 - 1)) --y1;
+    if (y0 == y1) return {};
+    int x0 = 0, x1 = w;
+    while (x0 < x1 && clearColumn(x0, y0, y1)) ++x0;
+    while (x1 > x0 && clearColumn(x1 - 1, y0, y1)) --x1;
+    const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+    if (part.w == w && part.h == h) return part;
+    // The kept rows moved up to the front, each to an address at or before its own.
+    for (int y = 0; y < part.h; ++y)
+        std::memmove(_pixels.data() + static_cast<size_t>(y) * part.w * 4,
+                     _pixels.data() + (static_cast<size_t>(y + y0) * w + x0) * 4,
+                     static_cast<size_t>(part.w) * 4);
+    return part;
 }
 
 }  // namespace Engine

@@ -15,8 +15,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/render/detail/TextureImpl.h"
@@ -41,8 +42,9 @@ struct PreparedKey {
                Texels.w == o.Texels.w && Texels.h == o.Texels.h && Width == o.Width && Height == o.Height &&
                Tint.r == o.Tint.r && Tint.g == o.Tint.g && Tint.b == o.Tint.b && Tint.a == o.Tint.a &&
                FlipX == o.FlipX && FlipY == o.FlipY && Smooth == o.Smooth && Turned == o.Turned &&
-               std::memcmp(Corners, o.Corners, sizeof Corners) == 0 &&
-               std::memcmp(UVs, o.UVs, sizeof UVs) == 0 && std::memcmp(Order, o.Order, sizeof Order) == 0;
+               std::equal(std::begin(Corners), std::end(Corners), std::begin(o.Corners)) &&
+               std::equal(std::begin(UVs), std::end(UVs), std::begin(o.UVs)) &&
+               std::equal(std::begin(Order), std::end(Order), std::begin(o.Order));
     }
 };
 
@@ -69,7 +71,9 @@ public:
     int Use(const PreparedKey& key, uint32_t frame);
     // At flush: the backend texture of `entry`, made (again) when missing or when `texture` (null
     // for a fill) changed since; nullptr when it cannot be made.
-    SDL_Texture* Acquire(int entry, SDL_Renderer* renderer, const Texture::Impl* texture);
+    // `part` receives the part of the drawn rectangle the image covers: clear margins are left
+    // out; nullptr with an empty part when nothing of it shows.
+    SDL_Texture* Acquire(int entry, SDL_Renderer* renderer, const Texture::Impl* texture, SDL_Rect& part);
     // Drops every backend texture and entry (their renderer is going away).
     void Clear();
 
@@ -86,6 +90,8 @@ private:
         SDL_Texture* Tex = nullptr;
         uint64_t Version = 0;  // of the texture it was made from
         Uint32 Format = 0;     // of Tex
+        int TexW = 0, TexH = 0;
+        SDL_Rect Part{};  // of the drawn rectangle, that Tex covers
     };
 
     static uint64_t HashOf(const PreparedKey& key);
@@ -101,6 +107,9 @@ private:
     // Fills _pixels with the prepared image of `key`; false when `texture` cannot give it.
     // `alpha` receives the opacity every pixel of it has, or -1 when they differ.
     bool Render(const PreparedKey& key, const Texture::Impl* texture, int& alpha);
+    // The part of the w x h image in _pixels that is not clear, moved to its front; `alpha` as
+    // Render gives it.
+    SDL_Rect Trim(int w, int h, int alpha);
     // A turned quad drawn into _pixels by a software renderer of its own, as the backend would
     // draw it onto the screen but copying instead of blending.
     bool RenderTurned(const PreparedKey& key, const Texture::Impl& texture);

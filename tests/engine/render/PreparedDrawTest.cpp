@@ -91,6 +91,10 @@ TEST_F(PreparedDrawTest, LaterFramesLookLikeTheFirst) {
     const Color32 strip[4] = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(255, 0, 0)};
     auto stripes = MakeTexture(4, 1, [&](int x, int) { return strip[x]; });
     auto oneColour = MakeTexture(4, 4, [](int, int) { return Color32{0, 200, 100, 255}; });
+    auto margins = MakeTexture(16, 16, [](int x, int y) {
+        const bool art = x >= 5 && x < 9 && y >= 6 && y < 12;
+        return art ? Color32{250, static_cast<uint8_t>(40 * x), 30, 200} : Color32{90, 90, 90, 0};
+    });
     const Case cases[] = {
         {"stretched, smooth",
          [&](RenderDevice& d) {
@@ -138,6 +142,13 @@ TEST_F(PreparedDrawTest, LaterFramesLookLikeTheFirst) {
              d.SubmitQuad(stripes.get(), {15, 15, 160, 60}, {0, 0, 1, 1}, Color(0.8f, 1, 1, 0.45f));
          },
          1},
+        {"art with clear margins",
+         [&](RenderDevice& d) {
+             d.SubmitQuad(margins.get(), {10, 5, 150, 90}, {0, 0, 1, 1}, Color::White());
+         },
+         1},
+        {"turned, art with clear margins",
+         [&](RenderDevice& d) { TurnedQuad(d, margins.get(), Color(1, 1, 1, 0.9f)); }, 1},
         {"turned", [&](RenderDevice& d) { TurnedQuad(d, smooth.get(), Color::White()); }, 1},
         {"turned, tinted and translucent",
          [&](RenderDevice& d) { TurnedQuad(d, nearest.get(), Color(0.3f, 1, 0.6f, 0.7f)); }, 1},
