@@ -5,39 +5,56 @@
 
 namespace BT {
 
+namespace {
+
+// The list of a node that was given no child yet, only a null one: present and empty.
+struct EmptyList {
+    ChildList::Head Head{0, 0};
+    BTNode* First = nullptr;
+};
+EmptyList gEmptyList;
+
+static_assert(sizeof(ChildList::Head) == sizeof(BTNode*), "the count takes one child slot");
+
+}  // namespace
+
+void ChildList::MarkPresent() {
+    if (!_data) _data = &gEmptyList.First;
+}
+
 void ChildList::Append(BTNode* node) {
-    _present = 1;
-    if (_size >= _capacity) {  // full, or borrowed storage
-        const uint32_t capacity = std::max<uint32_t>(4, _size * 2);
-        BTNode** grown = std::allocator<BTNode*>().allocate(capacity);
-        std::copy(_data, _data + _size, grown);
-        const uint32_t size = _size;
+    MarkPresent();
+    const Head head = GetHead();
+    if (head.Size >= head.Capacity) {  // full, or borrowed storage
+        const uint32_t capacity = std::max<uint32_t>(4, head.Size * 2);
+        // One slot more, at the front, for the count.
+        BTNode** block = std::allocator<BTNode*>().allocate(capacity + 1);
+        BTNode** grown = block + 1;
+        std::copy(_data, _data + head.Size, grown);
         Release();
         _data = grown;
-        _size = size;
-        _capacity = capacity;
-        _present = 1;
+        std::construct_at(&GetHead(), Head{head.Size, capacity});
     }
-    _data[_size++] = node;
+    Head& h = GetHead();
+    _data[h.Size++] = node;
 }
 
 void ChildList::Erase(size_t i) {
-    std::copy(_data + i + 1, _data + _size, _data + i);
-    --_size;
+    Head& h = GetHead();
+    std::copy(_data + i + 1, _data + h.Size, _data + i);
+    --h.Size;
 }
 
 void ChildList::Borrow(BTNode** storage, uint32_t count) {
     Release();
     _data = storage;
-    _size = count;
-    _present = 1;
+    std::construct_at(&GetHead(), Head{count, 0});
 }
 
 void ChildList::Release() {
-    if (_capacity != 0) std::allocator<BTNode*>().deallocate(_data, _capacity);
+    if (_data && GetHead().Capacity != 0)
+        std::allocator<BTNode*>().deallocate(_data - 1, GetHead().Capacity + 1);
     _data = nullptr;
-    _size = 0;
-    _capacity = 0;
 }
 
 void BTNode::Activate(Blackboard& blackboard) {

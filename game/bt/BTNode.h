@@ -23,22 +23,29 @@ class BTTreeManager;
 // A node's children in order. A tree built from an asset keeps every child list in the tree's own
 // block; a node assembled in code grows its list on the heap. Reads like the list it replaces: it
 // tests false while no child was ever added, and `list->size()`, `(*list)[i]` and range loops work.
+// One pointer wide: the count sits just before the children, on the line they are read from.
 class ChildList {
 public:
+    // What precedes the children in their storage.
+    struct Head {
+        uint32_t Size;
+        uint32_t Capacity;  // of a heap block; 0 while the storage is borrowed
+    };
+
     ChildList() = default;
     ChildList(const ChildList&) = delete;
     ChildList& operator=(const ChildList&) = delete;
     ~ChildList() { Release(); }
 
-    explicit operator bool() const { return _present != 0; }
+    explicit operator bool() const { return _data != nullptr; }
     const ChildList* operator->() const { return this; }
     const ChildList& operator*() const { return *this; }
 
-    size_t size() const { return _size; }
-    bool empty() const { return _size == 0; }
+    size_t size() const { return _data ? GetHead().Size : 0; }
+    bool empty() const { return size() == 0; }
     BTNode* operator[](size_t i) const { return _data[i]; }
     BTNode* const* begin() const { return _data; }
-    BTNode* const* end() const { return _data + _size; }
+    BTNode* const* end() const { return _data + size(); }
 
     friend bool operator==(const ChildList& list, const std::vector<BTNode*>& other) {
         if (list.size() != other.size()) return false;
@@ -49,19 +56,21 @@ public:
 
 private:
     friend class BTNode;
-    void MarkPresent() { _present = 1; }
+    Head& GetHead() const {
+        return *reinterpret_cast<Head*>(reinterpret_cast<std::byte*>(_data) - sizeof(Head));
+    }
+    // Makes the list present (and empty) when it is absent.
+    void MarkPresent();
     // Appends, moving the list to a larger heap block when it is full.
     void Append(BTNode* node);
     // Removes the entry at i, keeping the order.
     void Erase(size_t i);
-    // Uses `count` slots of storage the caller owns and keeps alive (filled by the caller).
+    // Uses `count` slots of storage the caller owns and keeps alive (filled by the caller), with
+    // sizeof(Head) bytes of it right before them.
     void Borrow(BTNode** storage, uint32_t count);
     void Release();
 
-    BTNode** _data = nullptr;
-    uint32_t _size = 0;
-    uint32_t _capacity : 31 = 0;  // of a heap block; 0 while the storage is borrowed or absent
-    uint32_t _present : 1 = 0;
+    BTNode** _data = nullptr;  // null while absent
 };
 
 class BTNode : public Engine::Object {

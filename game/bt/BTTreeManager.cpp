@@ -101,8 +101,8 @@ std::shared_ptr<TreePlan> MakePlan(const TreeInfo& treeAsset) {
             node.FieldCount = static_cast<uint32_t>(plan->Fields.size()) - node.FirstField;
         }
         if (node.ChildCount == 0) continue;
-        // One pointer per child.
-        offset = AlignUp(offset, alignof(std::uintptr_t));
+        // The list's count, then one pointer per child.
+        offset = AlignUp(offset, alignof(std::uintptr_t)) + sizeof(ChildList::Head);
         node.KidsOffset = static_cast<uint32_t>(offset);
         offset += node.ChildCount * sizeof(std::uintptr_t);
         if (node.Type && kParallel && node.Type->IsSubclassOf(*kParallel)) {
