@@ -17,6 +17,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/formatter/TextFormatter.h"
 
@@ -251,8 +252,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "formatting failed: %s\n", e.what());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Every case is timed in many short repetitions run in random order, so that ours and the peers see
+    // the same machine load; a run of each case in one block measures whatever else the machine was
+    // doing at that moment as much as the formatters. Flags given on the command line come later and
+    // win.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string repetitions = "--benchmark_repetitions=12";
+    std::string minTime = "--benchmark_min_time=0.04";
+    args.insert(args.begin() + 1, {interleave.data(), repetitions.data(), minTime.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
