@@ -410,6 +410,7 @@ void RenderDevice::BeginFrame(Color clear) {
     d.ClipStackIds.clear();
     d.Blits.clear();
     ++d.Frame;
+    d.Prepared.Sweep(d.Frame);
     d.OpaqueClear = ToByte(clear.A) == 255;
     d.NextSeq = 0;
     d.DrawCalls = 0;

@@ -129,11 +129,21 @@ void PreparedRects::Release(Entry& e) {
     e.Chosen = false;
 }
 
+void PreparedRects::Sweep(uint32_t frame) {
+    constexpr size_t kPerFrame = 16;
+    for (size_t n = 0; n < kPerFrame && !_entries.empty(); ++n) {
+        _sweep = (_sweep + 1) % _entries.size();
+        Entry& e = _entries[_sweep];
+        if (e.Chosen && e.LastFrame + kIdleFrames < frame) Release(e);
+    }
+}
+
 void PreparedRects::Clear() {
     for (Entry& e : _entries) Release(e);
     _entries.clear();
     std::fill(_index.begin(), _index.end(), -1);
     _hand = 0;
+    _sweep = 0;
     _bytes = 0;
 }
 

@@ -76,6 +76,10 @@ public:
     SDL_Texture* Acquire(int entry, SDL_Renderer* renderer, const Texture::Impl* texture, SDL_Rect& part);
     // Drops every backend texture and entry (their renderer is going away).
     void Clear();
+    // Called once a frame: a few entries at a time, drops the images not drawn for kIdleFrames,
+    // so that what is no longer on screen (the last level's art) gives its memory back.
+    void Sweep(uint32_t frame);
+    static constexpr uint32_t kIdleFrames = 300;
 
     size_t Bytes() const { return _bytes; }
 
@@ -117,6 +121,7 @@ private:
     std::vector<Entry> _entries;
     std::vector<int32_t> _index;
     size_t _hand = 0;              // where the search for an entry to reuse goes on from
+    size_t _sweep = 0;             // where Sweep goes on from
     std::vector<uint8_t> _pixels;  // scratch for preparing, kept
     size_t _bytes = 0;
 };

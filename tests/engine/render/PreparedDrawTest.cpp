@@ -14,6 +14,7 @@
 
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
+#include "engine/render/detail/PreparedRects.h"
 
 namespace Engine::Test {
 namespace {
@@ -296,6 +297,40 @@ TEST_F(PreparedDrawTest, DrawingGoesOnAfterTheRendererIsReplaced) {
     const Image later = Frame(draw);
     EXPECT_EQ(device->PreparedDrawsThisFrame(), 1);
     EXPECT_LE(Compare(first, later).Most, 3);
+}
+
+// Images not drawn for a while give their memory back, and are made again when drawn again.
+TEST(PreparedRectsTest, IdleImagesAreDroppedAndMadeAgainWhenNeeded) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    PreparedRects prepared;
+    PreparedKey fill;
+    fill.Width = 40, fill.Height = 30, fill.Tint = {10, 20, 30, 128};
+    EXPECT_EQ(prepared.Use(fill, 1), -1);  // first sight: drawn directly
+    const int entry = prepared.Use(fill, 1);
+    ASSERT_GE(entry, 0);
+    SDL_Rect part{};
+    EXPECT_NE(prepared.Acquire(entry, renderer, nullptr, part), nullptr);
+    EXPECT_EQ(part.w, 40);
+    EXPECT_EQ(prepared.Bytes(), 40u * 30u * 4u);
+    // Drawn on every frame, it stays; left undrawn, a sweep round the table drops it.
+    for (uint32_t frame = 2; frame < 2 + PreparedRects::kIdleFrames; ++frame) {
+        prepared.Sweep(frame);
+        EXPECT_EQ(prepared.Use(fill, frame), entry);
+    }
+    const uint32_t last = 1 + PreparedRects::kIdleFrames;
+    for (uint32_t frame = last + 1; frame <= last + PreparedRects::kIdleFrames + 2; ++frame)
+        prepared.Sweep(frame);
+    EXPECT_EQ(prepared.Bytes(), 0u);
+    const uint32_t later = last + PreparedRects::kIdleFrames + 3;
+    EXPECT_EQ(prepared.Use(fill, later), entry);  // seen before: prepared again at once
+    EXPECT_NE(prepared.Acquire(entry, renderer, nullptr, part), nullptr);
+    EXPECT_EQ(prepared.Bytes(), 40u * 30u * 4u);
+    prepared.Clear();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 // A window asks for an accelerated renderer first and takes the software one only when there is
