@@ -1,10 +1,16 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+
+void Component::SkipHook(uint8_t hook) {
+    _skippedHooks |= hook;
+    World::NoteSkippedHook(hook);
+}
 
 const std::vector<std::unique_ptr<Component>>& Component::OwnerComponents() const {
     return _owner->Components();

@@ -2,6 +2,7 @@
 // A behaviour attached to a scene object. The engine calls the hooks below; inactive objects
 // (self or an ancestor) and disabled components get no per-frame, physics or contact calls.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,12 +36,15 @@ public:
     }
 
     // Lifecycle, in the order the engine calls them.
-    virtual void OnCreated() {}      // once, when first active (right away for active objects)
-    virtual void OnEnabled() {}      // each time it becomes active and enabled
-    virtual void OnStart() {}        // once, before its first frame or physics step
-    virtual void OnFrame() {}        // every frame
-    virtual void OnLateFrame() {}    // every frame, after every OnFrame
-    virtual void OnPhysicsStep() {}  // every fixed step, before the simulation step
+    virtual void OnCreated() {}  // once, when first active (right away for active objects)
+    virtual void OnEnabled() {}  // each time it becomes active and enabled
+    virtual void OnStart() {}    // once, before its first frame or physics step
+    // Every frame; every frame after every OnFrame; every fixed step, before the simulation step.
+    // These defaults do nothing and take the component off that hook's call list, so the frame
+    // loop stops visiting it; an override therefore never calls the default.
+    virtual void OnFrame() { SkipHook(kHookFrame); }
+    virtual void OnLateFrame() { SkipHook(kHookLateFrame); }
+    virtual void OnPhysicsStep() { SkipHook(kHookPhysicsStep); }
     virtual void OnTriggerBegin(Collider2D& /*other*/) {}
     virtual void OnTriggerStay(Collider2D& /*other*/) {}
     virtual void OnCollisionBegin(const Collision2D& /*contact*/) {}
@@ -50,6 +54,10 @@ public:
     virtual void OnDestroyed() {}  // when removed; only for components whose OnCreated ran
 
 private:
+    static constexpr uint8_t kHookFrame = 1;
+    static constexpr uint8_t kHookLateFrame = 2;
+    static constexpr uint8_t kHookPhysicsStep = 4;
+    void SkipHook(uint8_t hook);
     const std::vector<std::unique_ptr<Component>>& OwnerComponents() const;
 
     friend class SceneObject;
@@ -60,6 +68,7 @@ private:
     bool _started = false;
     bool _enabledState = false;  // OnEnabled delivered and OnDisabled not yet
     bool _registered = false;
+    uint8_t _skippedHooks = 0;  // kHook* bits of the hooks it has only the default of
 };
 
 }  // namespace Engine

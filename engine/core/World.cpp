@@ -172,6 +172,9 @@ void World::AddObject(std::unique_ptr<SceneObject> object) {
 void World::RegisterComponent(Component& c) {
     StateData& s = State();
     s._components.push_back(&c);
+    s._frameCalls.push_back(&c);
+    s._lateFrameCalls.push_back(&c);
+    s._physicsStepCalls.push_back(&c);
     c._registered = true;
     if (s._construction > 0) s._pendingActivate.push_back(&c);
 }
@@ -217,20 +220,35 @@ void World::RunPendingStarts() {
 
 // The count is taken first: components registered during the pass wait for the next one.
 template <void (Component::*Hook)()>
-void World::CallStarted() {
+void World::CallStarted(std::vector<Component*>& calls, uint8_t skip) {
     StateData& s = State();
-    const size_t n = s._components.size();
-    for (size_t i = 0; i < n && i < s._components.size(); ++i) {
-        Component* c = s._components[i];
+    const size_t n = calls.size();
+    for (size_t i = 0; i < n && i < calls.size(); ++i) {
+        Component* c = calls[i];
         if (c->_started && c->_enabledState && !c->IsDestroyed()) (c->*Hook)();
     }
+    // Only components still listed are looked at: a removed one has left every list.
+    if ((s._skippedHooks & skip) == 0) return;
+    s._skippedHooks = static_cast<uint8_t>(s._skippedHooks & ~skip);
+    std::erase_if(calls, [skip](const Component* c) { return (c->_skippedHooks & skip) != 0; });
 }
 
-void World::CallPhysicsStep() { CallStarted<&Component::OnPhysicsStep>(); }
+void World::CallPhysicsStep() {
+    CallStarted<&Component::OnPhysicsStep>(State()._physicsStepCalls, Component::kHookPhysicsStep);
+}
 
-void World::CallFrame() { CallStarted<&Component::OnFrame>(); }
+void World::CallFrame() { CallStarted<&Component::OnFrame>(State()._frameCalls, Component::kHookFrame); }
 
-void World::CallLateFrame() { CallStarted<&Component::OnLateFrame>(); }
+void World::CallLateFrame() {
+    CallStarted<&Component::OnLateFrame>(State()._lateFrameCalls, Component::kHookLateFrame);
+}
+
+void World::EraseFromCalls(const std::vector<Component*>& removed) {
+    StateData& s = State();
+    EraseRemoved(s._frameCalls, removed);
+    EraseRemoved(s._lateFrameCalls, removed);
+    EraseRemoved(s._physicsStepCalls, removed);
+}
 
 void World::CallApplicationPause(bool paused) {
     StateData& s = State();
@@ -301,6 +319,7 @@ void World::ProcessDestroyQueue() {
         if (!removed.empty()) {
             std::sort(removed.begin(), removed.end());
             EraseRemoved(s._components, removed);
+            EraseFromCalls(removed);
             EraseRemoved(s._pendingStart, removed);
             EraseRemoved(s._pendingActivate, removed);
         }
@@ -360,6 +379,7 @@ void World::DestroyNow(SceneObject& object) {
     // One pass over each list, the removed set searched by halves.
     std::sort(removed.begin(), removed.end());
     EraseRemoved(s._components, removed);
+    EraseFromCalls(removed);
     EraseRemoved(s._pendingStart, removed);
     EraseRemoved(s._pendingActivate, removed);
     EraseRemoved(s._destroyComponents, removed);
@@ -405,6 +425,10 @@ void World::Clear() {
     while (!s._scenes.empty()) UnloadScene(*s._scenes.back());
     s._objects.clear();
     s._components.clear();
+    s._frameCalls.clear();
+    s._lateFrameCalls.clear();
+    s._physicsStepCalls.clear();
+    s._skippedHooks = 0;
     s._pendingStart.clear();
     s._pendingActivate.clear();
     s._destroyObjects.clear();

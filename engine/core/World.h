@@ -2,6 +2,7 @@
 // Owns every scene object and scene, and drives the component lifecycle: creation and enable
 // notices, starts, the per-frame and per-step calls, and the end-of-frame destroy queue.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,11 +75,20 @@ public:
     static void DestroyNow(SceneObject& object);
     static void NotifyLayerChanged(SceneObject& object);
     static bool Constructing() { return State()._construction > 0; }
+    // A component reached the default of a per-frame hook: it leaves that hook's list after the pass.
+    static void NoteSkippedHook(uint8_t hook) { State()._skippedHooks |= hook; }
 
 private:
     struct StateData {
         std::vector<std::unique_ptr<SceneObject>> _objects;
         std::vector<Component*> _components;
+        // Per hook, the components in registration order less those that have only its default:
+        // with thousands of creatures most components have no per-frame work, and visiting each
+        // of them three times a frame cost a sixth of the frame.
+        std::vector<Component*> _frameCalls;
+        std::vector<Component*> _lateFrameCalls;
+        std::vector<Component*> _physicsStepCalls;
+        uint8_t _skippedHooks = 0;
         std::vector<Component*> _pendingStart;
         std::vector<Component*> _pendingActivate;
         std::vector<SceneObject*> _destroyObjects;
@@ -95,9 +105,11 @@ private:
     static void RemoveObjectTree(SceneObject& object);
     static void NotifyRemovedTree(SceneObject& object);
     static void EraseRemovedComponents();
-    // Calls `Hook` on every started, enabled and living component, in registration order.
+    // Calls `Hook` on every started, enabled and living component of `calls` (registration order),
+    // then drops those that turned out to have only its default (bit `skip`).
     template <void (Component::*Hook)()>
-    static void CallStarted();
+    static void CallStarted(std::vector<Component*>& calls, uint8_t skip);
+    static void EraseFromCalls(const std::vector<Component*>& removed);
 };
 
 }  // namespace Engine

@@ -28,6 +28,14 @@ struct Recorder : Component {
     void OnDestroyed() override { Note("destroyed"); }
 };
 
+// Only a frame hook: the step and late-frame passes leave it out after their first call.
+struct FrameOnly : Component {
+    std::string Id = "f";
+    void OnFrame() override {
+        if (gEvents) gEvents->push_back(Id + ":frame");
+    }
+};
+
 // A handle converts towards a base only; the reverse would hand out an unchecked downcast, and
 // unrelated classes never convert.
 static_assert(std::is_convertible_v<Handle<Recorder>, Handle<Component>>);
@@ -64,6 +72,43 @@ TEST_F(SceneObjectTest, LifecycleRunsInOrder) {
     Frame();
     EXPECT_EQ(events, (std::vector<std::string>{"r:created", "r:enabled", "r:start", "r:step", "r:frame",
                                                 "r:late", "r:disabled", "r:destroyed"}));
+}
+
+TEST_F(SceneObjectTest, PerFrameCallsKeepRegistrationOrderAsComponentsComeAndGo) {
+    auto add = [](const char* name, auto* tag, const char* id) {
+        using T = std::remove_pointer_t<decltype(tag)>;
+        SceneObject* o = SceneObject::Create(name);
+        o->AddComponent<T>()->Id = id;
+        return o;
+    };
+    SceneObject* a = add("A", static_cast<Recorder*>(nullptr), "a");
+    add("B", static_cast<FrameOnly*>(nullptr), "b");
+    add("C", static_cast<Recorder*>(nullptr), "c");
+    Frame();
+    events.clear();
+    Frame();
+    const std::vector<std::string> steady{"a:step",  "c:step", "a:frame", "b:frame",
+                                          "c:frame", "a:late", "c:late"};
+    EXPECT_EQ(events, steady);
+
+    // One leaves, one comes after the rest; a disabled one pauses and comes back in its place.
+    SceneObject::Destroy(a);
+    SceneObject* d = add("D", static_cast<FrameOnly*>(nullptr), "d");
+    SceneObject* e = add("E", static_cast<Recorder*>(nullptr), "e");
+    Frame();
+    events.clear();
+    e->GetComponent<Recorder>()->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"e:disabled", "c:step", "b:frame", "c:frame", "d:frame", "c:late"}));
+    events.clear();
+    e->GetComponent<Recorder>()->SetEnabled(true);
+    SceneObject::Destroy(d);
+    Frame();
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"e:enabled", "c:step", "e:step", "b:frame", "c:frame",
+                                                "e:frame", "c:late", "e:late", "c:step", "e:step", "b:frame",
+                                                "c:frame", "e:frame", "c:late", "e:late"}));
 }
 
 TEST_F(SceneObjectTest, InactiveAncestorStopsUpdatesAndDelaysCreation) {
