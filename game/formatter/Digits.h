@@ -4,8 +4,9 @@
 // its end: digits are counted first and written backwards from the end of their field, two at a
 // time, straight into the buffer.
 //
-// A number whose field does not fit is not written at all; its writer leaves the cursor alone and
+// An integer whose field does not fit is not written at all; its writer leaves the cursor alone and
 // returns how many characters the field needed, so the caller can report a result beyond its buffer.
+// A float does the same for its integer part and for its fraction, each on its own (WriteFloat).
 // Texts and fill spaces are cut at the end instead.
 
 #include <algorithm>
