@@ -139,9 +139,17 @@ void PhysicsWorld::SwapRemove(std::vector<Slot>& list, T& item) {
     };
     const size_t i = item._state->ListIndex;
     if (i >= list.size() || of(list[i]) != &item) return;
+    const size_t last = list.size() - 1;
     list[i] = list.back();
     of(list[i])->_state->ListIndex = i;
     list.pop_back();
+    if constexpr (std::is_same_v<Slot, ColliderSlot>) {
+        // The collider that moved into the freed slot tells its body where it went.
+        if (i == last) return;
+        if (RigidBody2D* rb = list[i].Collider->_state->Attached)
+            for (size_t& k : rb->_state->ColliderSlots)
+                if (k == last) k = i;
+    }
 }
 
 void PhysicsWorld::DestroyBody(RigidBody2D& rb) {
@@ -157,6 +165,7 @@ void PhysicsWorld::DestroyBody(RigidBody2D& rb) {
         QueueReattach(*c);
     }
     s.Colliders.clear();
+    s.ColliderSlots.clear();
     _world->DestroyBody(s.Body);
     s.Body = nullptr;
     SwapRemove(_bodies, rb);
@@ -235,6 +244,7 @@ void PhysicsWorld::AttachCollider(Collider2D& c) {
         EnsureBody(*target);
         BodyState& bs = *target->_state;
         bs.Colliders.push_back(&c);
+        bs.ColliderSlots.push_back(s.ListIndex);
         s.Body = bs.Body;
     } else {
         b2Vec2 p(0.0f, 0.0f);
@@ -268,6 +278,7 @@ void PhysicsWorld::DetachCollider(Collider2D& c, bool keepOwnStatic) {
     ShapeBuilder::Destroy(c);
     if (RigidBody2D* rb = s.Attached) {
         std::erase(rb->_state->Colliders, &c);
+        std::erase(rb->_state->ColliderSlots, s.ListIndex);
         s.Attached = nullptr;
         RefreshFollows(c);
         ApplyMass(*rb);
@@ -408,8 +419,8 @@ void PhysicsWorld::KeepInStep(RigidBody2D& rb, uint32_t changeBefore) {
     // One write marks its transform and every one below it changed exactly once.
     PhysicsWorld* world = Get();
     if (!world) return;
-    for (Collider2D* c : s.Colliders) {
-        ColliderSlot& slot = world->SlotOf(*c);
+    for (const size_t index : s.ColliderSlots) {
+        ColliderSlot& slot = world->_colliders[index];
         const uint32_t count = slot.Trans->ChangeCount();
         if (slot.FollowsBody && slot.SyncedChange + 1 == count) slot.SyncedChange = count;
     }

@@ -33,6 +33,9 @@ namespace Engine::PhysicsDetail {
 struct BodyState {
     b2Body* Body = nullptr;
     std::vector<Collider2D*> Colliders;  // attached, in attach order
+    // Their slots in the world's collider list, in the same order: a turn or a teleport keeps
+    // them in step without reaching each collider's own blocks.
+    std::vector<size_t> ColliderSlots;
     size_t ListIndex = 0;
     uint32_t SyncedChange = 0;  // the transform's ChangeCount when body and transform last agreed
     // What the write-back last found or left on a parentless transform, valid while its ChangeCount

@@ -167,6 +167,13 @@ TEST_F(ShapeTest, ShapesFollowCodeMovesAfterOtherCollidersLeave) {
     EXPECT_NEAR(hit.Point.y, 2.5f, 1e-3f);
     EXPECT_EQ(HitsAt({-5, 0}, {1, 0}), 1);  // only the fish is left on the old line
     EXPECT_EQ(Physics2D::BodyCount(), 1);
+    // A turn and a teleport through the body keep its moved collider in step as well.
+    auto* body = fish->GetComponent<Engine::RigidBody2D>();
+    body->SetRotation(30);
+    body->SetPosition({8, -4});
+    Steps(1);
+    ASSERT_EQ(Physics2D::Raycast({8, 5}, {0, -1}, 20, Physics2D::AllLayers, &hit, 1), 1);
+    EXPECT_NEAR(hit.Point.y, -2.5f, 1e-3f);
 }
 
 TEST_F(ShapeTest, BoundsFollowOffsetScaleAndRotation) {
