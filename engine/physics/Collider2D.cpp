@@ -11,10 +11,15 @@ namespace Engine {
 
 using PhysicsDetail::PhysicsWorld;
 
-Collider2D::Collider2D() : _state(std::make_unique<PhysicsDetail::ColliderState>()) {}
+Collider2D::Collider2D() : _state(std::make_unique<PhysicsDetail::ColliderState>()) {
+    PhysicsWorld::Instance().PrepareRoom(*this);
+}
 
 Collider2D::~Collider2D() {
-    if (PhysicsWorld* w = PhysicsWorld::Get()) w->RemoveCollider(*this);
+    if (PhysicsWorld* w = PhysicsWorld::Get()) {
+        w->RemoveCollider(*this);
+        w->ReleaseRoom(*this);
+    }
 }
 
 void Collider2D::OnEnabled() { PhysicsWorld::Instance().AddCollider(*this); }

@@ -18,10 +18,15 @@ namespace {
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
-RigidBody2D::RigidBody2D() : _state(std::make_unique<PhysicsDetail::BodyState>()) {}
+RigidBody2D::RigidBody2D() : _state(std::make_unique<PhysicsDetail::BodyState>()) {
+    PhysicsWorld::Instance().PrepareRoom(*this);
+}
 
 RigidBody2D::~RigidBody2D() {
-    if (PhysicsWorld* w = PhysicsWorld::Get()) w->DestroyBody(*this);
+    if (PhysicsWorld* w = PhysicsWorld::Get()) {
+        w->DestroyBody(*this);
+        w->ReleaseRoom(*this);
+    }
 }
 
 void RigidBody2D::OnEnabled() {

@@ -75,6 +75,38 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
     return _settings.Collide(FixtureLayer(fixtureA), FixtureLayer(fixtureB));
 }
 
+// ---- room ----
+
+namespace {
+// Most bodies carry one or two shapes, and a shape makes one fixture unless it is a split polygon.
+constexpr size_t kCollidersPerBody = 2;
+constexpr size_t kFixturesPerCollider = 1;
+
+template <class T>
+void ReserveFor(std::vector<T>& list, size_t count) {
+    if (list.capacity() < count) list.reserve(std::max(count, list.capacity() * 2));
+}
+}  // namespace
+
+void PhysicsWorld::PrepareRoom(RigidBody2D& rb) {
+    rb._state->Colliders.reserve(kCollidersPerBody);
+    rb._state->ColliderSlots.reserve(kCollidersPerBody);
+    ReserveFor(_bodies, ++_bodyComponents);
+}
+
+void PhysicsWorld::PrepareRoom(Collider2D& c) {
+    c._state->Fixtures.reserve(kFixturesPerCollider);
+    ReserveFor(_colliders, ++_colliderComponents);
+}
+
+void PhysicsWorld::ReleaseRoom(const RigidBody2D& /*rb*/) {
+    if (_bodyComponents > 0) --_bodyComponents;
+}
+
+void PhysicsWorld::ReleaseRoom(const Collider2D& /*c*/) {
+    if (_colliderComponents > 0) --_colliderComponents;
+}
+
 // ---- bodies ----
 
 BodyState& PhysicsWorld::StateOf(RigidBody2D& rb) { return *rb._state; }

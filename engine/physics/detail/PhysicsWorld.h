@@ -149,6 +149,14 @@ public:
     int OverlapCircle(glm::vec2 center, float radius, int layerMask, Collider2D** buffer, int capacity);
     bool Accepts(const Collider2D& c, int layerMask) const;
 
+    // Room made when a component is made (a pooled creature is made at level load) rather than
+    // when it first enters the simulation in play: its body's collider lists, its collider's
+    // fixture list, and a slot in the world's lists for each living component.
+    void PrepareRoom(RigidBody2D& rb);
+    void PrepareRoom(Collider2D& c);
+    void ReleaseRoom(const RigidBody2D& rb);
+    void ReleaseRoom(const Collider2D& c);
+
     ColliderShape2D& ScratchShape() { return _scratchShape; }
     int BodyCount() const { return static_cast<int>(_bodies.size()); }
     int ColliderCount() const { return static_cast<int>(_colliders.size()); }
@@ -179,6 +187,8 @@ private:
     bool _findNewPairs = false;  // a refilter may have made pairs that Box2D would only find a step late
     std::vector<BodySlot> _bodies;
     std::vector<ColliderSlot> _colliders;
+    size_t _bodyComponents = 0;  // living RigidBody2D components, in the simulation or not
+    size_t _colliderComponents = 0;
     std::vector<Handle<Collider2D>> _reattach;
     std::vector<Handle<Collider2D>> _reattachWork;
     std::vector<Transform*> _walk;
