@@ -50,6 +50,17 @@ bool ShapeFrame::Near(const ShapeFrame& o) const {
            std::abs(D - o.D) <= e && std::abs(Tx - o.Tx) <= e && std::abs(Ty - o.Ty) <= e;
 }
 
+// Room for outlines of up to 64 points from the outset: the first shape that needs the working
+// lists is often built in play (a creature's collider rebuilt as it shrinks while swallowed), and
+// growing them there would be a heap call in a play frame.
+ShapeBuilder::ShapeBuilder() {
+    constexpr size_t kPoints = 64;
+    _points.reserve(kPoints);
+    _outline.reserve(kPoints);
+    _indices.reserve(kPoints);
+    _triangles.reserve(3 * kPoints);
+}
+
 ShapeFrame ShapeBuilder::FrameOf(const Collider2D& c) {
     const ColliderState& s = *c._state;
     const Transform& bodyT = s.Attached ? s.Attached->GetTransform() : c.GetTransform();

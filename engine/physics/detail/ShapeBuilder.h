@@ -18,6 +18,8 @@ struct ShapeFrame;
 
 class ShapeBuilder {
 public:
+    ShapeBuilder();
+
     // The collider's frame relative to the frame of the body it is (to be) on.
     static ShapeFrame FrameOf(const Collider2D& c);
     // Creates the collider's fixtures on its state's body (none when the shape is too small or bad).

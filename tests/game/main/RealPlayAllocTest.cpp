@@ -93,11 +93,7 @@ protected:
     GameLogic::AutoPlay* _bot = nullptr;
 };
 
-// Off in the suite until the physics bridge gives a body's collider list, a collider's fixture list
-// and the shape builder's working lists their room before play: today the first activation of each
-// pooled copy grows them (some ten calls a level). Everything else of level play is at zero; run it
-// with --gtest_also_run_disabled_tests.
-TEST_F(RealPlayAllocTest, DISABLED_LevelPlayThroughTwoWinsIntoTheThirdLevelMakesNoHeapCalls) {
+TEST_F(RealPlayAllocTest, LevelPlayThroughTwoWinsIntoTheThirdLevelMakesNoHeapCalls) {
     ASSERT_TRUE(Engine::SceneManager::LoadScene(Engine::LaunchOptions::Current().Scene));
     ASSERT_NE(_bot, nullptr);
 
