@@ -8,10 +8,14 @@
 namespace Engine {
 
 void Transform::MarkDirty() {
+    ++_ownChanges;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+    if (_worldDirty) return;
     _worldDirty = true;
-    ++_changeCount;
-    OnTransformChanged();
-    for (Transform* c : _children) c->MarkDirty();
+    for (Transform* c : _children) c->MarkWorldDirty();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -89,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
 
+    const uint32_t countBefore = ChangeCount();
     Scene* oldScene = self.GetScene();
     if (_parent) {
         std::erase(_parent->_children, this);
@@ -110,7 +115,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                                 ps.z != 0 ? worldScale.z / ps.z : 0);
     }
-    MarkDirty();
+    // The new chain above sums to something else: the count must still step by exactly one, for
+    // this node and (through it) for every node below.
+    _ownChanges = countBefore + 1u - (parent ? parent->ChangeCount() : 0u);
+    MarkWorldDirty();
     self.RefreshActive(parent ? parent->GetSceneObject().ActiveInHierarchy() : true);
 }
 

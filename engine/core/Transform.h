@@ -59,16 +59,21 @@ public:
     // Finds a descendant by relative path "a/b/c"; nullptr when absent. Inactive nodes count.
     Transform* Find(std::string_view path) const;
 
-    // Advances whenever the world matrix of this node changes (own or an ancestor's change).
-    uint32_t ChangeCount() const { return _changeCount; }
-
-protected:
-    virtual void OnTransformChanged() {}
+    // Advances by one for every change of the world matrix of this node (its own change or an
+    // ancestor's, a move to another parent included). Each node counts only its own changes and
+    // the count is their sum up the chain, so a change touches no node below the one changed.
+    uint32_t ChangeCount() const {
+        uint32_t count = _ownChanges;
+        for (const Transform* t = _parent; t; t = t->_parent) count += t->_ownChanges;
+        return count;
+    }
 
 private:
     friend class SceneObject;
     friend class World;
+    // A change of this node: counted, and the cached world matrices of the subtree dropped.
     void MarkDirty();
+    void MarkWorldDirty();
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -76,8 +81,11 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable glm::mat4 _world{1.0f};
+    // A dirty node's descendants are all dirty too (a matrix is only recomputed after its
+    // parent's), so dropping the caches of a subtree stops at the first node already dirty.
     mutable bool _worldDirty = true;
-    uint32_t _changeCount = 1;
+    // Wraps around: counts are only ever compared for equality.
+    uint32_t _ownChanges = 1;
 };
 
 }  // namespace Engine

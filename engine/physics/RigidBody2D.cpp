@@ -89,10 +89,11 @@ glm::vec2 RigidBody2D::Position() const {
 
 void RigidBody2D::SetPosition(glm::vec2 position) {
     if (!Finite(position)) return;
-    const bool synced = !TransformAhead();
-    const float angle = glm::radians(Rotation());  // before the write below hides a pending turn
     Transform& t = GetTransform();
     const uint32_t before = t.ChangeCount();
+    const bool synced = _state->Body && before == _state->SyncedChange;
+    // Read before the write below hides a pending turn; through degrees, as Rotation() reads it.
+    const float angle = glm::radians(synced ? glm::degrees(_state->Body->GetAngle()) : t.Angle());
     t.SetPosition({position, t.Position().z});
     if (b2Body* b = _state->Body) {
         if (!synced || b->GetPosition().x != position.x || b->GetPosition().y != position.y ||
@@ -116,10 +117,11 @@ float RigidBody2D::Rotation() const {
 
 void RigidBody2D::SetRotation(float degrees) {
     if (!std::isfinite(degrees)) return;
-    const bool synced = !TransformAhead();
-    const glm::vec2 position = Position();  // before the write below hides a pending move
     Transform& t = GetTransform();
     const uint32_t before = t.ChangeCount();
+    const bool synced = _state->Body && before == _state->SyncedChange;
+    // Read before the write below hides a pending move.
+    const glm::vec2 position = synced ? ToGlm(_state->Body->GetPosition()) : glm::vec2(t.Position());
     const float angle = glm::radians(degrees);
     t.SetRotation(glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f)));
     if (b2Body* b = _state->Body) {
