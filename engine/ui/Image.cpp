@@ -56,8 +56,11 @@ void AddSector(UIMesh& mesh, const Rect& rect, const Rect& uv, Color col, glm::v
         if (rel < 0.0f) rel += 360.0f;
         if (rel > 1e-3f && rel < extent - 1e-3f) corners[static_cast<size_t>(n++)] = {rel, k};
     }
-    std::sort(corners.begin(), corners.begin() + n,
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // At most four: an insertion sort, which is what the general sort does for so few (and the
+    // compiler cannot see through its large-range branch, which it then warns about).
+    for (int i = 1; i < n; ++i)
+        for (auto j = static_cast<size_t>(i); j > 0 && corners[j].first < corners[j - 1].first; --j)
+            std::swap(corners[j], corners[j - 1]);
     const int32_t centre = mesh.AddVertex(c, UVAt(rect, uv, c), col);
     glm::vec2 prevPos = Exit(rect, c, start);
     int32_t prev = mesh.AddVertex(prevPos, UVAt(rect, uv, prevPos), col);
