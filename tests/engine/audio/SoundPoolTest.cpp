@@ -183,7 +183,9 @@ TEST_F(SoundPoolTest, OverlappingSoundsAreTurnedDownToFitTheMix) {
     pool.Play(eat, 0.5f, 1, 0, 1.0f);
     const float loud = audio.MixPeak() - bed;
     ASSERT_GT(quiet, 0.0f);
-    if (bed + loud < AudioSystem::MixHeadroom) EXPECT_NEAR(loud, 2.0f * quiet, 1e-4f);
+    if (bed + loud < AudioSystem::MixHeadroom) {
+        EXPECT_NEAR(loud, 2.0f * quiet, 1e-4f);
+    }
 
     for (int i = 0; i < 9; ++i) EXPECT_GT(pool.Play(eat, 1.0f, 1, 0, 1.0f), 0);
     EXPECT_LE(audio.MixPeak(), AudioSystem::MixHeadroom + 1e-4f);

@@ -336,7 +336,9 @@ TEST_F(EventTest, ScriptedClickOnANodePathReachesTheButtonThroughInput) {
         script->Update(0.0f, frame, glm::vec2(kW, kH));
         Input::BeginFrame(glm::vec2(kW, kH));
         EventSystem::Current().ProcessInput();
-        if (frame == 1) EXPECT_TRUE(EventSystem::IsPointerOverUI());
+        if (frame == 1) {
+            EXPECT_TRUE(EventSystem::IsPointerOverUI());
+        }
     }
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(script->Finished());

@@ -92,9 +92,10 @@ TEST_F(PathNodesTest, GetSpawnerPathFailsWithoutAPathSpawner) {
         EXPECT_EQ(TreeOf(e).Root->Tick(), c.Result);
         const bool written = BoardOf(e).ContainData(GameLogic::BTMapKey::Path);
         EXPECT_EQ(written, !c.Stored.empty());
-        if (written)
+        if (written) {
             EXPECT_EQ(*BoardOf(e).GetReferenceData<std::vector<glm::vec2>>(GameLogic::BTMapKey::Path),
                       c.Stored);
+        }
     }
 }
 

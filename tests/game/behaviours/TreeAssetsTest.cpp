@@ -142,10 +142,14 @@ TEST_F(TreeAssetsTest, CreaturesPlayTheirTreesWithoutAllocatingPerStep) {
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
         EXPECT_FALSE(enemies[i]->IsDead);
         const float moved = glm::length(p - starts[i]);
-        if (name == "Trees/Spiky") EXPECT_LT(moved, 1e-3f) << "it stays where it was placed";
+        if (name == "Trees/Spiky") {
+            EXPECT_LT(moved, 1e-3f) << "it stays where it was placed";
+        }
         for (const char* swimmer :
              {"Trees/Wanderer", "Trees/Schooler", "Trees/ShyFish", "Trees/PathSwimmer", "Trees/Predator"})
-            if (name == swimmer) EXPECT_GT(moved, 0.1f) << "it swims";
+            if (name == swimmer) {
+                EXPECT_GT(moved, 0.1f) << "it swims";
+            }
     }
 }
 

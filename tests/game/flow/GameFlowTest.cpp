@@ -199,7 +199,9 @@ TEST_F(GameFlowTest, LoadProgressIsSentOncePerFrameWhileTheLoadRuns) {
     ASSERT_GE(_rec.ProgressFrames.size(), 2u);
     for (size_t i = 0; i < _rec.ProgressFrames.size(); ++i) {
         EXPECT_EQ(_rec.ProgressFrames[i], launchFrame + i) << "message " << i;
-        if (i > 0) EXPECT_GE(_rec.Progress[i], _rec.Progress[i - 1]);
+        if (i > 0) {
+            EXPECT_GE(_rec.Progress[i], _rec.Progress[i - 1]);
+        }
     }
     EXPECT_EQ(_rec.Progress.front(), 0.0f);
     EXPECT_LT(_rec.Progress.back(), 1.0f);

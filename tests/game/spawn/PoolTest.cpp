@@ -40,7 +40,9 @@ TEST_F(PoolTest, TemplatePoolPrefillsHandsOutAndGrowsOnReturn) {
     for (SceneObject* o : out) EXPECT_TRUE(pool->Recycle(o));
     EXPECT_EQ(pool->MaxCount(), 4);
     EXPECT_EQ(pool->IdleCount(), 4u);
-    if (GameLogic::MDebug::Enabled) EXPECT_EQ(log.Count("increase Shark(Clone) pool count to :4"), 1u);
+    if (GameLogic::MDebug::Enabled) {
+        EXPECT_EQ(log.Count("increase Shark(Clone) pool count to :4"), 1u);
+    }
     EXPECT_FALSE(out[0]->ActiveInHierarchy());  // parked under the inactive container
     EXPECT_EQ(out[0]->GetTransform().Position(), glm::vec3(-10000, 0, 0));
     EXPECT_FALSE(pool->Recycle(nullptr));
