@@ -158,7 +158,9 @@ TEST(TypeRegistry, BoundedAndFloatFieldsRefuseNonFiniteAndOutOfRangeNumbers) {
         ASSERT_NE(f, nullptr);
         const Value before = f->Get(body);
         EXPECT_EQ(f->Set(body, c.Given), c.Taken);
-        if (!c.Taken) EXPECT_EQ(f->Get(body), before) << "a refused value must leave the field alone";
+        if (!c.Taken) {
+            EXPECT_EQ(f->Get(body), before) << "a refused value must leave the field alone";
+        }
     }
     EXPECT_EQ(type->FindField("Radius")->BoundsText(), "0 to 100");
     EXPECT_EQ(type->FindField("Free")->BoundsText(), "");
