@@ -145,24 +145,27 @@ inline void Fill(char16_t* at, int64_t count, char16_t unit) {
     for (int64_t i = 0; i < count; ++i) at[i] = unit;
 }
 
+// Copies `count` units, where `count` is at least one word of units and below two: the first and
+// the last word's worth, overlapping in the middle.
+template <typename Word>
+inline void CopyHeadAndTail(char16_t* to, const char16_t* from, size_t count) {
+    constexpr size_t kUnits = sizeof(Word) / sizeof(char16_t);
+    Word head = 0;
+    Word tail = 0;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + count - kUnits, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + count - kUnits, &tail, sizeof tail);
+}
+
 // Copies `count` units; sizes below 8 take two overlapping moves instead of a loop.
 inline void CopyUnits(char16_t* to, const char16_t* from, size_t count) {
     if (count < 2) {
         if (count != 0) *to = *from;
     } else if (count < 4) {
-        uint32_t head = 0;
-        uint32_t tail = 0;
-        std::memcpy(&head, from, sizeof head);
-        std::memcpy(&tail, from + count - 2, sizeof tail);
-        std::memcpy(to, &head, sizeof head);
-        std::memcpy(to + count - 2, &tail, sizeof tail);
+        CopyHeadAndTail<uint32_t>(to, from, count);
     } else if (count < 8) {
-        uint64_t head = 0;
-        uint64_t tail = 0;
-        std::memcpy(&head, from, sizeof head);
-        std::memcpy(&tail, from + count - 4, sizeof tail);
-        std::memcpy(to, &head, sizeof head);
-        std::memcpy(to + count - 4, &tail, sizeof tail);
+        CopyHeadAndTail<uint64_t>(to, from, count);
     } else {
 #if defined(__SSE2__)
         size_t i = 0;
