@@ -68,6 +68,11 @@ std::vector<LevelRow> ReadLevelRows(bool report) {
         LevelRow row{r["ID"].get<int64_t>(), r["SceneName"].get<std::string>(), 0};
         if (r.contains("PlayerInitWeight") && r["PlayerInitWeight"].is_number_integer())
             row.InitWeight = r["PlayerInitWeight"].get<int64_t>();
+        if (report && r.contains("ParTime") && r["ParTime"].is_number_integer() &&
+            r["ParTime"].get<int64_t>() < 0)
+            Fault(kLevelTable, where + " field 'ParTime': a par time of " +
+                                   std::to_string(r["ParTime"].get<int64_t>()) +
+                                   " s is below 0 (leave the field out for a level without one)");
         if (auto [it, fresh] = seen.emplace(row.Id, i + 1); !fresh) {
             if (report)
                 Fault(kLevelTable, where + " field 'ID': level ID " + std::to_string(row.Id) +
@@ -136,6 +141,39 @@ int64_t ReachableWeight(const std::vector<GameLogic::GameLayerInfo>& layers, std
     return w;
 }
 
+// A bite never takes the player below its layer's threshold, nor below the level's start weight.
+// The level stays winnable only while there is something to eat at that floor on every layer, and
+// while a player who has just reached a layer (at its threshold) finds something to eat there: one
+// line for the first layer where either fails.
+void CheckBitesLeaveFood(const std::string& file, const LevelRow& row,
+                         const std::vector<GameLogic::GameLayerInfo>& layers, const std::vector<Food>& food) {
+    const std::string level = "level " + std::to_string(row.Id) + " (" + row.Scene + ")";
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const auto layer = static_cast<int32_t>(i);
+        const int64_t threshold = layers[i].PlayerWeight;
+        const int64_t floor = std::max<int64_t>(threshold, row.InitWeight);
+        int64_t lightest = INT64_MAX;
+        for (const Food& f : food)
+            if (f.Gain > 0 && layer >= f.FirstLayer && layer <= f.LastLayer)
+                lightest = std::min(lightest, f.Weight);
+        if (lightest == INT64_MAX) continue;  // nothing lives there: the reach check speaks for it
+        const std::string where = "GameLogic.GameLayerControl field '_gameLayers': " + level +
+                                  ", growth layer " + std::to_string(i) + ": ";
+        if (floor < lightest) {
+            Fault(file, where + "a bite can leave the player at weight " + std::to_string(floor) +
+                            ", below the lightest creature there (weight " + std::to_string(lightest) +
+                            "): the level can no longer be won");
+            return;
+        }
+        if (threshold < lightest) {
+            Fault(file, where + "the threshold weight " + std::to_string(threshold) +
+                            " is below the lightest creature there (weight " + std::to_string(lightest) +
+                            "): a player at the threshold has nothing to eat");
+            return;
+        }
+    }
+}
+
 void CheckLevelScene(const LevelRow& row) {
     const std::string file = "Scenes/" + row.Scene + ".scene.json";
     Engine::SceneManager::LoadScene(row.Scene);
@@ -166,6 +204,7 @@ void CheckLevelScene(const LevelRow& row) {
     Engine::SceneObject::FindObjectsOfType(spawners);
     for (const auto* s : spawners)
         food.push_back({s->UnitWeight, s->UnitEatWeight, s->ActiveLayer.x, s->ActiveLayer.y, true});
+    CheckBitesLeaveFood(file, row, layers, food);
     const int64_t start = std::max<int64_t>(row.InitWeight, layers.front().PlayerWeight);
     const int64_t reached = ReachableWeight(layers, std::move(food), start, goal);
     if (reached < goal)

@@ -13,11 +13,22 @@ Creature weights, eat weights and scales are read from the templates in assets/P
 
     python3 tools/build_levels.py          rewrites the ten scenes and the level table
     python3 tools/build_levels.py --check  only checks the descriptions and prints a summary
+    python3 tools/build_levels.py --measure build/app/gobble
+                                           plays every level with the game's bot over several
+                                           seeds, stores the win times in tools/level_times.json
+                                           and rewrites the table with par times made from them
+
+The first growth layer starts at the player's start weight, and every layer offers food no heavier
+than its threshold: a bite never takes the player below its layer's threshold nor its start weight,
+so this keeps every level winnable after any bite (the game's --validate checks the same).
 """
 import json
 import math
 import random
+import statistics
+import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[1]
@@ -234,6 +245,7 @@ LEVELS = [
 ]
 
 START = (0.0, 0.0)
+START_WEIGHT = 1        # the player's weight at the start of every level (the table's PlayerInitWeight)
 SAFE_START = 4.0        # nothing is placed this close to where the player starts
 SAFE_DANGER = 9.0       # nor anything that hurts
 CLUSTER_GAP = 5.0       # cluster centres keep this far apart
@@ -252,6 +264,7 @@ def pace(lv):
     groups beyond the first layer get more clusters, so that there is enough to eat on the way."""
     k, g, more = lv.get("pace", (1.0, 1.0, 1.0))
     lv["layers"] = [[round(l[0] * k), *l[1:]] for l in lv["layers"]]
+    lv["layers"][0][0] = START_WEIGHT  # a bite cannot take the player below where it started
     lv["goal"] = round(lv["goal"] * g)
     for grp in lv["cast"]:
         if grp["band"] > 0:
@@ -276,6 +289,7 @@ def check_level(n, lv):
         first = max(i for i, l in enumerate(L) if l[0] <= c["weight"])
         if x > first:
             g["layers"] = [first, y]
+    check_food_at_thresholds(name, lv)
     for sp in lv["spawners"]:
         x, y = sp["layers"]
         if not (0 <= x <= y < len(L)):
@@ -284,6 +298,57 @@ def check_level(n, lv):
             fail(f"{name}: path spawner {sp['name']} starts inside the layer {x} map")
         if sp["kind"] != "Path" and not inside(sp["pos"], L[x][4:]):
             fail(f"{name}: spawner {sp['name']} outside the layer {x} map")
+
+
+def check_food_at_thresholds(name, lv):
+    """A player at a layer's threshold (where a bite leaves it) must find something to eat there."""
+    L = lv["layers"]
+    for i, l in enumerate(L):
+        weights = [CREATURES[g["kind"]]["weight"] for g in lv["cast"] if g["layers"][0] <= i <= g["layers"][1]]
+        weights += [CREATURES[sp["unit"]]["weight"] for sp in lv["spawners"] if sp["layers"][0] <= i <= sp["layers"][1]]
+        if weights and min(weights) > l[0]:
+            fail(f"{name}: growth layer {i} starts at weight {l[0]} but its lightest creature weighs {min(weights)}: "
+                 "a bitten player would have nothing to eat")
+
+
+# Par times (the time star): from the bot's measured win times. The bot steers straight at the
+# nearest food and never hesitates; a person's careful first try takes longer. The par is the
+# bot's median time with this slack, rounded up to whole 5 s, so that a careful first try earns
+# the time star now and then and a practised one earns it.
+TIMES_FILE = ROOT / "tools" / "level_times.json"
+PAR_SLACK = 1.5
+PAR_STEP = 5
+MEASURE_SEEDS = range(1, 9)
+MEASURE_FRAMES = 60000  # 1,000 s at 60 frames a second: enough for the bot to win every level
+
+
+def par_time(samples):
+    """The par time in seconds for a level's measured win times (None without any)."""
+    if not samples:
+        return None
+    return int(math.ceil(statistics.median(samples) * PAR_SLACK / PAR_STEP) * PAR_STEP)
+
+
+def measure(gobble):
+    """Plays the levels with the bot over several seeds and returns {level id: [win seconds]}."""
+    times = {}
+    for seed in MEASURE_SEEDS:
+        with tempfile.TemporaryDirectory() as data:
+            subprocess.run([gobble, "--headless", "--autoplay", "--frames", str(MEASURE_FRAMES), "--fixed-dt",
+                            "0.016667", "--seed", str(seed), "--data-dir", data], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            seen = set()
+            for line in (Path(data) / "analytics.jsonl").read_text().splitlines():
+                e = json.loads(line)
+                lv = e.get("params", {}).get("level_name")
+                if e.get("event") == "level_win" and lv not in seen:  # first pass of each level only
+                    seen.add(lv)
+                    times.setdefault(str(lv), []).append(e["params"]["level_usetime"])
+    return times
+
+
+def read_times():
+    return json.loads(TIMES_FILE.read_text()) if TIMES_FILE.exists() else {}
 
 
 def place_cast(lv, rnd):
@@ -426,6 +491,13 @@ def scene(n, lv, rnd):
 
 def main():
     check_only = "--check" in sys.argv
+    if "--measure" in sys.argv:
+        gobble = sys.argv[sys.argv.index("--measure") + 1]
+        times = measure(gobble)
+        TIMES_FILE.write_text(json.dumps({"how": f"first-pass win seconds of the bot, seeds "
+                                                 f"{MEASURE_SEEDS.start}..{MEASURE_SEEDS.stop - 1}",
+                                          "levels": times}, indent=1) + "\n")
+    times = read_times().get("levels", {})
     total = still = 0
     rows = []
     for n, lv in enumerate(LEVELS, 1):
@@ -440,7 +512,11 @@ def main():
               f"{len(lv['spawners'])} spawners")
         if not check_only:
             (ASSETS / "Scenes" / f"Level{n}.scene.json").write_text(text)
-        rows.append({"ID": n, "SceneName": f"Level{n}", "PlayerInitWeight": 1})
+        row = {"ID": n, "SceneName": f"Level{n}", "PlayerInitWeight": START_WEIGHT}
+        par = par_time(times.get(str(n)))
+        if par:
+            row["ParTime"] = par
+        rows.append(row)
     share = still / total
     print(f"sitting still: {still} of {total} placed creatures ({share:.0%})")
     if share > STILL_SHARE:

@@ -18,11 +18,19 @@ public:
     struct Entry {
         std::string_view Name;
         Member Target;
+        bool Optional = false;  // a record may leave it out; the row's default stays
     };
 
     template <class M>
     ConfigFields& Field(std::string_view name, M Row::*member) {
         _entries.push_back({name, Member(member)});
+        return *this;
+    }
+
+    // A column that older tables do not have.
+    template <class M>
+    ConfigFields& OptionalField(std::string_view name, M Row::*member) {
+        _entries.push_back({name, Member(member), true});
         return *this;
     }
 

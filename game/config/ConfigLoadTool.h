@@ -60,6 +60,7 @@ void ReadRow(const nlohmann::json& record, F& row, const std::string& file, size
     const auto& entries = F::Fields().Entries();
     for (const auto& entry : entries) {
         const auto it = record.find(std::string(entry.Name));
+        if (it == record.end() && entry.Optional) continue;
         if (it == record.end())
             RowError(file, record, index, "missing field \"" + std::string(entry.Name) + "\"");
         std::visit(

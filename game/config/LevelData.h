@@ -17,6 +17,7 @@ public:
     uint32_t ID = 0;               // level id, consecutive from 1
     std::string SceneName;         // the level's scene
     int32_t PlayerInitWeight = 0;  // the player's starting weight
+    int32_t ParTime = 0;           // seconds a good win takes (the time star); 0: the level has none
 
     uint32_t Key() const override { return ID; }
 
@@ -25,7 +26,8 @@ public:
             ConfigFields<LevelData>()
                 .Field("ID", &LevelData::ID)
                 .Field("SceneName", &LevelData::SceneName)
-                .Field("PlayerInitWeight", &LevelData::PlayerInitWeight);
+                .Field("PlayerInitWeight", &LevelData::PlayerInitWeight)
+                .OptionalField("ParTime", &LevelData::ParTime);
         return fields;
     }
 };

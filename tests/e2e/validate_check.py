@@ -59,6 +59,12 @@ def set_unit_scale(value):
     return change
 
 
+def set_first_threshold(weight):
+    def change(scene):
+        component(scene, "GameLogic.GameLayerControl")["fields"]["_gameLayers"][0] = weight
+    return change
+
+
 def starve(scene):
     # Nothing to eat but the first spawner's creatures, each too heavy for the starting player.
     for s in spawners(scene):
@@ -99,6 +105,16 @@ CASES = [
      r"Level1\.scene\.json: .*'_gameLayers': the level has no growth layers"),
     ("goal_out_of_reach", lambda r: edit_json(level1(r), starve),
      r"Level1\.scene\.json: GameLogic\.LevelGoal field 'GoalWeight': the goal weight 5000 cannot be reached"),
+    # A bite at the floor (the layer's threshold or the start weight, the higher) must leave food.
+    ("bite_leaves_nothing_to_eat", lambda r: (edit_json(r / "Config" / "LevelData.json",
+                                                        lambda d: d["rows"][0].update(PlayerInitWeight=0)),
+                                              edit_json(level1(r), set_first_threshold(0))),
+     r"Level1\.scene\.json: .*level 1 \(Level1\), growth layer 0: a bite can leave the player at weight 0"),
+    ("threshold_below_lightest_food", lambda r: edit_json(level1(r), set_first_threshold(0)),
+     r"Level1\.scene\.json: .*level 1 \(Level1\), growth layer 0: the threshold weight 0 is below"),
+    ("negative_par_time", lambda r: edit_json(r / "Config" / "LevelData.json",
+                                              lambda d: d["rows"][1].update(ParTime=-5)),
+     r"LevelData\.json: row 2 field 'ParTime': a par time of -5 s is below 0"),
     ("unit_scale_huge", lambda r: edit_json(level1(r), set_unit_scale(1e30)), r"Level1\.scene\.json.*'UnitScale'"),
     ("unit_scale_absurd", lambda r: edit_json(level1(r), set_unit_scale(1000)), r"Level1\.scene\.json.*'UnitScale'"),
     ("unit_scale_negative", lambda r: edit_json(level1(r), set_unit_scale(-1)), r"Level1\.scene\.json.*'UnitScale'"),

@@ -59,6 +59,16 @@ TEST(LevelDataConfigTest, RowsKeepFileOrderAndTheFirstRowOfAKeyWins) {
     EXPECT_EQ(table->GetData(4), nullptr);
 }
 
+// Tables written before par times keep loading; a level without one has no time star.
+TEST(LevelDataConfigTest, ParTimeIsAnOptionalColumn) {
+    auto table =
+        LevelTable(Row(1) + R"(,{"ID": 2, "SceneName": "Level2", "PlayerInitWeight": 1, "ParTime": 75})");
+    ASSERT_NE(table->GetData(1), nullptr);
+    ASSERT_NE(table->GetData(2), nullptr);
+    EXPECT_EQ(table->GetData(1)->ParTime, 0);
+    EXPECT_EQ(table->GetData(2)->ParTime, 75);
+}
+
 TEST(LevelDataConfigTest, ListIsBuiltOnceAndIgnoresLaterRows) {
     auto table = LevelTable(Row(1));
     const auto& list = table->GetDataList();
@@ -90,6 +100,8 @@ TEST(ConfigLoadToolTest, MalformedTableNamesTheFileAndTheRow) {
          file + R"(row 2: field "ID" must be an unsigned 32-bit integer, not 1.5)"},
         {head + R"({"ID": 2, "SceneName": "L", "PlayerInitWeight": 3000000000}]})",
          file + R"(row 2 (ID 2): field "PlayerInitWeight" must be a signed 32-bit integer, not 3000000000)"},
+        {head + R"({"ID": 2, "SceneName": "L", "PlayerInitWeight": 1, "ParTime": "soon"}]})",
+         file + R"(row 2 (ID 2): field "ParTime" must be a signed 32-bit integer, not "soon")"},
         {head + R"([2, "Level2", 1]]})", file + "row 2: a row is an object of fields"},
         {R"({"type": "Assets.Config.LevelDataConfig", "rows": [)", file + "not valid JSON ("},
         {R"({"rows": []})", file + R"(a table is an object with a "type" text and a "rows" array)"},

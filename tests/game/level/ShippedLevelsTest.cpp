@@ -64,7 +64,8 @@ TEST(ShippedLevels, GrowthLayersRiseAndFewCreaturesSitStill) {
         ASSERT_EQ(flat.size() % LayerFields, 0u);
         const size_t count = flat.size() / LayerFields;
         ASSERT_GE(count, 3u);
-        EXPECT_EQ(flat[0].get<int>(), 0) << "the first layer starts at weight 0";
+        EXPECT_EQ(flat[0].get<int>(), row["PlayerInitWeight"].get<int>())
+            << "the first layer starts at the start weight, the floor of a bite";
         for (size_t i = 1; i < count; ++i) {
             const size_t a = (i - 1) * LayerFields, b = i * LayerFields;
             EXPECT_LT(flat[a].get<int>(), flat[b].get<int>()) << "weight of layer " << i;
