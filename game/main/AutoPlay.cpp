@@ -140,6 +140,11 @@ void AutoPlay::OnViewChanged(EView view) {
         _target.Reset();
         _hasWander = false;
         for (Ignored& i : _ignored) i = Ignored{};
+        _measure.Begin();
+        const LevelManager* lm = LevelManager::Instance();
+        const Units::Player* player = lm ? lm->Player.Get() : nullptr;
+        _lastHurtSeen = player ? player->LastHurtTime() : 0.0f;
+        _lastWeight = player ? player->CurWeight : 0;
     } else if (view == EView::Win) {
         const Assets::Config::LevelData* level = GameManager::Instance().SettlementLevelData;
         Win win;
@@ -150,6 +155,8 @@ void AutoPlay::OnViewChanged(EView view) {
         _inLevel = false;
         Engine::Log::Info("autoplay: level " + std::to_string(win.Level) + " won at frame " +
                           std::to_string(win.Frame));
+        Engine::Log::Info("autoplay: level " + std::to_string(win.Level) + " seen over " +
+                          std::to_string(win.PlayFrames) + " frames of play: " + _measure.Summary());
     }
 }
 
@@ -241,6 +248,11 @@ void AutoPlay::PlayFrame() {
         Release();
         return;
     }
+    if (player->LastHurtTime() != _lastHurtSeen) {
+        _lastHurtSeen = player->LastHurtTime();
+        _measure.Bite(_lastWeight - player->CurWeight);
+    }
+    _lastWeight = player->CurWeight;
     // A ready skill is pressed first, as with a mouse: the drag lets go, the button is clicked on
     // the next frame (a release and a press in one frame would let go over the button, where the
     // game does not see it), and the drag takes hold again after.
@@ -323,21 +335,31 @@ Units::Unit* AutoPlay::ChooseTarget(const Units::Player& player, const LevelCont
     const bool useDetector = target != nullptr;
     float best = 0.0f;
     _threats.clear();
+    AutoPlayMeasure::Seen seen;
     for (const auto& handle : container.Units) {
         Units::Enemy* e = handle.Get();
         if (!e || !IsVisible(*e, hidden, view)) continue;
+        ++seen.InView;
         const glm::vec2 p(e->Trans().Position());
         if (e->Weight > weight) {
             _threats.push_back({p, e->Radius()});
-        } else if (!useDetector) {
-            const glm::vec2 d = p - me;
-            const float dist = glm::dot(d, d);
-            if (!IsIgnored(e, now) && (!target || dist < best)) {
-                target = e;
-                best = dist;
+            if (e->Attack > 0) {
+                ++seen.Biters;
+                seen.BiterAttack += e->Attack;
             }
+            continue;
+        }
+        ++seen.Edible;
+        if (useDetector) continue;
+        const glm::vec2 d = p - me;
+        const float dist = glm::dot(d, d);
+        if (!IsIgnored(e, now) && (!target || dist < best)) {
+            target = e;
+            best = dist;
         }
     }
+
+    _measure.Frame(seen);
 
     // A target chased for too long is given up for a while.
     if (target != _target.Get()) {

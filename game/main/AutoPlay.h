@@ -14,8 +14,9 @@
 //
 // Skills: each skill button is pressed (clicked like a finger would) whenever it shows ready.
 //
-// It logs "autoplay: level N won at frame F" for each win and a summary when the run ends, with
-// how often each skill was used.
+// It logs "autoplay: level N won at frame F" for each win, followed by what it saw of the level
+// ("autoplay: level N seen over F frames of play: ...", AutoPlayMeasure), and a summary when the run ends,
+// with how often each skill was used.
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/main/AutoPlayMeasure.h"
 #include "game/main/AutoPlaySkills.h"
 
 namespace Engine {
@@ -86,6 +88,8 @@ public:
     };
     const std::vector<Win>& Wins() const { return _wins; }
     const AutoPlaySkills& Skills() const { return _skills; }
+    // What the bot saw of the level in play, or of the last level won.
+    const AutoPlayMeasure& Measure() const { return _measure; }
 
     // Adds the bot to the keep-alive scene (once).
     static AutoPlay* Install();
@@ -144,6 +148,9 @@ private:
     uint64_t _levelStartFrame = 0;
     bool _inLevel = false;
     std::vector<Win> _wins;
+    AutoPlayMeasure _measure;
+    float _lastHurtSeen = 0.0f;
+    int32_t _lastWeight = 0;
     AutoPlaySkills _skills;
     std::string_view _pendingSkill;  // a skill button to click next frame
 };
