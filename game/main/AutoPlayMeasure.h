@@ -21,10 +21,10 @@ public:
     static constexpr uint32_t WindowFrames = 300;   // 5 s
 
     struct Seen {
-        uint32_t InView = 0;       // live creatures in the camera's view
-        uint32_t Edible = 0;       // of those, not heavier than the fish
-        uint32_t Biters = 0;       // heavier than the fish and with an attack
-        int64_t BiterAttack = 0;   // their attacks summed
+        uint32_t InView = 0;      // live creatures in the camera's view
+        uint32_t Edible = 0;      // of those, not heavier than the fish
+        uint32_t Biters = 0;      // heavier than the fish and with an attack
+        int64_t BiterAttack = 0;  // their attacks summed
     };
 
     // A level starts: the tallies begin again.
