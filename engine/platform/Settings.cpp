@@ -1,9 +1,5 @@
 #include "engine/platform/Settings.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -12,8 +8,10 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataPaths.h"
+#include "engine/platform/Instance.h"
 
 namespace Engine {
 namespace {
@@ -32,6 +31,8 @@ constexpr int kMaxDepth = 64;
 // A change waits this long for others to join it before it is written, so a burst of changes
 // costs one write and every change is on disk within a second.
 constexpr auto kSaveDelay = std::chrono::milliseconds(500);
+// How long an explicit Save waits for another copy's write (a few milliseconds) to finish.
+constexpr auto kWriteLockWait = std::chrono::seconds(1);
 
 const char* KindOf(const Json& v) {
     switch (v.type()) {
@@ -79,17 +80,33 @@ public:
         _dirty = false;
         _saveFailed = false;
         _values.clear();
+        _changed.clear();
+        _onDisk.clear();
         TakeLock();
 
-        std::string text;
-        std::string readError;
+        Json doc;
         bool missing = false;
-        // Settings are a few hundred bytes; a file far beyond that is not ours to load and write back.
-        if (!AtomicFile::Read(file, text, readError, missing, Settings::kMaxFileBytes)) {
-            if (!missing) KeepAside(readError);
+        if (!ReadFile(doc, missing, _onDisk)) {
+            if (!missing) KeepAside(_readError);
             return;
         }
-        Json doc;
+        // Values of other kinds are kept as they are and written back until a getter asks for
+        // the key: then it is reported once and replaced by the getter's default.
+        for (auto& [key, value] : doc.items()) _values.emplace(key, std::move(value));
+    }
+
+    // Reads and checks the settings file into `doc` (an object) and its bytes into `text`. False
+    // when it is missing (`missing`) or unusable (the reason in _readError).
+    bool ReadFile(Json& doc, bool& missing, std::string& text) {
+        text.clear();
+        missing = false;
+        std::string readError;
+        // Settings are a few hundred bytes; a file far beyond that is not ours to load and write back.
+        if (!AtomicFile::Read(_path, text, readError, missing, Settings::kMaxFileBytes)) {
+            text.clear();  // what the caller cannot use as settings bytes
+            _readError = readError;
+            return false;
+        }
         int deepest = 0;
         try {
             doc = Json::parse(text, [&deepest](int depth, Json::parse_event_t, Json&) {
@@ -97,22 +114,20 @@ public:
                 return true;
             });
         } catch (const Json::exception& e) {  // parse errors and numbers out of range
-            KeepAside(e.what());
-            return;
+            _readError = e.what();
+            return false;
         }
         // Saving copies and prints every value, recursing once per level: a file of thousands of
         // nested brackets would overflow the stack then. Settings themselves are flat.
         if (deepest > kMaxDepth) {
-            KeepAside("values nest deeper than " + std::to_string(kMaxDepth) + " levels");
-            return;
+            _readError = "values nest deeper than " + std::to_string(kMaxDepth) + " levels";
+            return false;
         }
         if (!doc.is_object()) {
-            KeepAside(std::string("the top level is ") + doc.type_name() + ", not an object");
-            return;
+            _readError = std::string("the top level is ") + doc.type_name() + ", not an object";
+            return false;
         }
-        // Values of other kinds are kept as they are and written back until a getter asks for
-        // the key: then it is reported once and replaced by the getter's default.
-        for (auto& [key, value] : doc.items()) _values.emplace(key, std::move(value));
+        return true;
     }
 
     const Json* Find(std::string_view key) const {
@@ -140,33 +155,52 @@ public:
         } else {
             return;
         }
-        MarkDirty();
+        MarkChanged(key);
     }
 
     void Erase(std::string_view key) {
         auto it = _values.find(key);
         if (it == _values.end()) return;
+        MarkChanged(key);
         _values.erase(it);
-        MarkDirty();
     }
 
     void EraseAll() {
         if (_values.empty()) return;
+        for (const auto& entry : _values) MarkChanged(entry.first);
         _values.clear();
-        MarkDirty();
     }
+
+    void SetRule(std::string_view key, Settings::IntMergeRule intRule, Settings::TextMergeRule textRule) {
+        _rules.insert_or_assign(std::string(key), Rule{intRule, textRule});
+    }
+    void ClearRules() { _rules.clear(); }
 
     // Writes pending changes once they have waited kSaveDelay (and a failed write as long again).
     bool SaveIfDue(Clock::time_point now) {
-        if (!_dirty || _readOnly || now - _dirtySince < kSaveDelay) return true;
-        return SaveNow();
+        if (!_dirty || now - _dirtySince < kSaveDelay) return true;
+        return SaveNow(false);
     }
 
-    bool SaveNow() {
+    bool SaveNow(bool wait) {
         if (!_dirty) return true;
-        // A second instance on the same folder keeps its changes in memory: two writers would
-        // each replace the other's progress.
-        if (_readOnly) return true;
+        // The write lock keeps another copy's read-merge-write from running between ours.
+        FileLock writeLock;
+        const auto giveUp = Clock::now() + kWriteLockWait;
+        for (;;) {
+            FileLock::EState state = FileLock::EState::Failed;
+            writeLock = FileLock::TryTake(LockPath(".write-lock"), state);
+            if (state != FileLock::EState::Busy) break;
+            if (!wait || Clock::now() >= giveUp) {
+                // Another copy is writing right now: try again at the next save.
+                _dirtySince = Clock::now() - kSaveDelay / 2;
+                if (!wait) return true;
+                return Fail("another copy of the game kept the file busy");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        MergeWithDisk();
+
         Json doc = Json::object();
         for (const auto& [key, value] : _values) doc[key] = value;
         // Replacing bad UTF-8 instead of throwing: a stray byte in one text must not make every
@@ -179,23 +213,73 @@ public:
         const bool interrupt = std::exchange(_interruptNextSave, false);
         std::string error = AtomicFile::Write(_path, text, interrupt);
         if (interrupt && error.empty()) return false;
-        if (!error.empty()) {
-            // Retried at every flush; the fault is reported once until a write goes through.
-            if (!_saveFailed)
-                _pending.emplace_back(ELogLevel::Error,
-                                      "Settings could not be saved to \"" + _path.string() + "\": " + error);
-            _saveFailed = true;
-            _dirtySince = Clock::now();
-            return false;
-        }
+        if (!error.empty()) return Fail(error);
+        _onDisk = std::move(text);
+        _changed.clear();
         _dirty = false;
         _saveFailed = false;
         return true;
     }
 
+    // Another copy may have written the file since this one last read or wrote it: take in what it
+    // stored. Keys this copy did not change take the file's value; keys it changed keep its own
+    // value, or what their rule makes of both. Keys only this copy holds stay.
+    // Once two copies shared the file, the rules apply at every later save too: the game may set a
+    // key again from what it knew before the merge (its own list of passed levels), and that must
+    // not take back what the other copy stored.
+    void MergeWithDisk() {
+        Json doc;
+        bool missing = false;
+        std::string text;
+        if (!ReadFile(doc, missing, text)) {
+            // Bytes that are not settings cannot be merged: they are kept aside and this copy's values
+            // written. A file that cannot be read at all is simply replaced (or the write reports why).
+            if (!missing && !text.empty()) KeepAside(_readError, false);
+            return;
+        }
+        const bool foreign = text != _onDisk;
+        if (!foreign && !_shared) return;
+        for (auto& [key, value] : doc.items()) {
+            if (_changed.count(key) == 0) {
+                if (foreign) _values.insert_or_assign(key, std::move(value));
+                continue;
+            }
+            auto ours = _values.find(key);
+            auto rule = _rules.find(key);
+            if (ours == _values.end() || rule == _rules.end()) continue;  // ours, or erased here
+            if (rule->second.Int && ours->second.is_number_integer() && value.is_number_integer()) {
+                const auto disk = value.get<int64_t>();
+                const auto mine = ours->second.get<int64_t>();
+                if (disk >= INT_MIN && disk <= INT_MAX && mine >= INT_MIN && mine <= INT_MAX)
+                    ours->second = rule->second.Int(static_cast<int>(disk), static_cast<int>(mine));
+            } else if (rule->second.Text && ours->second.is_string() && value.is_string()) {
+                ours->second = rule->second.Text(value.get_ref<const std::string&>(),
+                                                 ours->second.get_ref<const std::string&>());
+            }
+        }
+        if (foreign && !_shared) {
+            _shared = true;
+            _pending.emplace_back(
+                ELogLevel::Info,
+                "Settings: merged the changes another copy of the game stored in \"" + _path.string() + "\"");
+        }
+    }
+
+    bool Fail(const std::string& error) {
+        // Retried at every flush; the fault is reported once until a write goes through.
+        if (!_saveFailed)
+            _pending.emplace_back(ELogLevel::Error,
+                                  "Settings could not be saved to \"" + _path.string() + "\": " + error);
+        _saveFailed = true;
+        _dirtySince = Clock::now();
+        return false;
+    }
+
     void Forget() {
         ReleaseLock();
         _values.clear();
+        _changed.clear();
+        _onDisk.clear();
         _path.clear();
         _loaded = false;
         _dirty = false;
@@ -204,7 +288,7 @@ public:
     }
 
     std::filesystem::path CopyAside() {
-        if (_readOnly || _path.empty()) return {};
+        if (_anotherInstance || _path.empty()) return {};
         std::error_code ec;
         if (!std::filesystem::is_regular_file(_path, ec)) return {};
         std::filesystem::path aside = AsideName();
@@ -214,46 +298,50 @@ public:
 
     void InterruptNextSave() { _interruptNextSave = true; }
     const std::filesystem::path& Path() const { return _path; }
-    bool ReadOnly() const { return _readOnly; }
+    bool AnotherInstance() const { return _anotherInstance; }
     bool SaveFailed() const { return _saveFailed; }
     std::vector<std::pair<ELogLevel, std::string>> TakeLines() { return std::exchange(_pending, {}); }
 
 private:
-    void MarkDirty() {
+    void MarkChanged(std::string_view key) {
+        if (_changed.find(key) == _changed.end()) _changed.emplace(key);
         if (!_dirty) _dirtySince = Clock::now();
         _dirty = true;
     }
 
-    // One writer per settings file: an advisory lock on "<file>.lock", held until the store lets
-    // go of the file or the process ends (the system drops it even after a kill). A folder the
-    // lock file cannot be made in cannot take the settings either; saves report that.
-    void TakeLock() {
-        _readOnly = false;
+    std::filesystem::path LockPath(const char* suffix) const {
         std::filesystem::path lockPath = _path;
-        lockPath += ".lock";
-        std::error_code ec;
-        if (lockPath.has_parent_path()) std::filesystem::create_directories(lockPath.parent_path(), ec);
-        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) return;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            _lockFd = fd;
-            // No other instance writes now, so temporary files of crashed writes can go.
-            AtomicFile::RemoveStrayTempFiles(_path);
+        lockPath += suffix;
+        return lockPath;
+    }
+
+    // The first copy on a settings file holds "<file>.lock" until the store lets go of the file or
+    // the process ends. A folder the lock file cannot be made in cannot take the settings either;
+    // saves report that.
+    void TakeLock() {
+        _anotherInstance = false;
+        FileLock::EState state = FileLock::EState::Failed;
+        _instanceLock = FileLock::TryTake(LockPath(".lock"), state);
+        if (state == FileLock::EState::Held) {
+            // Temporary files exist only while their writer holds the write lock: with it held,
+            // the ones a crashed write left behind can go.
+            FileLock::EState writeState = FileLock::EState::Failed;
+            FileLock writeLock = FileLock::TryTake(LockPath(".write-lock"), writeState);
+            if (writeState == FileLock::EState::Held) AtomicFile::RemoveStrayTempFiles(_path);
             return;
         }
-        const int err = errno;
-        ::close(fd);
-        if (err != EWOULDBLOCK) return;
-        _readOnly = true;
+        if (state != FileLock::EState::Busy) return;
+        _anotherInstance = true;
+        _shared = true;
         _pending.emplace_back(ELogLevel::Warning,
                               "Settings: another instance is using \"" + _path.string() +
-                                  "\"; this one keeps its changes in memory and writes nothing");
+                                  "\"; this one merges its changes into the file at each save");
     }
 
     void ReleaseLock() {
-        if (_lockFd >= 0) ::close(_lockFd);
-        _lockFd = -1;
-        _readOnly = false;
+        _instanceLock.Release();
+        _anotherInstance = false;
+        _shared = false;
     }
 
     // A free name for a kept-aside copy: rename() and copies replace silently, and an earlier
@@ -272,31 +360,46 @@ private:
         return aside;
     }
 
-    void KeepAside(const std::string& reason) {
+    // `leaveForOwner`: found at load by a later copy, which leaves the file where it is for the copy
+    // that holds it; at a save (write lock held) the file is always kept aside.
+    void KeepAside(const std::string& reason, bool leaveForOwner = true) {
         const std::filesystem::path aside = AsideName();
         std::error_code ec;
-        // The instance that does not own the file leaves it where it is for the one that does.
-        if (!_readOnly) std::filesystem::rename(_path, aside, ec);
+        const bool leave = leaveForOwner && _anotherInstance;
+        if (!leave) std::filesystem::rename(_path, aside, ec);
         std::string line = "Settings file \"" + _path.string() + "\" is unreadable (" + reason + "); ";
-        if (_readOnly) {
+        if (leave) {
             line += "it is left in place for the instance using it; ";
         } else if (ec) {
             line += "it could not be kept aside (" + ec.message() + "); ";
         } else {
             line += "kept it aside as \"" + aside.string() + "\"; ";
         }
-        line += "starting from defaults";
+        line += leaveForOwner ? "starting from defaults" : "writing this copy's settings in its place";
         _pending.emplace_back(ELogLevel::Error, std::move(line));
     }
 
+    struct Rule {
+        Settings::IntMergeRule Int = nullptr;
+        Settings::TextMergeRule Text = nullptr;
+    };
+
     std::map<std::string, Json, std::less<>> _values;
+    // Keys set or erased since the file was last read or written: what this copy has to say.
+    std::set<std::string, std::less<>> _changed;
+    std::map<std::string, Rule, std::less<>> _rules;
+    // The file's bytes as this copy last read or wrote them; another copy's write changes them.
+    std::string _onDisk;
+    std::string _readError;
     std::filesystem::path _path;
+    FileLock _instanceLock;
     std::vector<std::pair<ELogLevel, std::string>> _pending;
     Clock::time_point _dirtySince{};
-    int _lockFd = -1;
     bool _loaded = false;
     bool _dirty = false;
-    bool _readOnly = false;
+    bool _anotherInstance = false;
+    // Another copy wrote the file during this run (or held it when this one started).
+    bool _shared = false;
     bool _saveFailed = false;
     bool _interruptNextSave = false;
 };
@@ -387,7 +490,7 @@ void Settings::DeleteAll() {
 }
 
 bool Settings::Save() {
-    return WithStore([](SettingsStore& s) { return s.SaveNow(); });
+    return WithStore([](SettingsStore& s) { return s.SaveNow(true); });
 }
 
 bool Settings::SaveIfDue() {
@@ -413,8 +516,26 @@ bool Settings::SaveFailed() {
     return store.SaveFailed();
 }
 
-bool Settings::ReadOnly() {
-    return WithStore([](SettingsStore& s) { return s.ReadOnly(); });
+bool Settings::AnotherInstance() {
+    return WithStore([](SettingsStore& s) { return s.AnotherInstance(); });
+}
+
+void Settings::SetMergeRule(std::string_view key, IntMergeRule rule) {
+    SettingsStore& store = Store();
+    std::lock_guard lock(store.Mutex);
+    store.SetRule(key, rule, nullptr);
+}
+
+void Settings::SetMergeRule(std::string_view key, TextMergeRule rule) {
+    SettingsStore& store = Store();
+    std::lock_guard lock(store.Mutex);
+    store.SetRule(key, nullptr, rule);
+}
+
+void Settings::ClearMergeRules() {
+    SettingsStore& store = Store();
+    std::lock_guard lock(store.Mutex);
+    store.ClearRules();
 }
 
 std::filesystem::path Settings::KeepCopyAside() {

@@ -7,9 +7,13 @@
 // either the old or the new file and loses at most the last second of changes.
 // An unreadable file (not JSON, not a regular file, larger than kMaxFileBytes) is renamed aside
 // (settings.json.corrupt-<unix time>), reported once, and play goes on from defaults.
-// One process writes a settings file at a time (an advisory lock on "settings.json.lock"); a
-// second one says so once and keeps its changes in memory. All calls are thread-safe (one
-// uncontended lock).
+// Two copies of the game may share a data folder. The first holds "settings.json.lock" for its
+// whole run; a later one says so once (AnotherInstance()). Every write, by either, holds the
+// short "settings.json.write-lock", re-reads the file and, when another copy wrote it since this
+// one last did, merges before writing: keys this copy did not change take the file's value, keys
+// it changed go through their merge rule (SetMergeRule) or, without one, keep this copy's value.
+// So neither copy loses what the other stored, in whichever order they save and quit.
+// All calls are thread-safe (one uncontended lock).
 
 #include <cstddef>
 #include <filesystem>
@@ -29,18 +33,30 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes pending changes now; nothing is written when nothing changed. Returns false when
-    // the file could not be written (the reason is logged once until a write succeeds); the
-    // changes stay pending. In an instance without the file's lock it writes nothing.
+    // Writes pending changes now, merged with what another copy stored meanwhile; nothing is
+    // written when nothing changed. Waits up to a second for another copy's write to finish.
+    // Returns false when the file could not be written (the reason is logged once until a write
+    // succeeds); the changes stay pending.
     static bool Save();
-    // Save() for changes that have waited half a second; cheap when there are none.
+    // Save() for changes that have waited half a second; cheap when there are none. Never waits:
+    // while another copy is writing, the changes stay pending for the next frame's try.
     static bool SaveIfDue();
     // Calls SaveIfDue at the start of every frame of the application loop.
     static void InstallAutoSave();
     // True when the latest write failed and its changes are still only in memory.
     static bool SaveFailed();
-    // True when another process holds the settings file, so this one never writes it.
-    static bool ReadOnly();
+    // True when another copy of the game was already running on this settings file when it was
+    // loaded. This copy still saves (merging); the game tells the player so.
+    static bool AnotherInstance();
+
+    // How a changed key is merged with the value another copy stored: given the file's value and
+    // this copy's, a rule returns the one to keep. A value of the other kind in the file is
+    // replaced by this copy's. Registering again replaces the rule.
+    using IntMergeRule = int (*)(int onDisk, int ours);
+    using TextMergeRule = std::string (*)(std::string_view onDisk, std::string_view ours);
+    static void SetMergeRule(std::string_view key, IntMergeRule rule);
+    static void SetMergeRule(std::string_view key, TextMergeRule rule);
+    static void ClearMergeRules();
 
     // Copies the settings file as it is on disk aside (settings.json.corrupt-<unix time>) before
     // a caller mends a value it found damaged. Returns the copy's path; empty when there is no

@@ -17,6 +17,7 @@
 #include "game/flow/GuideManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelPool.h"
+#include "game/flow/ProgressMerge.h"
 #include "game/flow/SkillManager.h"
 #include "game/input/JoystickManager.h"
 #include "game/ui/UIManager.h"
@@ -40,6 +41,8 @@ void Main::OnStart() {
     try {
         // The order matters: the level control reads the table loaded first, the views opened by
         // LaunchGame need the view manager, and skills and guide subscribe to the level manager.
+        // Before anything is stored: a second copy on the same data folder merges its saves by these.
+        GameLogic::RegisterProgressMergeRules();
         step = "Application.SetTargetFrameRate";
         MDebug_Log("Main: start-up 1 Application.SetTargetFrameRate(60)");
         Engine::Application::SetTargetFrameRate(kTargetFrameRate);

@@ -4,8 +4,8 @@ stored progress survives and every run ends cleanly:
   - SIGINT, SIGTERM and SIGHUP in a headless run: exit 0 with one "Quitting on ..." line;
   - SIGTERM right after the bot's first win: the win is in settings.json;
   - SIGKILL one second after the first win: the win is in settings.json all the same;
-  - two instances on one data folder: the second says so in one line and writes nothing, the
-    first stores its win, the file stays valid;
+  - two instances on one data folder: the second says so in one line, the first's win is
+    stored, the file stays valid (two_copies_check.py follows every win of both);
   - a pipe where settings.json should be: the start does not hang, the pipe is kept aside;
   - the data folder gone mid-run: saves fail with one line and the exit code is 1.
 

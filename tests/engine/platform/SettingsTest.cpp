@@ -303,41 +303,121 @@ TEST_F(SettingsTest, ChangeIsWrittenHalfASecondLaterFromTheFrameLoop) {
     EXPECT_EQ(nlohmann::json::parse(ReadAll(File()))["CurLv_Nor"], 2);
 }
 
-TEST_F(SettingsTest, SecondInstanceSaysSoOnceAndNeverWrites) {
+namespace {
+
+// Another process's lock on `file`, as a second game on the same data folder holds it (a lock of
+// its own open file, so it conflicts with this process's locks too).
+class HeldLock {
+public:
+    explicit HeldLock(const fs::path& file) : _fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (_fd >= 0 && ::flock(_fd, LOCK_EX | LOCK_NB) != 0) Release();
+    }
+    ~HeldLock() { Release(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool Held() const { return _fd >= 0; }
+    void Release() {
+        if (_fd >= 0) ::close(_fd);
+        _fd = -1;
+    }
+
+private:
+    int _fd;
+};
+
+std::string Longer(std::string_view onDisk, std::string_view ours) {
+    return std::string(onDisk.size() > ours.size() ? onDisk : ours);
+}
+int Higher(int onDisk, int ours) { return std::max(onDisk, ours); }
+
+}  // namespace
+
+TEST_F(SettingsTest, SecondInstanceSaysSoOnceAndStillSaves) {
     Settings::SetString("PassLv_Nor", "1,");
     ASSERT_TRUE(Settings::Save());
-    const std::string stored = ReadAll(File());
     Settings::Unload();
 
-    // Another process holding the lock, as a second game on the same data folder would.
-    const fs::path lockFile = _dir.Path() / "settings.json.lock";
-    const int other = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-
+    HeldLock first(_dir.Path() / "settings.json.lock");
+    ASSERT_TRUE(first.Held());
     LogCapture capture;
-    EXPECT_EQ(Settings::GetString("PassLv_Nor"), "1,");  // it still reads the progress
-    EXPECT_TRUE(Settings::ReadOnly());
+    EXPECT_EQ(Settings::GetString("PassLv_Nor"), "1,");
+    EXPECT_TRUE(Settings::AnotherInstance());
     ASSERT_EQ(capture.Lines().size(), 1u);
     EXPECT_EQ(capture.Lines()[0].Text, "Settings: another instance is using \"" + File().string() +
-                                           "\"; this one keeps its changes in memory and writes nothing");
+                                           "\"; this one merges its changes into the file at each save");
     Settings::SetString("PassLv_Nor", "1,2,");
     EXPECT_TRUE(Settings::Save());
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    EXPECT_TRUE(Settings::SaveIfDue());
-    EXPECT_EQ(Settings::GetString("PassLv_Nor"), "1,2,");
-    EXPECT_EQ(ReadAll(File()), stored);
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(File()))["PassLv_Nor"], "1,2,");
     EXPECT_FALSE(Settings::SaveFailed());
     EXPECT_EQ(capture.Lines().size(), 1u);
 
-    // Once the other instance is gone, the next start writes again.
-    ::close(other);
+    // Once the first copy is gone, the next start is the first itself.
+    first.Release();
     Settings::Unload();
-    EXPECT_FALSE(Settings::ReadOnly());
-    Settings::SetString("PassLv_Nor", "1,2,");
-    ASSERT_TRUE(Settings::Save());
-    Settings::Unload();
+    EXPECT_FALSE(Settings::AnotherInstance());
     EXPECT_EQ(Settings::GetString("PassLv_Nor"), "1,2,");
+}
+
+TEST_F(SettingsTest, SaveMergesWhatAnotherCopyStoredMeanwhile) {
+    Settings::SetMergeRule("PassLv_Nor", &Longer);
+    Settings::SetMergeRule("CurLv_Nor", &Higher);
+    Settings::SetInt("CurLv_Nor", 2);
+    Settings::SetString("PassLv_Nor", "1,");
+    Settings::SetInt("key_soundstate", 1);
+    Settings::SetInt("key_musicstate", 1);
+    ASSERT_TRUE(Settings::Save());
+
+    // The other copy won more, turned the music off, and added a key this one never heard of.
+    WriteAll(File(), R"({"CurLv_Nor": 4, "PassLv_Nor": "1,2,3,", "key_soundstate": 1,
+                        "key_musicstate": 0, "EndlessBest": 900})");
+    // This one passed level 2 (its own view of the list) and switched the sound off.
+    Settings::SetInt("CurLv_Nor", 3);
+    Settings::SetString("PassLv_Nor", "1,2,");
+    Settings::SetInt("key_soundstate", 0);
+    LogCapture capture;
+    ASSERT_TRUE(Settings::Save());
+    const auto stored = nlohmann::json::parse(ReadAll(File()));
+    EXPECT_EQ(stored["CurLv_Nor"], 4);          // the better of both
+    EXPECT_EQ(stored["PassLv_Nor"], "1,2,3,");  // by the key's rule
+    EXPECT_EQ(stored["key_soundstate"], 0);     // changed here: this copy's own
+    EXPECT_EQ(stored["key_musicstate"], 0);     // not changed here: the other copy's
+    EXPECT_EQ(stored["EndlessBest"], 900);      // kept
+    EXPECT_EQ(Settings::GetInt("key_musicstate"), 0);
+    EXPECT_TRUE(capture.Errors().empty());
+
+    // The game sets the key again from what it knew before the merge: what the other copy stored
+    // stays, though nobody wrote the file since.
+    Settings::SetInt("CurLv_Nor", 3);
+    ASSERT_TRUE(Settings::Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(File()))["CurLv_Nor"], 4);
+
+    // A key without a rule that both changed: this copy's value.
+    WriteAll(File(), R"({"CurLv_Nor": 4, "PassLv_Nor": "1,2,3,", "key_joystick": 0})");
+    Settings::SetInt("key_joystick", 1);
+    ASSERT_TRUE(Settings::Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(File()))["key_joystick"], 1);
+    Settings::ClearMergeRules();
+}
+
+TEST_F(SettingsTest, WriteWaitsForAnotherCopysWriteAndRetries) {
+    Settings::SetInt("CurLv_Nor", 1);
+    ASSERT_TRUE(Settings::Save());
+    Settings::SetInt("CurLv_Nor", 2);
+    {
+        HeldLock writing(_dir.Path() / "settings.json.write-lock");
+        ASSERT_TRUE(writing.Held());
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        // The frame loop never waits: the change stays pending.
+        EXPECT_TRUE(Settings::SaveIfDue());
+        EXPECT_EQ(nlohmann::json::parse(ReadAll(File()))["CurLv_Nor"], 1);
+        LogCapture capture;
+        EXPECT_FALSE(Settings::Save());  // gives up after a second
+        EXPECT_EQ(capture.Errors().size(), 1u);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(Settings::SaveIfDue());
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(File()))["CurLv_Nor"], 2);
+    EXPECT_FALSE(Settings::SaveFailed());
 }
 
 TEST_F(SettingsTest, SecondInstanceLeavesAnUnreadableFileInPlace) {
