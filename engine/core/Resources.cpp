@@ -16,6 +16,7 @@ struct LoaderEntry {
     std::string Kind;
     std::vector<std::string> Extensions;
     Resources::Loader Load;
+    Resources::Locator Locate;
 };
 
 // What a file was like when it was last tried: there or not, its time and size.
@@ -58,7 +59,8 @@ ResourceState& State() {
                                           std::ostringstream ss;
                                           ss << in.rdbuf();
                                           return std::make_shared<TextAsset>(ss.str());
-                                      }});
+                                      },
+                                      {}});
         return s;
     }();
     return state;
@@ -198,9 +200,9 @@ std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view 
 }
 
 void Resources::RegisterLoaderImpl(std::type_index type, std::string kind,
-                                   std::vector<std::string> extensions, Loader loader) {
-    State().Loaders.insert_or_assign(type,
-                                     LoaderEntry{std::move(kind), std::move(extensions), std::move(loader)});
+                                   std::vector<std::string> extensions, Loader loader, Locator locate) {
+    State().Loaders.insert_or_assign(
+        type, LoaderEntry{std::move(kind), std::move(extensions), std::move(loader), std::move(locate)});
 }
 
 std::shared_ptr<Asset> Resources::LoadImpl(std::type_index type, std::string_view resourcePath) {
@@ -214,6 +216,7 @@ std::shared_ptr<Asset> Resources::LoadImpl(std::type_index type, std::string_vie
     }
     auto file = Resolve(resourcePath, loader->second.Extensions);
     if (!file && RefusalReason(resourcePath)) return nullptr;  // Resolve said why
+    if (!file && loader->second.Locate) file = loader->second.Locate(resourcePath);
     // Failed before and the file is as it was then: the same failure, already reported.
     const FileState now = StateOf(file);
     if (auto it = s.Failed.find(key); it != s.Failed.end() && it->second == now) return nullptr;
@@ -245,7 +248,7 @@ bool Resources::ExistsImpl(std::type_index type, std::string_view resourcePath) 
         candidate += ext;
         if (fs::is_regular_file(candidate, ec)) return true;
     }
-    return false;
+    return loader->second.Locate && loader->second.Locate(resourcePath).has_value();
 }
 
 std::shared_ptr<Asset> Resources::LoadByKind(std::string_view kind, std::string_view resourcePath) {

@@ -20,6 +20,10 @@ class Resources {
 public:
     using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,
                                                         std::string_view resourcePath)>;
+    // Where a kind of asset may be found when the content has no file for it (a font the system
+    // has installed, say): the file, or nothing. Only the content's own files are checked against
+    // the root; a locator answers from a place of its own that content cannot name.
+    using Locator = std::function<std::optional<std::filesystem::path>(std::string_view resourcePath)>;
 
     // The asset root: `overrideDir` when given, else "assets" next to the executable, else
     // "../share/gobble/assets" next to it, else `sourceFallback`. Returns false (and logs one
@@ -42,10 +46,12 @@ public:
     static std::optional<std::vector<unsigned char>> LoadBytes(
         std::string_view resourcePath, const std::vector<std::string>& extensions = {});
 
-    // Asset kinds register how they load: the file extensions to try and the loader.
+    // Asset kinds register how they load: the file extensions to try, the loader, and where to
+    // look when the content lacks the file (optional).
     template <class T>
-    static void RegisterLoader(const std::vector<std::string>& extensions, const Loader& loader) {
-        RegisterLoaderImpl(std::type_index(typeid(T)), T::AssetTypeName(), extensions, loader);
+    static void RegisterLoader(const std::vector<std::string>& extensions, const Loader& loader,
+                               const Locator& locate = {}) {
+        RegisterLoaderImpl(std::type_index(typeid(T)), T::AssetTypeName(), extensions, loader, locate);
     }
 
     // Loads (or returns the cached) asset of kind T; nullptr with an error line when missing. A
@@ -75,7 +81,7 @@ public:
 
 private:
     static void RegisterLoaderImpl(std::type_index type, std::string kind,
-                                   std::vector<std::string> extensions, Loader loader);
+                                   std::vector<std::string> extensions, Loader loader, Locator locate);
     static std::shared_ptr<Asset> LoadImpl(std::type_index type, std::string_view resourcePath);
     static bool ExistsImpl(std::type_index type, std::string_view resourcePath);
 };

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/SystemFont.h"
 
 namespace Engine {
 
@@ -155,9 +156,20 @@ void Font::RegisterLoader() {
                 Log::Error("Font: cannot read '" + file.string() + "'");
                 return nullptr;
             }
+            const std::filesystem::path inRoot = file.lexically_relative(Resources::Root());
+            if (inRoot.empty() || *inRoot.begin() == "..")
+                Log::Info("Font: '" + std::string(resourcePath) + "' is the system's '" + file.string() +
+                          "'");
             std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                              std::istreambuf_iterator<char>());
             return FromBytes(std::move(bytes), resourcePath);
+        },
+        // A font the content does not carry ("Fonts/Quicksand-Bold" in a package that depends on
+        // the distribution's font package instead) is the installed font of that PostScript name.
+        [](std::string_view resourcePath) -> std::optional<std::filesystem::path> {
+            constexpr std::string_view kFolder = "Fonts/";
+            if (resourcePath.substr(0, kFolder.size()) != kFolder) return std::nullopt;
+            return FindSystemFont(resourcePath.substr(kFolder.size()));
         });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A font asset: a TrueType file ("Fonts/Quicksand-Bold" loads assets/Fonts/Quicksand-Bold.ttf),
-// opened at each pixel size it is asked for. Text renders through it into straight-RGBA white
+// A font asset: a TrueType file ("Fonts/Quicksand-Bold" loads assets/Fonts/Quicksand-Bold.ttf, or,
+// where the content has no such file, the installed font of that PostScript name: see
+// SystemFont.h), opened at each pixel size it is asked for. Text renders through it into straight-RGBA white
 // pixels (coverage in alpha), which graphics tint with their colour. Rendered lines are cached,
 // so a text that changes back and forth between a few values does not render again.
 
@@ -37,7 +38,7 @@ public:
     // A line of text rendered at that size (cached); nullptr for empty text or a failure.
     const TextPixels* RenderLine(int pixelSize, std::string_view text) const;
 
-    // Registers the loader for ".ttf" and ".otf".
+    // Registers the loader for ".ttf" and ".otf", and the system's fonts as where to look next.
     static void RegisterLoader();
 
     struct Impl;
