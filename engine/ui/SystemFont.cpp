@@ -31,7 +31,11 @@ namespace {
     return (ext == ".ttf" || ext == ".otf") && std::filesystem::is_regular_file(file, ec);
 }
 
+bool gEnabled = true;
+
 }  // namespace
+
+void SetSystemFontLookupEnabled(bool on) { gEnabled = on; }
 
 #if GOBBLE_SYSTEM_FONTS
 
@@ -41,7 +45,8 @@ namespace {
 
 std::optional<std::filesystem::path> LookUp(const std::string& name) {
     // A configuration of our own, dropped after the lookup, so nothing of it stays behind.
-    std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
+    std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
+                                                                 &FcConfigDestroy);
     if (!config) return std::nullopt;
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
@@ -69,7 +74,7 @@ std::optional<std::filesystem::path> LookUp(const std::string& name) {
 }  // namespace
 
 std::optional<std::filesystem::path> FindSystemFont(std::string_view postScriptName) {
-    if (!IsPlainFontName(postScriptName)) return std::nullopt;
+    if (!gEnabled || !IsPlainFontName(postScriptName)) return std::nullopt;
     // Each name is looked up once (loading the font configuration takes milliseconds), the
     // answer kept, found or not: a font missing everywhere is asked for by every text that names
     // it. Fonts are loaded on the main thread only, like all content.

@@ -17,4 +17,8 @@ std::optional<std::filesystem::path> FindSystemFont(std::string_view postScriptN
 // True when this build can look fonts up among the system's fonts.
 bool SystemFontLookupAvailable();
 
+// Turns the lookup off (FindSystemFont finds nothing) or on again, for the whole process: a test
+// that needs a font missing everywhere turns it off. On by default.
+void SetSystemFontLookupEnabled(bool on);
+
 }  // namespace Engine

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/SystemFont.h"
 #include "engine/ui/Text.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/support/PixelProbe.h"
@@ -267,6 +268,11 @@ TEST_F(DrawTest, SteadyFramesDoNotAllocate) {
 TEST_F(DrawTest, MissingDefaultFontIsReportedOnceNotEveryFrame) {
     Gobble::Test::TempDir empty;
     Resources::SetRoot(empty.Path());
+    // Missing everywhere: neither in the content nor among the system's fonts.
+    SetSystemFontLookupEnabled(false);
+    struct LookupBackOn {
+        ~LookupBackOn() { SetSystemFontLookupEnabled(true); }
+    } backOn;
     LogCapture log;
     for (const char* name : {"A", "B"})
         MakeNode(name, canvas, {0, 0, 100, 40})->AddComponent<Text>()->SetText(name);

@@ -41,11 +41,14 @@ TEST_F(SystemFontTest, FindsInstalledFontsByTheirExactName) {
         bool Found;
     };
     const Case cases[] = {
-        {"Quicksand-Medium", true},   {"Quicksand-Bold", true},
-        {"quicksand-medium", false},  // case matters: the listing's loose match is not taken
-        {"Quicksand Medium", false},  // a family name, not a PostScript name
+        {"Quicksand-Medium", true},
+        {"Quicksand-Bold", true},
+        {"quicksand-medium", false},    // case matters: the listing's loose match is not taken
+        {"Quicksand Medium", false},    // a family name, not a PostScript name
         {"NoSuchFont-Regular", false},  // never the nearest other font
-        {"../../etc/passwd", false},    {"Quicksand-Medium:style=Bold", false}, {"", false},
+        {"../../etc/passwd", false},
+        {"Quicksand-Medium:style=Bold", false},
+        {"", false},
     };
     for (const auto& c : cases) {
         const auto file = FindSystemFont(c.Name);
