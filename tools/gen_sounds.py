@@ -16,6 +16,7 @@ Output (44.1 kHz):
     hurt.mp3     comic bonk when a predator bites the player
     levelup.mp3  rising sparkle arpeggio for a new growth layer
     win.mp3      short victory jingle
+    power.mp3    short curious sting for the first sight of a creature's power
 
 The music loop is rendered into a circular buffer: a note or echo that rings past the end of the
 loop is added back at its start, so the last sample flows into the first one without a seam.
@@ -481,6 +482,28 @@ def make_win():
     return tr
 
 
+def make_power_sting():
+    """A short 'what was that?' sting: a bright two-note rise over a soft swell, a wobble at the end."""
+    tr = Track(1.1, stereo=False)
+    for t0, d, n in ((0.0, 0.16, 74), (0.12, 0.5, 81)):
+        tr.add(t0, bell(n, d), 0.45)
+        tr.add(t0, pluck(n + 12, 0.1), 0.1)
+    for n in (62, 69):
+        tr.add(0.05, pad(n, 0.7), 0.1)
+    tr.add(0.0, bloop(500, 1400, 0.18), 0.22)
+    wob, ph = [], 0.0
+    n = int(0.35 * RATE)
+    for i in range(n):
+        t = i / RATE
+        f = 880 * (1 + 0.04 * math.sin(TAU * 9 * t))
+        ph += TAU * f / RATE
+        wob.append(math.sin(ph) * math.exp(-t / 0.14) * min(1.0, t / 0.01))
+    tr.add(0.3, wob, 0.18)
+    tr.fade_edges(4)
+    tr.normalise(0.72)
+    return tr
+
+
 SOUNDS = [
     # name, maker, lame options (bit rate, channel mode)
     ('Bgm', make_bgm, ['-b', '96', '-m', 'j']),
@@ -489,6 +512,7 @@ SOUNDS = [
     ('hurt', make_hurt, ['-b', '64', '-m', 'm']),
     ('levelup', make_levelup, ['-b', '64', '-m', 'm']),
     ('win', make_win, ['-b', '64', '-m', 'm']),
+    ('power', make_power_sting, ['-b', '64', '-m', 'm']),
 ]
 
 

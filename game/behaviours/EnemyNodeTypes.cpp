@@ -18,6 +18,10 @@
 #include "game/behaviours/composites/IdleComposite.h"
 #include "game/behaviours/conditions/CollisionPlayer.h"
 #include "game/behaviours/conditions/EventCondition.h"
+#include "game/behaviours/powers/DartAtPlayer.h"
+#include "game/behaviours/powers/InkCloud.h"
+#include "game/behaviours/powers/SchoolSplit.h"
+#include "game/behaviours/powers/Swell.h"
 #include "game/bt/RegisterTypes.h"
 #include "game/bt/serialization/Attributes.h"
 
@@ -110,6 +114,66 @@ void RegisterEnemyNodeTypes() {
     TypeRegistry::Register<EventCondition, ::BT::ConditionBase>("GameLogic.Units.BT.EventCondition")
         .Attribute(title, "引擎事件");
     TypeRegistry::Register<CollisionPlayer, EventCondition>("GameLogic.Units.BT.CollisionPlayer");
+
+    // Powers.
+    TypeRegistry::Register<Swell, ActionNeedComp>("GameLogic.Units.BT.Swell")
+        .Attribute(menu, "靠近时膨胀")
+        .Attribute(desc,
+                   "Swells (heavier and bigger) when the player comes close, holds, shrinks back and rests.")
+        .Field("Distance", &Swell::Distance)
+        .FieldAttribute(label, "the player this close sets it off")
+        .Field("SwellWeight", &Swell::SwellWeight)
+        .FieldAttribute(label, "weight multiplier at full swell")
+        .Field("SwellScale", &Swell::SwellScale)
+        .FieldAttribute(label, "size multiplier at full swell")
+        .Field("GrowTime", &Swell::GrowTime)
+        .FieldAttribute(label, "seconds to swell, and as long to shrink")
+        .Field("HoldTime", &Swell::HoldTime)
+        .FieldAttribute(label, "seconds held at full size")
+        .Field("RestTime", &Swell::RestTime)
+        .FieldAttribute(label, "seconds calm before the next swell");
+    TypeRegistry::Register<DartAtPlayer, ActionNeedComp>("GameLogic.Units.BT.DartAtPlayer")
+        .Attribute(menu, "蓄力冲向玩家")
+        .Attribute(desc,
+                   "Winds up where the player can see it, then darts along a fixed line; put it before the "
+                   "ordinary moves in a priority selector.")
+        .Field("Distance", &DartAtPlayer::Distance)
+        .FieldAttribute(label, "sight: the player this close is a target")
+        .Field("WindUpTime", &DartAtPlayer::WindUpTime)
+        .FieldAttribute(label, "seconds of warning")
+        .Field("DartSpeed", &DartAtPlayer::DartSpeed)
+        .FieldAttribute(label, "speed along the line")
+        .Field("DartTime", &DartAtPlayer::DartTime)
+        .FieldAttribute(label, "seconds the dart lasts")
+        .Field("RestTime", &DartAtPlayer::RestTime)
+        .FieldAttribute(label, "seconds between darts")
+        .Field("WarnColor", &DartAtPlayer::WarnColor)
+        .FieldAttribute(label, "the colour it flashes while winding up");
+    TypeRegistry::Register<SchoolSplit, ActionNeedComp>("GameLogic.Units.BT.SchoolSplit")
+        .Attribute(menu, "鱼群分开再聚拢")
+        .Field("Force", &SchoolSplit::Force)
+        .FieldAttribute(label, "sideways push with the player at the fish")
+        .Field("Distance", &SchoolSplit::Distance)
+        .FieldAttribute(label, "the player this close splits the school")
+        .Field("RegroupForce", &SchoolSplit::RegroupForce)
+        .FieldAttribute(label, "pull back to where the split began")
+        .Field("RegroupRadius", &SchoolSplit::RegroupRadius)
+        .FieldAttribute(label, "this close counts as back");
+    TypeRegistry::Register<InkCloud, ActionNeedComp>("GameLogic.Units.BT.InkCloud")
+        .Attribute(menu, "喷墨逃走")
+        .Attribute(desc, "Leaves its \"Ink\" child as a cloud that hides the creatures behind it, and flees.")
+        .Field("Distance", &InkCloud::Distance)
+        .FieldAttribute(label, "the player this close makes it ink")
+        .Field("Force", &InkCloud::Force)
+        .FieldAttribute(label, "escape push")
+        .Field("EscapeTime", &InkCloud::EscapeTime)
+        .FieldAttribute(label, "seconds of escape")
+        .Field("CloudTime", &InkCloud::CloudTime)
+        .FieldAttribute(label, "seconds the cloud lasts")
+        .Field("CloudSize", &InkCloud::CloudSize)
+        .FieldAttribute(label, "cloud diameter, world units")
+        .Field("RestTime", &InkCloud::RestTime)
+        .FieldAttribute(label, "seconds between clouds");
 }
 
 }  // namespace GameLogic

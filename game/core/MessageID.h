@@ -23,8 +23,10 @@ struct MessageID {
     // ESkillType, int32_t: whole seconds of cool-down left
     static constexpr std::string_view UI_GAME_SKILL_CD_TIMER = "UI_GAME_SKILL_CD_TIMER";
     static constexpr std::string_view UI_GAME_SHOW_SKILL_ITEM = "UI_GAME_SHOW_SKILL_ITEM";  // none
+    // int32_t: an EPower that a creature used where the player can see it
+    static constexpr std::string_view UI_GAME_POWER_MET = "UI_GAME_POWER_MET";
 
-    static constexpr std::array<std::string_view, 11> All{UI_TEST_1,
+    static constexpr std::array<std::string_view, 12> All{UI_TEST_1,
                                                           UI_TEST_2,
                                                           UI_LEVEL_CHOOSE_LV,
                                                           UI_LOAD_PROGRESS,
@@ -34,7 +36,8 @@ struct MessageID {
                                                           UI_GAME_SKILL_PLAY_TIMER,
                                                           UI_GAME_SKILL_CD,
                                                           UI_GAME_SKILL_CD_TIMER,
-                                                          UI_GAME_SHOW_SKILL_ITEM};
+                                                          UI_GAME_SHOW_SKILL_ITEM,
+                                                          UI_GAME_POWER_MET};
 };
 
 }  // namespace Extend::Event

@@ -23,6 +23,7 @@
 #include "game/units/GameLayerControl.h"
 #include "game/units/Player.h"
 #include "game/units/PlayerEatDetector.h"
+#include "game/units/SightCover.h"
 
 namespace GameLogic {
 
@@ -53,6 +54,8 @@ bool IsVisible(const Units::Enemy& enemy, int hiddenLayer, const Engine::Rect& v
     const Engine::SceneObject& obj = enemy.Obj();
     if (!obj.ActiveInHierarchy() || obj.Layer() == hiddenLayer) return false;
     const glm::vec2 p(enemy.Trans().Position());
+    // A creature in a cloud of ink is out of a player's sight, and so out of the bot's.
+    if (Units::SightCover::Hides(p)) return false;
     const float r = enemy.Radius();
     return p.x + r >= view.XMin() && p.x - r <= view.XMax() && p.y + r >= view.YMin() &&
            p.y - r <= view.YMax();

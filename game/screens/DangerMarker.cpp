@@ -11,6 +11,7 @@
 #include "game/units/Enemy.h"
 #include "game/units/LevelContext.h"
 #include "game/units/Player.h"
+#include "game/units/SightCover.h"
 #include "game/units/UnitModel.h"
 
 namespace GameLogic {
@@ -108,6 +109,7 @@ void DangerMarker::OnLateFrame() {
         const float alpha = ModelAlpha(*enemy);
         if (alpha < kMinShownAlpha) continue;
         const glm::vec3 p = enemy->Trans().Position();
+        if (Units::SightCover::Hides(glm::vec2(p))) continue;  // lurking in ink: not seen, not marked
         const float radius = enemy->Radius();
         if (p.x + radius < view.XMin() || p.x - radius > view.XMax() || p.y + radius < view.YMin() ||
             p.y - radius > view.YMax())

@@ -12,6 +12,7 @@
 #include "game/screens/LoadingUI.h"
 #include "game/screens/MenuUI.h"
 #include "game/screens/PlayFeedback.h"
+#include "game/screens/PowerHint.h"
 #include "game/screens/SettingUI.h"
 #include "game/screens/SkillDetailUI.h"
 #include "game/screens/SmoothSlider.h"
@@ -50,6 +51,7 @@ void RegisterScreenTypes() {
     // The start scene's play feedback: danger rings, score popups, title card and banner.
     DangerMarker::RegisterType();
     PlayFeedback::RegisterType();
+    PowerHint::RegisterType();
 }
 
 }  // namespace GameLogic

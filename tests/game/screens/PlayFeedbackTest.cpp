@@ -10,17 +10,22 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AndroidSoundTool.h"
 #include "game/audio/SoundManager.h"
 #include "game/config/ConfigManger.h"
+#include "game/core/MessageCenter.h"
+#include "game/core/MessageID.h"
 #include "game/flow/FlowTypes.h"
 #include "game/screens/DangerMarker.h"
 #include "game/screens/PlayFeedback.h"
+#include "game/screens/PowerHint.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/spawn/SpawnTypes.h"
+#include "game/units/SightCover.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/support/GameUITestKit.h"
 #include "tests/support/UnitsLevel.h"
@@ -58,11 +63,12 @@ protected:
         Engine::SceneObject* o =
             Engine::SceneObject::Create("PlayFeedback", nullptr, std::make_unique<Engine::RectTransform>());
         o->AddComponent<Engine::Canvas>()->ScaleMode = Engine::EUIScaleMode::ConstantPixelSize;
-        for (const char* name : {"Title", "Banner"})
+        for (const char* name : {"Title", "Banner", "Hint"})
             Engine::SceneObject::Create(name, &o->GetTransform(), std::make_unique<Engine::RectTransform>())
                 ->AddComponent<Engine::Text>();
         feedback = o->AddComponent<PlayFeedback>();
         feedback->PopupCount = 4;
+        hint = o->AddComponent<GameLogic::PowerHint>();
         marker = Engine::SceneObject::Create("DangerMarks")->AddComponent<DangerMarker>();
         marker->MarkCount = 8;
         Engine::World::RunPendingStarts();
@@ -88,8 +94,14 @@ protected:
         return plugin.Count("play " + std::to_string(SoundId(name)) + " ");
     }
 
+    static void Meet(GameLogic::EPower power) {
+        Extend::Event::MessageCenter::SendMessage<int32_t>(Extend::Event::MessageID::UI_GAME_POWER_MET,
+                                                           static_cast<int32_t>(power));
+    }
+
     PlayFeedback* feedback = nullptr;
     DangerMarker* marker = nullptr;
+    GameLogic::PowerHint* hint = nullptr;
 };
 
 TEST_F(PlayFeedbackTest, TitleNamesTheLevelAndFadesAway) {
@@ -183,6 +195,59 @@ TEST_F(PlayFeedbackTest, HeavierCreaturesInViewWearARingUntilThePlayerOutgrowsTh
     lm->OnLevelComplete.Invoke();
     Frames(1);
     EXPECT_EQ(marker->ShownMarks(), 0);
+}
+
+TEST_F(PlayFeedbackTest, ACreatureInInkWearsNoRing) {
+    Start();
+    GameLogic::Units::SightCover::CloseAll();
+    SpawnPlaced("Big", {0.0f, 2.0f}, 30);
+    Frames(1);
+    ASSERT_EQ(marker->ShownMarks(), 1);
+    int cover = GameLogic::Units::SightCover::Open({0.5f, 2.0f}, 1.0f);
+    Frames(1);
+    EXPECT_EQ(marker->ShownMarks(), 0);
+    GameLogic::Units::SightCover::Close(cover);
+    Frames(1);
+    EXPECT_EQ(marker->ShownMarks(), 1);
+}
+
+TEST_F(PlayFeedbackTest, EachPowerIsIntroducedOnceWithItsCardAndSting) {
+    using GameLogic::EPower;
+    Engine::Settings::SetInt(GameLogic::PowerHint::SettingsKey, 1 << 7);  // a bit this game does not know
+    Meet(EPower::Swell);  // before any level: the menu's creatures tell nothing
+    Start();
+    hint->Reload();
+    EXPECT_FALSE(hint->IsShown());
+    EXPECT_FALSE(hint->WasIntroduced(EPower::Swell));
+
+    Meet(EPower::Swell);
+    ASSERT_TRUE(hint->IsShown());
+    EXPECT_EQ(hint->ShownPower(), EPower::Swell);
+    EXPECT_EQ(hint->HintText()->GetText(), ConfigManger::Instance().GetTextContent(hint->FirstTextID));
+    EXPECT_TRUE(hint->HintText()->Enabled());
+    EXPECT_EQ(Plays("power"), 1u);
+
+    Meet(EPower::Swell);  // every later swell says nothing
+    EXPECT_EQ(Plays("power"), 1u);
+    Seconds(hint->ShowTime + 0.1f);
+    EXPECT_FALSE(hint->IsShown());
+    EXPECT_FALSE(hint->HintText()->Enabled());
+    Meet(EPower::Swell);
+    EXPECT_FALSE(hint->IsShown());
+
+    Meet(EPower::Ink);
+    EXPECT_EQ(hint->ShownPower(), EPower::Ink);
+    EXPECT_EQ(hint->HintText()->GetText(), ConfigManger::Instance().GetTextContent(hint->FirstTextID + 3));
+    EXPECT_EQ(Plays("power"), 2u);
+
+    // Stored at the level's end, beside what was there; a later run remembers.
+    container->UnInit();
+    lm->OnLevelComplete.Invoke();
+    EXPECT_EQ(Engine::Settings::GetInt(GameLogic::PowerHint::SettingsKey, 0), (1 << 7) | 1 | 8);
+    hint->Reload();
+    EXPECT_TRUE(hint->WasIntroduced(EPower::Swell));
+    EXPECT_TRUE(hint->WasIntroduced(EPower::Ink));
+    EXPECT_FALSE(hint->WasIntroduced(EPower::Dart));
 }
 
 TEST_F(PlayFeedbackTest, EatsBitesAndRingsAllocateNothingOnceWarm) {
