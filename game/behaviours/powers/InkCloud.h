@@ -69,10 +69,10 @@ private:
     Engine::Handle<Player> _player;
     glm::vec2 _force{0.0f};
     glm::vec2 _cloudCentre{0.0f};
-    float _cloudAge = -1.0f;  // below 0: no cloud
-    float _cloudAlpha = 1.0f;  // the sprite's own opacity, taken once
+    float _cloudAge = -1.0f;    // below 0: no cloud
+    float _cloudAlpha = 1.0f;   // the sprite's own opacity, taken once
     float _spriteWidth = 1.0f;  // world units at scale 1
-    float _escape = 0.0f;  // seconds into the escape
+    float _escape = 0.0f;       // seconds into the escape
     bool _escaping = false;
     float _readyAt = 0.0f;
     int _cover = -1;

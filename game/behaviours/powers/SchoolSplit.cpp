@@ -12,9 +12,9 @@
 namespace GameLogic::Units::BT {
 
 namespace {
-constexpr float kOutward = 0.35f;      // share of the push straight away from the player
-constexpr float kMovingSpeed = 0.2f;   // below this the player counts as at rest
-constexpr float kFarShare = 0.4f;      // the push at the edge of Distance, as a share of Force
+constexpr float kOutward = 0.35f;     // share of the push straight away from the player
+constexpr float kMovingSpeed = 0.2f;  // below this the player counts as at rest
+constexpr float kFarShare = 0.4f;     // the push at the edge of Distance, as a share of Force
 }  // namespace
 
 glm::vec2 SchoolSplit::SplitForce(glm::vec2 fromPlayer, glm::vec2 heading, float distance, float force) {

@@ -32,10 +32,11 @@ bool Swell::PlayerNear() {
 void Swell::Apply(float share) {
     _share = share;
     const float s = SmoothStep01(share);
-    if (Engine::Transform* t = _transform.Get()) t->SetLocalScale(_baseScale * (1.0f + (SwellScale - 1.0f) * s));
+    if (Engine::Transform* t = _transform.Get())
+        t->SetLocalScale(_baseScale * (1.0f + (SwellScale - 1.0f) * s));
     if (Enemy* owner = _owner.Get()) {
-        owner->Weight =
-            static_cast<int32_t>(std::lround(static_cast<float>(_baseWeight) * (1.0f + (SwellWeight - 1.0f) * s)));
+        owner->Weight = static_cast<int32_t>(
+            std::lround(static_cast<float>(_baseWeight) * (1.0f + (SwellWeight - 1.0f) * s)));
         owner->CurWeight = owner->Weight;
     }
 }

@@ -93,11 +93,11 @@ TEST_F(PowerNodesTest, SwellGrowsHoldsShrinksAndRestsWhenThePlayerComesClose) {
     for (const SwellCase& c : cases) {
         SCOPED_TRACE(c.Name);
         log.Met.clear();
-        Enemy* e = EnemyWithTree({Record(1, 0, Game("Swell"),
-                                         {FloatField("Distance", 3), FloatField("SwellWeight", 2),
-                                          FloatField("SwellScale", 1.5f), FloatField("GrowTime", 0.5f),
-                                          FloatField("HoldTime", 1), FloatField("RestTime", 1)})},
-                                 {20.0f, 0.0f});
+        Enemy* e = EnemyWithTree(
+            {Record(1, 0, Game("Swell"),
+                    {FloatField("Distance", 3), FloatField("SwellWeight", 2), FloatField("SwellScale", 1.5f),
+                     FloatField("GrowTime", 0.5f), FloatField("HoldTime", 1), FloatField("RestTime", 1)})},
+            {20.0f, 0.0f});
         e->Weight = e->CurWeight = 10;
         PlayerAt({20.0f - c.Gap, 0.0f});
         Wake(e);
@@ -112,11 +112,11 @@ TEST_F(PowerNodesTest, SwellGrowsHoldsShrinksAndRestsWhenThePlayerComesClose) {
 }
 
 TEST_F(PowerNodesTest, SwellClearedPartWayGivesTheCreatureItsOwnSizeAndWeightBack) {
-    Enemy* e = EnemyWithTree({Record(1, 0, Game("Swell"),
-                                     {FloatField("Distance", 3), FloatField("SwellWeight", 3),
-                                      FloatField("SwellScale", 2), FloatField("GrowTime", 0.2f),
-                                      FloatField("HoldTime", 5), FloatField("RestTime", 1)})},
-                             {20.0f, 0.0f});
+    Enemy* e = EnemyWithTree(
+        {Record(1, 0, Game("Swell"),
+                {FloatField("Distance", 3), FloatField("SwellWeight", 3), FloatField("SwellScale", 2),
+                 FloatField("GrowTime", 0.2f), FloatField("HoldTime", 5), FloatField("RestTime", 1)})},
+        {20.0f, 0.0f});
     e->Weight = 8;
     e->GetTransform().SetLocalScale({0.7f, 0.7f, 1.0f});
     PlayerAt({19.0f, 0.0f});
@@ -136,8 +136,11 @@ TEST_F(PowerNodesTest, SwellClearedPartWayGivesTheCreatureItsOwnSizeAndWeightBac
 
 std::vector<BT::TreeNodeInfo> DartTree() {
     return {Record(1, 0, Game("DartAtPlayer"),
-                   {FloatField("Distance", 6), FloatField("WindUpTime", 0.5f), FloatField("DartSpeed", 8),
-                    FloatField("DartTime", 0.4f), FloatField("RestTime", 2),
+                   {FloatField("Distance", 6),
+                    FloatField("WindUpTime", 0.5f),
+                    FloatField("DartSpeed", 8),
+                    FloatField("DartTime", 0.4f),
+                    FloatField("RestTime", 2),
                     {"WarnColor", "RGBA(1.000, 0.000, 0.000, 1.000)", "Engine.Color"}})};
 }
 
@@ -219,7 +222,11 @@ TEST_F(PowerNodesTest, SchoolSplitPushesEachFishToItsOwnSideOfThePlayersCourse) 
         float Length;    // of Force 10 within Distance 4
     };
     const Case cases[] = {
-        {"ahead and to the left of a player swimming up", {-1, 2}, {0, 3}, {-1, 0}, 10 * (0.4f + 0.6f * (1 - std::sqrt(5.0f) / 4))},
+        {"ahead and to the left of a player swimming up",
+         {-1, 2},
+         {0, 3},
+         {-1, 0},
+         10 * (0.4f + 0.6f * (1 - std::sqrt(5.0f) / 4))},
         {"ahead and to the right", {1, 2}, {0, 3}, {1, 0}, 10 * (0.4f + 0.6f * (1 - std::sqrt(5.0f) / 4))},
         {"dead ahead goes left", {0, 2}, {0, 3}, {-1, 0}, 10 * (0.4f + 0.6f * 0.5f)},
         {"at the edge of its distance: 0.4 of the force", {4, 0}, {0, 3}, {1, 0}, 4.0f},
@@ -272,11 +279,11 @@ TEST_F(PowerNodesTest, SchoolSplitsWhileThePlayerIsNearThenRegroupsWhereItWas) {
 class InkCloudTest : public PowerNodesTest {
 protected:
     Enemy* Squid(bool withInk = true) {
-        Enemy* e = EnemyWithTree({Record(1, 0, Game("InkCloud"),
-                                         {FloatField("Distance", 4), FloatField("Force", 5),
-                                          FloatField("EscapeTime", 0.5f), FloatField("CloudTime", 2),
-                                          FloatField("CloudSize", 3), FloatField("RestTime", 3)})},
-                                 {20.0f, 0.0f});
+        Enemy* e = EnemyWithTree(
+            {Record(1, 0, Game("InkCloud"),
+                    {FloatField("Distance", 4), FloatField("Force", 5), FloatField("EscapeTime", 0.5f),
+                     FloatField("CloudTime", 2), FloatField("CloudSize", 3), FloatField("RestTime", 3)})},
+            {20.0f, 0.0f});
         if (withInk) {
             Engine::SceneObject* ink = Engine::SceneObject::Create("Ink", &e->GetTransform());
             cloud = ink->AddComponent<Engine::SpriteRenderer>();
@@ -339,7 +346,8 @@ TEST_F(InkCloudTest, CloudFadesInHoldsAndFadesOut) {
         float Age;
         float Alpha;
     };
-    const Case cases[] = {{-0.1f, 0}, {0, 0}, {0.075f, 0.5f}, {0.5f, 1}, {1.2f, 1}, {1.6f, 0.5f}, {2, 0}, {3, 0}};
+    const Case cases[] = {{-0.1f, 0}, {0, 0},       {0.075f, 0.5f}, {0.5f, 1},
+                          {1.2f, 1},  {1.6f, 0.5f}, {2, 0},         {3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Age);
         EXPECT_NEAR(InkCloud::CloudAlpha(c.Age, 2.0f), c.Alpha, 1e-4f);
