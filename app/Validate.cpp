@@ -82,6 +82,7 @@ int Boot::Validate() {
     checked += ValidateViews::Views();
     checked += ValidateViews::Effects();
     checked += ValidateChecks::LevelTable();
+    checked += ValidateChecks::Seas();
     checked += ValidateChecks::LevelScenes();
     checked += ValidateChecks::FormatTexts();
     checked += ValidateChecks::MediaFiles();

@@ -8,6 +8,9 @@ namespace Gobble::ValidateChecks {
 
 // Config/LevelData.json: at least one level, ids unique, every SceneName a scene file.
 int LevelTable();
+// Config/SeaData.json, when there is one: the seas start at ascending levels of the level table,
+// the first at its first level; each has a name in the text table, a music file and a colour.
+int Seas();
 // Every level's scene, loaded: growth layers present, and a goal weight the player can reach
 // from its starting weight by eating what the level places and spawns.
 int LevelScenes();

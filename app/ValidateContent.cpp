@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ using nlohmann::json;
 
 constexpr const char* kLevelTable = "Config/LevelData.json";
 constexpr const char* kTextTable = "LocalizationTool/text_config.json";
+constexpr const char* kSeaTable = "Config/SeaData.json";
 
 void Fault(const std::string& file, const std::string& what) {
     Engine::Log::Error("validate: " + file + ": " + what);
@@ -229,7 +232,63 @@ std::vector<fs::path> FilesUnder(const std::string& folder, std::initializer_lis
     return out;
 }
 
+bool IsHexColour(const std::string& text) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    return std::all_of(text.begin() + 1, text.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
 }  // namespace
+
+int Seas() {
+    const json table = ReadJson(kSeaTable);
+    // No sea table is no fault; an unreadable one the table loader has named.
+    if (table.is_discarded() || !table.is_object() || !table.contains("rows") || !table["rows"].is_array())
+        return 1;
+    const std::vector<LevelRow> levels = ReadLevelRows(false);
+    std::set<int64_t> levelIds;
+    for (const LevelRow& l : levels) levelIds.insert(l.Id);
+    std::set<int64_t> textIds;
+    const json texts = ReadJson(kTextTable);
+    if (texts.is_object() && texts.contains("textConfigAssetItems") &&
+        texts["textConfigAssetItems"].is_array())
+        for (const json& item : texts["textConfigAssetItems"])
+            if (item.is_object() && item.contains("ID") && item["ID"].is_number_integer())
+                textIds.insert(item["ID"].get<int64_t>());
+    int64_t previous = 0;
+    const json& rows = table["rows"];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const json& r = rows[i];
+        if (!r.is_object() || !r.contains("FirstLevel") || !r["FirstLevel"].is_number_integer()) continue;
+        const std::string where = "row " + std::to_string(i + 1);
+        const int64_t first = r["FirstLevel"].get<int64_t>();
+        if (!levelIds.contains(first))
+            Fault(kSeaTable, where + " field 'FirstLevel': level " + std::to_string(first) +
+                                 " is not in the level table");
+        else if (first <= previous)
+            Fault(kSeaTable, where + " field 'FirstLevel': level " + std::to_string(first) +
+                                 " does not come after the sea before it (level " + std::to_string(previous) +
+                                 ")");
+        else if (i == 0 && first != *levelIds.begin())
+            Fault(kSeaTable, where + " field 'FirstLevel': the first sea starts at level " +
+                                 std::to_string(first) + ", so the levels before it have no sea");
+        previous = std::max(previous, first);
+        if (r.contains("NameTextID") && r["NameTextID"].is_number_integer() &&
+            !textIds.contains(r["NameTextID"].get<int64_t>()))
+            Fault(kSeaTable,
+                  where + " field 'NameTextID': no text " + r["NameTextID"].dump() + " in " + kTextTable);
+        if (r.contains("Music") && r["Music"].is_string()) {
+            const std::string music = r["Music"].get<std::string>();
+            std::error_code ec;
+            if (!fs::is_regular_file(Engine::Resources::Root() / "Sound" / (music + ".mp3"), ec))
+                Fault(kSeaTable, where + " field 'Music': no sound file Sound/" + music + ".mp3");
+        }
+        if (r.contains("Color") && r["Color"].is_string() && !IsHexColour(r["Color"].get<std::string>()))
+            Fault(kSeaTable, where + " field 'Color': \"" + r["Color"].get<std::string>() +
+                                 "\" is not a colour like \"#2fa6b8\"");
+    }
+    return 1;
+}
 
 int LevelTable() {
     (void)ReadLevelRows(true);

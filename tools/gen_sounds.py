@@ -10,7 +10,12 @@ nor lame is needed to build or run the game; they are needed only to remake the 
     python3 tools/gen_sounds.py [--out assets/Sound] [--keep-wav]
 
 Output (44.1 kHz):
-    Bgm.mp3      cheerful 48 s background loop (bass, chords, pad, melody, light percussion), stereo
+    Bgm.mp3      the first sea's bed, the sunlit reef: a cheerful 48 s loop (bass, chords, pad,
+                 melody, light percussion), stereo; also the menu's music
+    Bgm_Slope.mp3  the second sea's bed, the twilight slope: a calmer 48 s loop in A minor at 100 bpm
+                 (rolling arpeggios over a warm pad, a sparse bell tune, soft kick and shaker)
+    Bgm_Deep.mp3   the third sea's bed, the deep: a slow 46 s loop in D minor at 84 bpm (a low drone,
+                 swelling pads, a heartbeat kick, far-off pings and bubbles)
     btn1.mp3     soft UI click/pop
     eat.mp3      juicy chomp and gulp
     hurt.mp3     comic bonk when a predator bites the player
@@ -379,6 +384,164 @@ def make_bgm():
     return track
 
 
+def soft_kick():
+    """A rounder, lower kick for the calmer beds."""
+    out, ph = [], 0.0
+    n = int(0.3 * RATE)
+    for i in range(n):
+        t = i / RATE
+        f = 38.0 + 60.0 * math.exp(-t / 0.04)
+        ph += TAU * f / RATE
+        out.append(math.sin(ph) * math.exp(-t / 0.11) * min(1.0, t / 0.004) * (1.0 - i / n))
+    return out
+
+
+def ping(note, seconds):
+    """A far-off sonar-like ping: a pure tone with a soft attack and a long fade."""
+    f = midi_hz(note)
+    out = []
+    for i in range(int(seconds * RATE)):
+        t = i / RATE
+        out.append(math.sin(TAU * f * t) * min(1.0, t / 0.01) * math.exp(-t / (seconds * 0.3)))
+    return out
+
+
+def glide(f0, f1, seconds):
+    """A slow sliding hum, like a far whale call: sine plus a soft octave, swelling and fading."""
+    out, ph = [], 0.0
+    n = int(seconds * RATE)
+    for i in range(n):
+        t = i / RATE
+        f = f0 * (f1 / f0) ** (0.5 - 0.5 * math.cos(math.pi * i / n))
+        ph += TAU * f / RATE
+        out.append((math.sin(ph) + 0.3 * math.sin(2 * ph)) * math.sin(math.pi * i / n) ** 2)
+    return out
+
+
+SLOPE_BPM = 100
+SLOPE_CHORDS = {
+    'Am': (45, (57, 60, 64)), 'F': (41, (57, 60, 65)), 'C': (48, (55, 60, 64)), 'G': (43, (55, 59, 62)),
+    'Dm': (38, (57, 62, 65)), 'E': (40, (56, 59, 64)), 'Em': (40, (55, 59, 64)),
+}
+SLOPE_PROGRESSION = ['Am', 'F', 'C', 'G', 'Am', 'F', 'Dm', 'E',
+                     'F', 'C', 'G', 'Am', 'Dm', 'Am', 'Em', 'E',
+                     'Am', 'F', 'C', 'G']
+# A sparse tune in the bell: (beat, beats, note) per bar; empty bars let the arpeggios breathe.
+SLOPE_MELODY = [
+    [(0, 2, 76), (2, 1, 74), (3, 1, 72)], [(0, 3, 72)], [(0, 1.5, 67), (1.5, .5, 72), (2, 2, 76)], [(0, 3, 74)],
+    [(0, 2, 76), (2, 1, 79), (3, 1, 81)], [(0, 3, 77)], [(0, 1, 74), (1, 1, 77), (2, 2, 81)], [(0, 2, 80), (2, 2, 76)],
+    [], [(0, 2, 79), (2, 2, 76)], [], [(0, 1, 72), (1, 1, 76), (2, 2, 81)],
+    [(0, 2, 77), (2, 2, 74)], [(0, 3, 76)], [(0, 2, 71), (2, 2, 74)], [(0, 4, 76)],
+    [(0, 2, 81), (2, 1, 79), (3, 1, 76)], [(0, 3, 77)], [(0, 2, 76), (2, 2, 72)], [(0, 2, 71), (2, 2, 74)],
+]
+
+
+def make_slope_bed():
+    beat = 60.0 / SLOPE_BPM
+    bar = 4 * beat
+    bars = len(SLOPE_PROGRESSION)
+    track = Track(bars * bar, stereo=True, loop=True)
+    lead = Track(bars * bar, stereo=True, loop=True)
+    rng = random.Random(21)
+    k = soft_kick()
+    shaker = [noise_hit(rng, 0.05, 0.014, 8000, 3000) for _ in range(4)]
+    cache = {}
+
+    def note(fn, n, d):
+        key = (fn.__name__, n, d)
+        if key not in cache:
+            cache[key] = fn(n, d)
+        return cache[key]
+
+    for b, name in enumerate(SLOPE_PROGRESSION):
+        t0 = b * bar
+        root, triad = SLOPE_CHORDS[name]
+        # bass: long root, a fifth on the third beat
+        track.add(t0, note(bass, root, 1.8 * beat), 0.30)
+        track.add(t0 + 2 * beat, note(bass, root + 7, 0.9 * beat), 0.22)
+        track.add(t0 + 3 * beat, note(bass, root + 12, 0.9 * beat), 0.18)
+        # rolling eighth-note arpeggio up and down the chord, panned left to right
+        arp = [triad[0], triad[1], triad[2], triad[0] + 12, triad[2], triad[1], triad[0] + 12, triad[1]]
+        for e, n in enumerate(arp):
+            lead.add(t0 + e * 0.5 * beat, note(pluck, n, 0.45 * beat), 0.06, -0.5 + e / 7.0)
+        for n in triad:
+            track.add(t0, note(pad, n - 12, bar * 0.98), 0.05, -0.3)
+            track.add(t0, note(pad, n, bar * 0.98), 0.03, 0.3)
+        for beat_at, length, n in SLOPE_MELODY[b]:
+            lead.add(t0 + beat_at * beat, note(bell, n, length * beat * 0.9), 0.13, 0.15)
+        # soft kick on one and three, shaker on the off-beats
+        track.add(t0, k, 0.38)
+        track.add(t0 + 2 * beat, k, 0.30)
+        for e in range(4):
+            track.add(t0 + (e + 0.5) * beat, shaker[e], 0.05, 0.4)
+        if b % 4 == 2:
+            lead.add(t0 + 1.0 * beat, glide(180, 260, 2.6), 0.05, -0.7)
+        if b % 4 == 3:
+            lead.add(t0 + 3.5 * beat, bloop(400, 1100, 0.14), 0.06, 0.6)
+    lead.echo(0.75 * beat, 0.38, 0.35)
+    lead.mix_into(track)
+    track.normalise(0.62)
+    return track
+
+
+DEEP_BPM = 84
+DEEP_PROGRESSION = ['Dm', 'Dm', 'Bb', 'Bb', 'Gm', 'Gm', 'A', 'A',
+                    'Dm', 'Dm', 'Eb', 'Eb', 'Gm', 'Bb', 'A', 'A']
+DEEP_CHORDS = {'Dm': (38, (57, 62, 65)), 'Bb': (34, (58, 62, 65)), 'Gm': (43, (55, 58, 62)),
+               'A': (45, (57, 61, 64)), 'Eb': (39, (55, 58, 63))}
+# High, far-apart bell notes that ring into the echo: (bar, beat, note).
+DEEP_BELLS = [(0, 0, 81), (1, 2, 77), (2, 1, 82), (3, 3, 77), (4, 0, 79), (5, 2, 74), (6, 1, 76), (7, 2, 73),
+              (8, 0, 81), (9, 2, 84), (10, 1, 82), (11, 3, 79), (12, 0, 79), (13, 2, 77), (14, 1, 76), (15, 2, 73)]
+
+
+def make_deep_bed():
+    beat = 60.0 / DEEP_BPM
+    bar = 4 * beat
+    bars = len(DEEP_PROGRESSION)
+    track = Track(bars * bar, stereo=True, loop=True)
+    lead = Track(bars * bar, stereo=True, loop=True)
+    rng = random.Random(31)
+    k = soft_kick()
+    cache = {}
+
+    def note(fn, n, d):
+        key = (fn.__name__, n, d)
+        if key not in cache:
+            cache[key] = fn(n, d)
+        return cache[key]
+
+    for b, name in enumerate(DEEP_PROGRESSION):
+        t0 = b * bar
+        root, triad = DEEP_CHORDS[name]
+        # the drone: the tonic held under everything, the chord's root an octave down on top of it
+        if b % 2 == 0:
+            track.add(t0, note(pad, 26, 2 * bar * 0.98), 0.07, 0.0)
+            track.add(t0, note(pad, root - 12 if root > 36 else root, 2 * bar * 0.98), 0.05, 0.0)
+            for n in triad:
+                track.add(t0, note(pad, n - 12, 2 * bar * 0.98), 0.035, -0.4 + 0.4 * (n % 3))
+        # a heartbeat: two soft kicks, on one and just after
+        track.add(t0, k, 0.34)
+        track.add(t0 + 0.4 * beat, k, 0.22)
+        if b % 2 == 1:
+            track.add(t0 + 2 * beat, k, 0.26)
+            track.add(t0 + 2.4 * beat, k, 0.16)
+        # a slow bass pulse on the root
+        track.add(t0 + 2 * beat, note(bass, root - 12 if root > 40 else root, 1.5 * beat), 0.16)
+    for bar_at, beat_at, n in DEEP_BELLS:
+        lead.add(bar_at * bar + beat_at * beat, note(bell, n, 1.2 * beat), 0.11, rng.uniform(-0.6, 0.6))
+    for b in range(0, bars, 4):
+        lead.add(b * bar + 3 * beat, ping(93, 1.6), 0.05, 0.7 if b % 8 == 0 else -0.7)
+        lead.add(b * bar + 6 * beat, glide(110, 82, 3.5), 0.06, -0.5)
+    for j in range(bars * 2):
+        if rng.random() < 0.5:
+            lead.add(j * 2 * beat + rng.uniform(0, beat), bloop(rng.uniform(250, 400), rng.uniform(800, 1300), 0.12),
+                     0.04, rng.uniform(-0.8, 0.8))
+    lead.echo(1.5 * beat, 0.45, 0.4)
+    lead.mix_into(track)
+    track.normalise(0.62)
+    return track
+
+
 # ---------------------------------------------------------------------------------------------
 # Effects (mono).
 
@@ -507,6 +670,8 @@ def make_power_sting():
 SOUNDS = [
     # name, maker, lame options (bit rate, channel mode)
     ('Bgm', make_bgm, ['-b', '96', '-m', 'j']),
+    ('Bgm_Slope', make_slope_bed, ['-b', '96', '-m', 'j']),
+    ('Bgm_Deep', make_deep_bed, ['-b', '96', '-m', 'j']),
     ('btn1', make_btn1, ['-b', '64', '-m', 'm']),
     ('eat', make_eat, ['-b', '64', '-m', 'm']),
     ('hurt', make_hurt, ['-b', '64', '-m', 'm']),
@@ -540,7 +705,7 @@ def main():
             subprocess.run([lame, '--silent', '-q', '2', '--resample', '44.1', *opts, wav, mp3], check=True)
             if args.keep_wav:
                 shutil.copy(wav, os.path.join(args.out, name + '.wav'))
-            print(f'{name:8s} {track.n / RATE:6.2f} s  peak {peak:6.1f} dBFS  rms {rms:6.1f} dBFS  '
+            print(f'{name:10s} {track.n / RATE:6.2f} s  peak {peak:6.1f} dBFS  rms {rms:6.1f} dBFS  '
                   f'{os.path.getsize(mp3) // 1024} KiB')
 
 

@@ -1,5 +1,7 @@
 #include "game/config/ConfigManger.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "game/config/ConfigLoadTool.h"
 #include "game/localization/LocalizeLog.h"
 
@@ -19,8 +21,21 @@ void ConfigManger::Initialize() {
 }
 
 void ConfigManger::LoadConfig() {
-    LevelData = Assets::Config::ConfigLoadTool::LoadConfig<Assets::Config::LevelDataConfig,
-                                                           Assets::Config::LevelData>();
+    using Assets::Config::ConfigLoadTool;
+    LevelData = ConfigLoadTool::LoadConfig<Assets::Config::LevelDataConfig, Assets::Config::LevelData>();
+    SeaData.reset();
+    // The seas only dress the levels up: the game plays on without them.
+    if (!Engine::Resources::Resolve(ConfigLoadTool::ResourcePath<Assets::Config::SeaData>(), {".json"}))
+        return;
+    try {
+        SeaData = ConfigLoadTool::LoadConfig<Assets::Config::SeaDataConfig, Assets::Config::SeaData>();
+    } catch (const Assets::Config::ConfigLoadError& e) {
+        Engine::Log::Error(std::string("ConfigManger: ") + e.what() + "; the levels play without seas");
+    }
+}
+
+const Assets::Config::SeaData* ConfigManger::SeaOfLevel(uint32_t levelId) const {
+    return SeaData ? SeaData->SeaOfLevel(levelId) : nullptr;
 }
 
 // Before Initialize every lookup fails the way an unknown id does.

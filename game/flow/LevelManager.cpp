@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
+#include "game/audio/SoundManager.h"
+#include "game/config/ConfigManger.h"
 #include "game/core/Const.h"
 #include "game/core/MDebug.h"
 #include "game/core/MessageCenter.h"
@@ -67,6 +69,12 @@ void LevelManager::LoadLevel(const Extend::Event::Callback<>& loadComplete) {
         return;
     }
     ++_loadsRequested;
+    // The music follows the sea: its bed starts while the level loads (the same bed plays on).
+    // Only a sound manager set up with its music source plays; none is made for it here.
+    if (const Assets::Config::SeaData* sea = ConfigManger::Instance().SeaOfLevel(data->ID))
+        if (auto* sound = Engine::SceneObject::FindObjectOfType<SoundManager>();
+            sound && sound->MusicSource())
+            sound->PlayMusic(sea->Music);
     _loadOp = Engine::SceneManager::LoadSceneAsync(data->SceneName);
     LoadStep();
 }

@@ -64,7 +64,9 @@ void PlayFeedback::OnStart() {
     _canvas = GetComponent<Engine::Canvas>();
     if (Engine::Transform* t = GetTransform().Find("Title")) _title = t->GetComponent<Engine::Text>();
     if (Engine::Transform* t = GetTransform().Find("Banner")) _banner = t->GetComponent<Engine::Text>();
+    if (Engine::Transform* t = GetTransform().Find("Sea")) _sea = t->GetComponent<Engine::Text>();
     if (Engine::Text* t = _title.Get()) _titleColor = t->GetColor(), t->SetEnabled(false);
+    if (Engine::Text* t = _sea.Get()) _seaColor = t->GetColor(), t->SetEnabled(false);
     if (Engine::Text* t = _banner.Get()) {
         _bannerColor = t->GetColor();
         t->SetEnabled(false);
@@ -235,6 +237,13 @@ void PlayFeedback::ShowTitle() {
     title->SetColor(_titleColor.WithAlpha(0.0f));
     title->SetEnabled(true);
     _titleTime = 0.0f;
+    Engine::Text* sea = _sea.Get();
+    if (!sea) return;
+    const Assets::Config::SeaData* seaRow = ConfigManger::Instance().SeaOfLevel(level->ID);
+    sea->SetEnabled(seaRow != nullptr);
+    if (!seaRow) return;
+    sea->SetText(ConfigManger::Instance().GetTextContent(seaRow->NameTextID));
+    sea->SetColor(_seaColor.WithAlpha(0.0f));
 }
 
 void PlayFeedback::ShowBanner() {
@@ -329,12 +338,16 @@ void PlayFeedback::OnFrame() {
     }
     if (_titleTime >= 0.0f) {
         _titleTime += dt;
+        Engine::Text* sea = _sea.Get();
         if (Engine::Text* title = _title.Get()) {
             if (_titleTime >= TitleTime) {
                 title->SetEnabled(false);
+                if (sea) sea->SetEnabled(false);
                 _titleTime = -1.0f;
             } else {
-                title->SetColor(_titleColor.WithAlpha(_titleColor.A * CardAlpha(_titleTime, TitleTime)));
+                const float alpha = CardAlpha(_titleTime, TitleTime);
+                title->SetColor(_titleColor.WithAlpha(_titleColor.A * alpha));
+                if (sea && sea->Enabled()) sea->SetColor(_seaColor.WithAlpha(_seaColor.A * alpha));
             }
         } else {
             _titleTime = -1.0f;

@@ -1,12 +1,14 @@
 #pragma once
-// What the player sees and hears as a level goes: a title card ("Level 4") when play begins, a
+// What the player sees and hears as a level goes: a title card ("Level 4", with the name of the
+// level's sea beneath it when the level has one) when play begins, a
 // floating "+N" where the player eats, a red "-N" when a creature bites (with the bite's sound; the
 // blood flash is the player's own), a short banner and sound when the player grows a size, and a
 // jingle when the level is won.
 //
-// It lives on a screen canvas of the start scene with two text children, "Title" and "Banner";
-// their texts come from the localization table (TitleTextID, a format with the level number, and
-// BannerTextID) and are set once per level, so play itself renders no new text. The score popups
+// It lives on a screen canvas of the start scene with three text children, "Title", "Sea" and
+// "Banner"; their texts come from the localization table (TitleTextID, a format with the level
+// number; the sea's NameTextID from the sea table; BannerTextID) and are set once per level, so
+// play itself renders no new text. The score popups
 // are a fixed pool made at start whose digits are sprites of NumberGlyphs: an eat, a bite or a
 // growth step allocates nothing.
 
@@ -65,6 +67,7 @@ public:
     bool IsTitleShown() const { return _titleTime >= 0.0f; }
     bool IsBannerShown() const { return _bannerTime >= 0.0f; }
     Engine::Text* TitleText() const { return _title.Get(); }
+    Engine::Text* SeaText() const { return _sea.Get(); }
     Engine::Text* BannerText() const { return _banner.Get(); }
 
     static constexpr int MaxDigits = 6;  // sign and five digits; larger numbers show their last five
@@ -104,11 +107,13 @@ private:
     std::vector<Popup> _popups;
     uint64_t _popupSerial = 0;
     Engine::Handle<Engine::Text> _title;
+    Engine::Handle<Engine::Text> _sea;  // shown with the title while the level has a sea
     Engine::Handle<Engine::Text> _banner;
     Engine::Handle<Engine::Canvas> _canvas;
     float _titleTime = -1.0f;
     float _bannerTime = -1.0f;
     Engine::Color _titleColor;
+    Engine::Color _seaColor;
     Engine::Color _bannerColor;
     glm::vec2 _bannerHome{0.0f};
 

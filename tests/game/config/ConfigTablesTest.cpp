@@ -10,6 +10,7 @@
 #include "game/config/ConfigParse.h"
 #include "game/config/ConstStringData.h"
 #include "game/config/LevelDataConfig.h"
+#include "game/config/SeaData.h"
 
 namespace Assets::Config {
 namespace {
@@ -114,6 +115,26 @@ TEST(ConfigLoadToolTest, MalformedTableNamesTheFileAndTheRow) {
             EXPECT_EQ(std::string(e.what()).substr(0, c.Error.size()), c.Error) << c.Text;
         }
     }
+}
+
+TEST(SeaDataConfigTest, ALevelBelongsToTheLastSeaStartingAtOrBeforeIt) {
+    // Rows out of order: the sea is found by its first level, not by its place in the file.
+    auto seas = ConfigLoadTool::FromText<SeaDataConfig, SeaData>(
+        R"({"type": "Assets.Config.SeaDataConfig", "rows": [
+            {"ID": 2, "FirstLevel": 11, "NameTextID": 42, "Music": "Bgm_Slope", "Color": "#36508f"},
+            {"ID": 1, "FirstLevel": 3, "NameTextID": 41, "Music": "Bgm", "Color": "#2fa6b8"},
+            {"ID": 3, "FirstLevel": 21, "NameTextID": 43, "Music": "Bgm_Deep", "Color": "#151b3d"}]})",
+        "Config/SeaData.json");
+    const struct {
+        uint32_t Level;
+        uint32_t Sea;  // 0: none
+    } cases[] = {{1, 0}, {2, 0}, {3, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}, {30, 3}, {4000000000u, 3}};
+    for (const auto& c : cases) {
+        const SeaData* sea = seas->SeaOfLevel(c.Level);
+        EXPECT_EQ(sea ? sea->ID : 0u, c.Sea) << "level " << c.Level;
+    }
+    EXPECT_EQ(seas->SeaOfLevel(12)->Music, "Bgm_Slope");
+    EXPECT_EQ(SeaDataConfig().SeaOfLevel(1), nullptr) << "no seas, no sea";
 }
 
 TEST(ConfigLoadToolTest, TableOfAnotherClassIsAnInvalidCast) {

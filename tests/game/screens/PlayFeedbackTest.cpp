@@ -63,7 +63,7 @@ protected:
         Engine::SceneObject* o =
             Engine::SceneObject::Create("PlayFeedback", nullptr, std::make_unique<Engine::RectTransform>());
         o->AddComponent<Engine::Canvas>()->ScaleMode = Engine::EUIScaleMode::ConstantPixelSize;
-        for (const char* name : {"Title", "Banner", "Hint"})
+        for (const char* name : {"Title", "Sea", "Banner", "Hint"})
             Engine::SceneObject::Create(name, &o->GetTransform(), std::make_unique<Engine::RectTransform>())
                 ->AddComponent<Engine::Text>();
         feedback = o->AddComponent<PlayFeedback>();
@@ -104,14 +104,20 @@ protected:
     GameLogic::PowerHint* hint = nullptr;
 };
 
-TEST_F(PlayFeedbackTest, TitleNamesTheLevelAndFadesAway) {
+TEST_F(PlayFeedbackTest, TitleNamesTheLevelAndItsSeaAndFadesAway) {
     Start();
     ASSERT_TRUE(feedback->IsTitleShown());
     EXPECT_EQ(feedback->TitleText()->GetText(), "Level 1");
     EXPECT_TRUE(feedback->TitleText()->Enabled());
+    const Assets::Config::SeaData* sea = ConfigManger::Instance().SeaOfLevel(1);
+    ASSERT_NE(sea, nullptr) << "the shipped levels lie in seas";
+    EXPECT_EQ(feedback->SeaText()->GetText(), ConfigManger::Instance().GetTextContent(sea->NameTextID));
+    EXPECT_FALSE(feedback->SeaText()->GetText().empty());
+    EXPECT_TRUE(feedback->SeaText()->Enabled());
     Seconds(feedback->TitleTime + 0.1f);
     EXPECT_FALSE(feedback->IsTitleShown());
     EXPECT_FALSE(feedback->TitleText()->Enabled());
+    EXPECT_FALSE(feedback->SeaText()->Enabled());
 }
 
 TEST_F(PlayFeedbackTest, EatsFloatTheirGainAndABiteItsLossWithItsSound) {
