@@ -20,7 +20,15 @@
 // every body's velocity is set to its starting speed along a heading that turns at 1 rad/s (the
 // bodies swim in circles a few units wide and the density stays that of the field).
 //
-// After the runs a table gives, per count, the two times and their ratio. Heap calls per frame
+// Floor: the bare step with, before it, the game's kind of per-creature work written by hand on the
+// same bodies, as the least a frame of this game could cost: one update of an 18-node tree of plain
+// structs (bench/FloorTree.h, one heap block per creature), the face-travel turn written through
+// b2Body::SetTransform as the rotation applier writes it, and ray casts two units along the travel
+// direction at the rate the game's creatures cast them on the same field (measured while the field
+// warms up: "rays/creature/step").
+//
+// After the runs a table gives, per count, the three times, the frame against each, and the frame's
+// cost per creature. Heap calls per frame
 // (operator new and the C library's, as Box2D and SDL allocate through malloc) are counted over the
 // timed frames (after the warm-up) and reported as "allocs/frame".
 
@@ -36,6 +44,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/FloorTree.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/support/EnemyField.h"
 
@@ -79,14 +90,26 @@ public:
             Drop();
             return nullptr;
         }
-        _field->Swim(300);  // the player roams and eats for a while: the swallow pool has grown
+        // The player roams and eats for a while: the swallow pool has grown. The creatures' ray
+        // casts over these frames give the floor its rate.
+        constexpr int kSwimFrames = 300;
+        const uint64_t rays = Engine::Physics2D::RaycastCount();
+        _field->Swim(kSwimFrames);
         _count = key;
-        _snapshots[key] = EnemyField::SnapshotBodies();
+        Record& record = _records[key];
+        record.Bodies = EnemyField::SnapshotBodies();
+        record.RaysPerCreatureStep = static_cast<double>(Engine::Physics2D::RaycastCount() - rays) /
+                                     (static_cast<double>(kSwimFrames) * count);
         return _field.get();
     }
-    const std::vector<BodySnapshot>* Snapshot(int key, std::string& error) {
-        if (!_snapshots.count(key) && !Get(key, error)) return nullptr;
-        return &_snapshots[key];
+    // The bodies right after the warm-up, and the ray casts a creature made per step meanwhile.
+    struct Record {
+        std::vector<BodySnapshot> Bodies;
+        double RaysPerCreatureStep = 0.0;
+    };
+    const Record* Snapshot(int key, std::string& error) {
+        if (!_records.count(key) && !Get(key, error)) return nullptr;
+        return &_records[key];
     }
     void Drop() {
         if (_field) _field->Close();
@@ -97,7 +120,7 @@ public:
 private:
     std::unique_ptr<EnemyField> _field;
     int _count = -1;
-    std::map<int, std::vector<BodySnapshot>> _snapshots;
+    std::map<int, Record> _records;
 };
 
 FieldCache& Cache() {
@@ -131,17 +154,22 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["bodies"] = Engine::Physics2D::BodyCount();
     state.counters["touching"] = Engine::Physics2D::TouchingContactCount();
 }
-BENCHMARK(BM_GameFrame)
-    ->Args({100, 0})
-    ->Args({1000, 0})
-    ->Args({5000, 0})
-    ->Args({1000, 1})
-    ->Unit(benchmark::kMicrosecond);
+// Every benchmark here runs at these counts (enemies, packed).
+void FieldArgs(benchmark::internal::Benchmark* b) {
+    b->Args({100, 0})->Args({1000, 0})->Args({5000, 0})->Args({10000, 0})->Args({1000, 1});
+    b->Unit(benchmark::kMicrosecond);
+}
 
-// The same bodies in a world of their own, built the way the engine builds its bodies.
+BENCHMARK(BM_GameFrame)->Apply(FieldArgs);
+
+// The same bodies in a world of their own, built the way the engine builds its bodies. With
+// `floorWork`, each creature does the floor's work before every step (see the top of the file);
+// `raysPerStep` is how many ray casts a creature makes per step on average.
 class BareWorld {
 public:
-    explicit BareWorld(const std::vector<BodySnapshot>& bodies) : _world(b2Vec2(0.0f, 0.0f)) {
+    BareWorld(const std::vector<BodySnapshot>& bodies, bool floorWork, double raysPerStep)
+        : _world(b2Vec2(0.0f, 0.0f)), _floorWork(floorWork), _raysPerStep(static_cast<float>(raysPerStep)) {
+        _swimmers.reserve(bodies.size());
         for (const BodySnapshot& s : bodies) {
             b2BodyDef def;
             def.type = s.Dynamic ? b2_dynamicBody : b2_kinematicBody;
@@ -174,16 +202,37 @@ public:
                 body->SetMassData(&md);
             }
             const float speed = glm::length(s.Velocity);
-            _swimmers.push_back({body, speed, speed > 0.0f ? std::atan2(s.Velocity.y, s.Velocity.x) : 0.0f});
+            Swimmer w{body, speed, speed > 0.0f ? std::atan2(s.Velocity.y, s.Velocity.x) : 0.0f};
+            if (_floorWork && s.Dynamic) {
+                w.Tree = std::make_unique<Floor::Tree>();
+                // Spread the casts over the steps, as the creatures' probe timers are.
+                w.RayDue = std::fmod(static_cast<float>(_swimmers.size()) * 0.618034f, 1.0f);
+            }
+            _swimmers.push_back(std::move(w));
         }
     }
 
     void Step() {
-        for (Swimmer& s : _swimmers) {
+        if (_floorWork) Engine::Time::BeginFrame(kDt);  // the floor's cool-down reads game time
+        for (size_t i = 0; i < _swimmers.size(); ++i) {
+            Swimmer& s = _swimmers[i];
+            if (s.Tree) s.Tree->Step(_step + static_cast<int>(i));
             if (s.Speed <= 0.0f) continue;
             s.Heading += kDt;  // 1 rad/s
-            s.Body->SetLinearVelocity(b2Vec2(std::cos(s.Heading) * s.Speed, std::sin(s.Heading) * s.Speed));
+            const b2Vec2 v(std::cos(s.Heading) * s.Speed, std::sin(s.Heading) * s.Speed);
+            s.Body->SetLinearVelocity(v);
+            if (!s.Tree) continue;
+            // Face travel, eased as the rotation applier eases it (4 turns a second).
+            const float angle = s.Body->GetAngle();
+            const float target = std::atan2(v.y, v.x) - 1.5707963f;
+            s.Body->SetTransform(s.Body->GetPosition(), angle + (target - angle) * (4.0f * kDt));
+            s.RayDue += _raysPerStep;
+            if (s.RayDue >= 1.0f) {
+                s.RayDue -= 1.0f;
+                Probe(s.Body, v);
+            }
         }
+        ++_step;
         _world.Step(kDt, 8, 3);  // the engine's default iterations
     }
 
@@ -193,25 +242,53 @@ public:
         return n;
     }
     int BodyCount() const { return _world.GetBodyCount(); }
+    int ProbeHits() const { return _hits; }
 
 private:
     struct Swimmer {
         b2Body* Body;
         float Speed;
         float Heading;
+        std::unique_ptr<Floor::Tree> Tree;  // floor work only
+        float RayDue = 0.0f;
     };
+
+    // The nearest other body two units ahead, as the obstacle probe looks for one.
+    void Probe(b2Body* self, b2Vec2 velocity) {
+        struct Nearest final : b2RayCastCallback {
+            b2Body* Self = nullptr;
+            bool Hit = false;
+            float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+                if (f->GetBody() == Self || f->IsSensor()) return -1.0f;
+                Hit = true;
+                return fraction;
+            }
+        } cb;
+        cb.Self = self;
+        const float len = velocity.Length();
+        if (len <= 0.0f) return;
+        const b2Vec2 from = self->GetPosition();
+        const b2Vec2 to = from + (2.0f / len) * velocity;
+        _world.RayCast(&cb, from, to);
+        _hits += cb.Hit ? 1 : 0;
+    }
+
     b2World _world;
+    bool _floorWork;
+    float _raysPerStep;
+    int _step = 0;
+    int _hits = 0;
     std::vector<Swimmer> _swimmers;
 };
 
-void BM_BareStep(benchmark::State& state) {
+void RunBareWorld(benchmark::State& state, bool floorWork) {
     std::string error;
-    const std::vector<BodySnapshot>* bodies = Cache().Snapshot(FieldKey(state), error);
-    if (!bodies) {
+    const FieldCache::Record* record = Cache().Snapshot(FieldKey(state), error);
+    if (!record) {
         state.SkipWithError(error.c_str());
         return;
     }
-    BareWorld world(*bodies);
+    BareWorld world(record->Bodies, floorWork, record->RaysPerCreatureStep);
     for (int i = 0; i < 10; ++i) world.Step();  // pairs found, buffers grown
     const size_t before = Gobble::Test::AllocationCount(EHeapCalls::All);
     for (auto _ : state) world.Step();
@@ -220,13 +297,17 @@ void BM_BareStep(benchmark::State& state) {
         static_cast<double>(Gobble::Test::AllocationCount(EHeapCalls::All) - before) / steps;
     state.counters["touching"] = world.TouchingContacts();
     state.counters["bodies"] = world.BodyCount();
+    if (floorWork) {
+        state.counters["rays/creature/step"] = record->RaysPerCreatureStep;
+        benchmark::DoNotOptimize(world.ProbeHits());
+    }
 }
-BENCHMARK(BM_BareStep)
-    ->Args({100, 0})
-    ->Args({1000, 0})
-    ->Args({5000, 0})
-    ->Args({1000, 1})
-    ->Unit(benchmark::kMicrosecond);
+
+void BM_BareStep(benchmark::State& state) { RunBareWorld(state, false); }
+BENCHMARK(BM_BareStep)->Apply(FieldArgs);
+
+void BM_FloorStep(benchmark::State& state) { RunBareWorld(state, true); }
+BENCHMARK(BM_FloorStep)->Apply(FieldArgs);
 
 // Prints as usual and keeps each run's time per iteration, for the table of ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -238,7 +319,7 @@ public:
             // With --benchmark_repetitions the median stands for the runs.
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (r.run_type != Run::RT_Iteration && !median) continue;
-            const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const double seconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             Entry& e = _times[r.run_name.function_name][r.run_name.args];
             if (median || !e.Median) e = {seconds, median};
         }
@@ -247,14 +328,20 @@ public:
     void PrintRatios() const {
         const auto frame = _times.find("BM_GameFrame");
         const auto bare = _times.find("BM_BareStep");
-        if (frame == _times.end() || bare == _times.end()) return;
-        std::printf("\n%-10s %16s %16s %8s\n", "enemies/packed", "game frame (us)", "bare step (us)",
-                    "ratio");
+        const auto floor = _times.find("BM_FloorStep");
+        if (frame == _times.end() || bare == _times.end() || floor == _times.end()) return;
+        std::printf("\n%-14s %12s %12s %12s %10s %10s %14s\n", "enemies/packed", "game (us)", "bare (us)",
+                    "floor (us)", "game/bare", "game/floor", "us/creature");
         for (const auto& [args, frameTime] : frame->second) {
             const auto b = bare->second.find(args);
-            if (b == bare->second.end() || b->second.Seconds <= 0.0) continue;
-            std::printf("%-10s %16.1f %16.1f %8.2f\n", args.c_str(), frameTime.Seconds * 1e6,
-                        b->second.Seconds * 1e6, frameTime.Seconds / b->second.Seconds);
+            const auto f = floor->second.find(args);
+            if (b == bare->second.end() || f == floor->second.end()) continue;
+            if (b->second.Seconds <= 0.0 || f->second.Seconds <= 0.0) continue;
+            const double count = std::atof(args.c_str());
+            std::printf("%-14s %12.1f %12.1f %12.1f %10.2f %10.2f %14.3f\n", args.c_str(),
+                        frameTime.Seconds * 1e6, b->second.Seconds * 1e6, f->second.Seconds * 1e6,
+                        frameTime.Seconds / b->second.Seconds, frameTime.Seconds / f->second.Seconds,
+                        count > 0 ? frameTime.Seconds * 1e6 / count : 0.0);
         }
     }
 

@@ -150,8 +150,13 @@ int Physics2D::GetMask(std::initializer_list<std::string_view> layerNames) {
     return static_cast<int>(mask);
 }
 
+namespace {
+uint64_t raycasts = 0;  // main thread only, as every query
+}  // namespace
+
 int Physics2D::Raycast(glm::vec2 origin, glm::vec2 direction, float distance, int layerMask,
                        RaycastHit2D* buffer, int capacity) {
+    ++raycasts;
     return PhysicsWorld::Instance().Raycast(origin, direction, distance, layerMask, buffer, capacity);
 }
 
@@ -161,6 +166,8 @@ int Physics2D::OverlapCircle(glm::vec2 center, float radius, int layerMask, Coll
 }
 
 void Physics2D::Simulate(float dt) { PhysicsWorld::Instance().Step(dt); }
+
+uint64_t Physics2D::RaycastCount() { return raycasts; }
 
 int Physics2D::BodyCount() { return PhysicsWorld::Instance().BodyCount(); }
 

@@ -13,6 +13,7 @@
 // triggers unless QueriesHitTriggers is set, and a ray that starts inside a collider does not
 // report that collider.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <initializer_list>
 #include <string_view>
@@ -74,6 +75,8 @@ public:
     // Bodies and colliders currently known to the world.
     static int BodyCount();
     static int ColliderCount();
+    // Ray casts asked for since the program started (benchmarks report the query load).
+    static uint64_t RaycastCount();
     // Pairs of shapes touching after the last step (benchmarks report the contact load).
     static int TouchingContactCount();
 };
