@@ -21,6 +21,7 @@
 #include "game/screens/GameUI.h"
 #include "game/screens/GameWinUI.h"
 #include "game/screens/LevelUI.h"
+#include "game/screens/RunningCopyUI.h"
 #include "game/screens/SettingUI.h"
 #include "game/screens/SkillDetailUI.h"
 #include "game/ui/UIManager.h"
@@ -49,6 +50,10 @@ std::vector<ViewReads> LocalizedReads() {
     std::vector<ViewReads> out;
     out.push_back({GameWinUI::NAME, {GameWinUI::TitleTextID}, {}});
     out.push_back({ControlsUI::NAME, {ControlsUI::TitleTextID, ControlsUI::KeysTextID}, {}});
+    out.push_back({RunningCopyUI::NAME,
+                   {RunningCopyUI::TitleTextID, RunningCopyUI::MessageTextID, RunningCopyUI::SwitchTextID,
+                    RunningCopyUI::StayTextID, RunningCopyUI::NoAnswerTextID},
+                   {}});
     ViewReads hud{GameUI::NAME, {GameUI::TitleTextID, GameUI::ProgressTextID}, {}};
     ViewReads detail{SkillDetailUI::NAME, {}, {}};
     for (const GameLogic::SkillInfo& skill : Const::SkillInfos) {

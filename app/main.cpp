@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/DataPaths.h"
+#include "engine/platform/Instance.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
     // settings reach the disk within a second of every change.
     Engine::Application::WatchQuitSignals();
     Engine::Settings::InstallAutoSave();
+    // The first windowed copy on a data folder comes to the front when a later one asks.
+    if (!opt.Headless && !Engine::Settings::AnotherInstance())
+        Engine::InstanceChannel::Listen(Engine::DataPaths::DataDir());
 
     if (!Engine::SceneManager::LoadScene(opt.Scene)) {
         Engine::Log::Error("cannot start: the start scene '" + opt.Scene + "' did not load");

@@ -353,6 +353,12 @@ float RenderDevice::RasterScale() const {
     return std::max(1.0f, static_cast<float>(size.y) / 720.0f);
 }
 
+void RenderDevice::RaiseWindow() {
+    if (!_impl->Window) return;
+    if ((SDL_GetWindowFlags(_impl->Window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(_impl->Window);
+    SDL_RaiseWindow(_impl->Window);
+}
+
 void RenderDevice::SetFullscreen(bool fullscreen) {
     if (!_impl->Window) return;
     _impl->RecordWindowed();

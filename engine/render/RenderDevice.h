@@ -99,6 +99,8 @@ public:
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    // Brings the window to the front (restored when minimised); asked by a later copy of the game.
+    void RaiseWindow();
     // The window's placement; empty headless.
     std::optional<WindowPlacement> Placement() const;
     // Headless only: resizes the offscreen surface (tests of layout at other sizes).

@@ -9,6 +9,7 @@
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Instance.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -185,6 +186,11 @@ void RenderSystem::BeginFrame() {
     const int toggles = s.FullscreenToggles.exchange(0);
     if (s.Device && (toggles & 1)) s.Device->ToggleFullscreen();
     if (s.PlacementChanged.exchange(false) || toggles != 0) s.StorePlacement();
+    // A later copy on the same data folder asked this one to come to the front.
+    if (InstanceChannel::TakeRaiseRequest() && s.Device) {
+        s.Device->RaiseWindow();
+        Log::Info("RenderSystem: another copy of the game asked for this window; brought it to the front");
+    }
 }
 
 void RenderSystem::Render() { RenderFrame(); }

@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/core/LaunchOptions.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "game/core/Enums.h"
 #include "game/flow/LevelManager.h"
@@ -47,6 +49,10 @@ void GameManager::LaunchGame() {
     Show(kMenuUI);
     Show(kSettingUI);
     Show(kLoadingUI);
+    // Another copy plays from the same stored progress: the player may switch to it or go on here.
+    // A headless copy has nobody to ask and plays on (its saves merge all the same).
+    if (Engine::Settings::AnotherInstance() && !Engine::LaunchOptions::Current().Headless)
+        Show(RunningCopyUIName);
 }
 
 void GameManager::StartGame() {

@@ -13,6 +13,7 @@
 #include "game/screens/MenuUI.h"
 #include "game/screens/PlayFeedback.h"
 #include "game/screens/PowerHint.h"
+#include "game/screens/RunningCopyUI.h"
 #include "game/screens/SettingUI.h"
 #include "game/screens/SkillDetailUI.h"
 #include "game/screens/SmoothSlider.h"
@@ -38,6 +39,8 @@ void RegisterScreenTypes() {
     Engine::TypeRegistry::Register<GuideUI, GuideUIBase>("GuideUI");
     Engine::TypeRegistry::Register<ControlsUIBase, UIBase>("ControlsUIBase");
     Engine::TypeRegistry::Register<ControlsUI, ControlsUIBase>("ControlsUI");
+    Engine::TypeRegistry::Register<RunningCopyUIBase, UIBase>("RunningCopyUIBase");
+    Engine::TypeRegistry::Register<RunningCopyUI, RunningCopyUIBase>("RunningCopyUI");
     LevelItem::RegisterType();
     Engine::TypeRegistry::Register<GameUIBase, UIBase>("GameUIBase");
     Engine::TypeRegistry::Register<GameUI, GameUIBase>("GameUI");

@@ -1,0 +1,46 @@
+#include "game/screens/RunningCopyUI.h"
+
+#include "engine/core/Application.h"
+#include "engine/platform/DataPaths.h"
+#include "engine/platform/Instance.h"
+#include "game/config/ConfigManger.h"
+#include "game/core/MDebug.h"
+#include "game/ui/UIManager.h"
+
+void RunningCopyUIBase::OnInitialize(Engine::Transform& uiRoot) {
+    Tran_UIRoot = &uiRoot;
+    Txt_Title = FindWidget<Engine::Text>(uiRoot, "Panel/Title");
+    Txt_Message = FindWidget<Engine::Text>(uiRoot, "Panel/Message");
+    Btn_Switch = FindWidget<UIButton>(uiRoot, "Panel/Switch");
+    Txt_Switch = FindWidget<Engine::Text>(uiRoot, "Panel/Switch/Label");
+    Btn_Stay = FindWidget<UIButton>(uiRoot, "Panel/Stay");
+    Txt_Stay = FindWidget<Engine::Text>(uiRoot, "Panel/Stay/Label");
+}
+
+void RunningCopyUI::OnInitialize(Engine::Transform& uiRoot) {
+    RunningCopyUIBase::OnInitialize(uiRoot);
+    const ConfigManger& config = ConfigManger::Instance();
+    if (Engine::Text* t = Txt_Title.Get()) t->SetText(config.GetTextContent(TitleTextID));
+    if (Engine::Text* t = Txt_Message.Get()) t->SetText(config.GetTextContent(MessageTextID));
+    if (Engine::Text* t = Txt_Switch.Get()) t->SetText(config.GetTextContent(SwitchTextID));
+    if (Engine::Text* t = Txt_Stay.Get()) t->SetText(config.GetTextContent(StayTextID));
+    if (UIButton* b = Btn_Switch.Get()) b->OnClick.AddListener([this] { OnSwitch(); });
+    if (UIButton* b = Btn_Stay.Get()) b->OnClick.AddListener([this] { CloseSelf(); });
+}
+
+bool RunningCopyUI::OnBack() {
+    CloseSelf();
+    return true;
+}
+
+void RunningCopyUI::OnSwitch() {
+    if (Engine::InstanceChannel::AskToRaise(Engine::DataPaths::DataDir())) {
+        GameLogic::MDebug::Log("RunningCopyUI: the other copy comes to the front; this one quits");
+        Engine::Application::Quit();
+        return;
+    }
+    if (Engine::Text* t = Txt_Message.Get())
+        t->SetText(ConfigManger::Instance().GetTextContent(NoAnswerTextID));
+}
+
+void RunningCopyUI::CloseSelf() { UIManager::Instance().CloseGameUI(NAME); }

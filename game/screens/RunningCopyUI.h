@@ -1,0 +1,27 @@
+#pragma once
+// The notice of a copy of the game started while another runs on the same data folder: both may
+// play (the stored progress merges), or this copy hands over to the other — "Switch to it" asks
+// the other copy to bring its window to the front and quits this one. "Play here" and back close
+// the notice. When the other copy does not answer, the notice says so and stays.
+
+#include <string_view>
+
+#include "game/screens/RunningCopyUIBase.h"
+
+class RunningCopyUI : public RunningCopyUIBase {
+public:
+    static constexpr std::string_view NAME = "RunningCopyUI";
+    static constexpr int TitleTextID = 41;
+    static constexpr int MessageTextID = 42;
+    static constexpr int SwitchTextID = 43;
+    static constexpr int StayTextID = 44;
+    static constexpr int NoAnswerTextID = 45;
+
+    void OnInitialize(Engine::Transform& uiRoot) override;
+    Engine::Selectable* FocusStart() const override { return Btn_Switch.Get(); }
+    bool OnBack() override;
+
+private:
+    void OnSwitch();
+    void CloseSelf();
+};
