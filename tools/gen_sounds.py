@@ -667,6 +667,18 @@ def make_power_sting():
     return tr
 
 
+def make_star():
+    # one bright ping with a short sparkle above it: a star filling in on the win screen
+    tr = Track(0.7, stereo=False)
+    tr.add(0.0, bell(88, 0.35), 0.5)
+    tr.add(0.0, pluck(100, 0.08), 0.14)
+    tr.add(0.05, pluck(103, 0.06), 0.08)
+    tr.add(0.0, bloop(900, 1800, 0.08), 0.1)
+    tr.fade_edges(3)
+    tr.normalise(0.7)
+    return tr
+
+
 SOUNDS = [
     # name, maker, lame options (bit rate, channel mode)
     ('Bgm', make_bgm, ['-b', '96', '-m', 'j']),
@@ -678,6 +690,7 @@ SOUNDS = [
     ('levelup', make_levelup, ['-b', '64', '-m', 'm']),
     ('win', make_win, ['-b', '64', '-m', 'm']),
     ('power', make_power_sting, ['-b', '64', '-m', 'm']),
+    ('star', make_star, ['-b', '64', '-m', 'm']),
 ]
 
 

@@ -1,5 +1,6 @@
 #include "game/flow/AnalyticsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -27,8 +28,12 @@ void AnalyticsManager::LevelStart(uint32_t id) {
     lvTimer = Engine::Time::GameTime();
 }
 
+int32_t AnalyticsManager::LevelUseTime() {
+    return static_cast<int32_t>(std::floor(std::max(Engine::Time::GameTime() - lvTimer, 0.0f)));
+}
+
 void AnalyticsManager::LevelComplete(uint32_t id) {
-    const auto useTime = static_cast<int64_t>(std::floor(Engine::Time::GameTime() - lvTimer));
+    const auto useTime = static_cast<int64_t>(LevelUseTime());
     Engine::Analytics::LogEvent(kLevelWin,
                                 {{kLevelName, static_cast<int64_t>(id)}, {kLevelUseTime, useTime}});
 }

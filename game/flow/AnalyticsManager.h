@@ -16,6 +16,8 @@ public:
     // Sends "level_win" with "level_usetime" = the seconds since the last level start, rounded down
     // (measured from 0 when no level started in this run).
     static void LevelComplete(uint32_t id);
+    // Whole seconds of game time since the level started: its "level_usetime".
+    static int32_t LevelUseTime();
 
     // Game time of the last level start.
     static inline float lvTimer = 0.0f;

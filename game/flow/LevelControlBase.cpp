@@ -11,12 +11,37 @@
 
 namespace GameLogic {
 
-LevelControlBase::LevelControlBase(LevelManager* levelManager, std::string keyCurLv, std::string keyPassLv)
-    : _key_CurLv(std::move(keyCurLv)), _key_PassLv(std::move(keyPassLv)), _levelManager(levelManager) {}
+LevelControlBase::LevelControlBase(LevelManager* levelManager, std::string keyCurLv, std::string keyPassLv,
+                                   std::string keyStars, std::string keyBest)
+    : _key_CurLv(std::move(keyCurLv)),
+      _key_PassLv(std::move(keyPassLv)),
+      _levelManager(levelManager),
+      _records(std::move(keyStars), std::move(keyBest)) {}
 
 void LevelControlBase::Initialize() {
     LoadCurLv();
     LoadPassLv();
+    LoadRecords();
+}
+
+void LevelControlBase::LoadRecords() {
+    _records.Load([this](uint32_t id) { return GetLvData(id) != nullptr; });
+}
+
+LevelResult LevelControlBase::RecordResult(int32_t seconds, int32_t bites) {
+    LevelResult result;
+    if (!_curLevelData) return result;
+    result.Level = _curLevelData->ID;
+    result.Seconds = seconds;
+    result.Bites = bites;
+    result.ParTime = std::max(_curLevelData->ParTime, 0);
+    result.FirstWin = std::find(_passLvs.begin(), _passLvs.end(), result.Level) == _passLvs.end();
+    result.Ending = result.FirstWin && IsLastLevel();
+    _records.Record(result);
+    result.TotalStars = _records.TotalStars();
+    result.MaxTotalStars = static_cast<int32_t>(LvCount()) * LevelRecords::MaxStars;
+    result.TotalSeconds = _records.TotalBestSeconds();
+    return result;
 }
 
 void LevelControlBase::SetCurLevel(uint32_t levelid) {

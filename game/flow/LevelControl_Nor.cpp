@@ -6,18 +6,22 @@
 
 namespace GameLogic {
 
-LevelControl_Nor::LevelControl_Nor(LevelManager* levelManager, std::string keyCurLv, std::string keyPassLv)
+LevelControl_Nor::LevelControl_Nor(LevelManager* levelManager, std::string keyCurLv, std::string keyPassLv,
+                                   std::string keyStars, std::string keyBest)
     : LevelControl_Nor(levelManager, std::move(keyCurLv), std::move(keyPassLv),
-                       ConfigManger::Instance().LevelData.get()) {}
+                       ConfigManger::Instance().LevelData.get(), std::move(keyStars), std::move(keyBest)) {}
 
 LevelControl_Nor::LevelControl_Nor(LevelManager* levelManager, std::string keyCurLv, std::string keyPassLv,
-                                   const Assets::Config::LevelDataConfig* levelDataConfig)
-    : LevelControlBase(levelManager, std::move(keyCurLv), std::move(keyPassLv)),
+                                   const Assets::Config::LevelDataConfig* levelDataConfig,
+                                   std::string keyStars, std::string keyBest)
+    : LevelControlBase(levelManager, std::move(keyCurLv), std::move(keyPassLv), std::move(keyStars),
+                       std::move(keyBest)),
       _levelDataConfig(levelDataConfig) {}
 
 void LevelControl_Nor::Initialize() {
     LoadCurLv();
     LoadPassLv();
+    LoadRecords();
     // Until the game is finished every launch starts at the highest unlocked level.
     // The unlock counter runs one past the last level only if a level is missing from the passes
     // while the last one is in them; the last level is then the highest one that exists.

@@ -11,10 +11,12 @@ namespace GameLogic {
 class LevelControl_Nor : public LevelControlBase {
 public:
     // Reads the level table from ConfigManger.
-    LevelControl_Nor(LevelManager* levelManager, std::string keyCurLv, std::string keyPassLv);
+    LevelControl_Nor(LevelManager* levelManager, std::string keyCurLv, std::string keyPassLv,
+                     std::string keyStars = {}, std::string keyBest = {});
     // Over a given table (which must outlive the control).
     LevelControl_Nor(LevelManager* levelManager, std::string keyCurLv, std::string keyPassLv,
-                     const Assets::Config::LevelDataConfig* levelDataConfig);
+                     const Assets::Config::LevelDataConfig* levelDataConfig, std::string keyStars = {},
+                     std::string keyBest = {});
 
     void Initialize() override;
     void SetCurLevel(uint32_t levelid) override;

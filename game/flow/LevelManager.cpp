@@ -51,7 +51,9 @@ void LevelManager::Initialize() {
     if (DistanceActiveManager* dam = DistanceActiveManager::Instance()) dam->Initialize();
     LevelCtrl_Nor = std::make_unique<GameLogic::LevelControl_Nor>(
         this, std::string(GameLogic::Const::SettingsKey::CurLv_Nor),
-        std::string(GameLogic::Const::SettingsKey::PassLv_Nor));
+        std::string(GameLogic::Const::SettingsKey::PassLv_Nor),
+        std::string(GameLogic::Const::SettingsKey::LvStars_Nor),
+        std::string(GameLogic::Const::SettingsKey::LvBest_Nor));
     LevelCtrl_Nor->Initialize();
 }
 
@@ -131,6 +133,10 @@ void LevelManager::AddLevelID() {
 
 void LevelManager::LevelComplete() {
     AnalyticsManager::LevelComplete(CurLevelCtrl ? CurLevelCtrl->CurLvID() : 0);
+    const GameLogic::Units::Player* player = Player.Get();
+    _lastResult = CurLevelCtrl ? CurLevelCtrl->RecordResult(AnalyticsManager::LevelUseTime(),
+                                                            player ? player->Bites() : 0)
+                               : GameLogic::LevelResult{};
     // Steering stops as if the finger were lifted.
     if (InputControl* input = InputControl::Instance()) input->SetInputState(false);
     OnLevelWin.Invoke(CurLevelData());

@@ -70,6 +70,9 @@ public:
 
     bool IsLoading() const { return _loadOp != nullptr; }
 
+    // The result of the last win (time, bites, stars, best), for the win screen.
+    const GameLogic::LevelResult& LastResult() const { return _lastResult; }
+
 private:
     // The level goal's completion: analytics, input off, win view, progress, OnLevelComplete, teardown.
     void LevelComplete();
@@ -83,4 +86,5 @@ private:
     // load is still queued belongs to a scene about to be replaced.
     uint32_t _loadsRequested = 0;
     uint32_t _containersStarted = 0;
+    GameLogic::LevelResult _lastResult;
 };

@@ -1,57 +1,168 @@
 #include "game/screens/GameWinUI.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UITweens.h"
+#include "game/audio/SoundManager.h"
 #include "game/config/ConfigManger.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/formatter/StringFormatter.h"
+#include "game/formatter/TextFormatter.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/Utf16.h"
+
+namespace {
+
+// A format from the text table filled in; a broken one shows as written rather than stopping the
+// screen.
+template <class... A>
+std::string Formatted(const std::string& fmt, const A&... args) {
+    try {
+        return GameLogic::Utf16::ToUtf8(StringFormatter::Format(GameLogic::Utf16::FromUtf8(fmt), args...));
+    } catch (const std::exception& e) {
+        Engine::Log::Error("GameWinUI: text format \"" + fmt + "\": " + e.what());
+        return fmt;
+    }
+}
+
+void SetActive(Engine::Transform* t, bool on) {
+    if (t) t->GetSceneObject().SetActive(on);
+}
+
+}  // namespace
 
 void GameWinUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
     Btn_Back = FindWidget<UIButton>(uiRoot, "Back");
     Txt_Title = FindWidget<Engine::Text>(uiRoot, "Title");
     Btn_Next = FindWidget<UIButton>(uiRoot, "Next");
+    Txt_Results = FindWidget<Engine::Text>(uiRoot, "Results");
+    Txt_NewBest = FindWidget<Engine::Text>(uiRoot, "NewBest");
+    static constexpr std::array<std::string_view, 3> kFills{"Stars/Left/Fill", "Stars/Middle/Fill",
+                                                            "Stars/Right/Fill"};
+    for (size_t i = 0; i < kFills.size(); ++i)
+        if (Engine::SceneObject* fill = FindNode(uiRoot, kFills[i]))
+            Tran_StarFills[i] = &fill->GetTransform();
+    if (Engine::SceneObject* ending = FindNode(uiRoot, "Ending")) Tran_Ending = &ending->GetTransform();
+    Txt_EndingSummary = FindWidget<Engine::Text>(uiRoot, "Ending/Summary");
+    Btn_Continue = FindWidget<UIButton>(uiRoot, "Ending/Continue");
 }
 
 void GameWinUI::OnInitialize(Engine::Transform& uiRoot) {
     GameWinUIBase::OnInitialize(uiRoot);
     BindingBtnEvent();
     _titleFmt = ConfigManger::Instance().GetTextContent(TitleTextID);
+    _resultsFmt = ConfigManger::Instance().GetTextContent(ResultsTextID);
+    _endingFmt = ConfigManger::Instance().GetTextContent(EndingTextID);
 }
 
 void GameWinUI::BindingBtnEvent() {
     if (UIButton* b = Btn_Back.Get()) b->OnClick.AddListener([this] { OnBackClick(); });
     if (UIButton* b = Btn_Next.Get()) b->OnClick.AddListener([this] { OnNextClick(); });
+    if (UIButton* b = Btn_Continue.Get()) b->OnClick.AddListener([this] { OnContinueClick(); });
+}
+
+Engine::Selectable* GameWinUI::FocusStart() const {
+    if (EndingShown())
+        if (UIButton* b = Btn_Continue.Get()) return b;
+    return Btn_Next.Get();
+}
+
+std::u16string_view GameWinUI::Clock(int32_t seconds, std::array<char16_t, 16>& out) {
+    using Extend::Formatter::TextFormatter;
+    seconds = std::max(seconds, 0);
+    const int32_t h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
+    const int n = h > 0 ? TextFormatter::Write(out, 0, u"{0}:{1:00}:{2:00}", h, m, s)
+                        : TextFormatter::Write(out, 0, u"{0}:{1:00}", m, s);
+    return {out.data(), static_cast<size_t>(std::clamp(n, 0, static_cast<int>(out.size())))};
 }
 
 void GameWinUI::OnShow(UIArgs /*args*/) {
-    Engine::Text* title = Txt_Title.Get();
+    // Found, never made: a win screen shown without the game flow (a view preview) has no result.
+    const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
+    _result = lm ? lm->LastResult() : GameLogic::LevelResult{};
     const Assets::Config::LevelData* level = GameManager::Instance().SettlementLevelData;
-    if (!title || !level) return;
-    try {
-        const std::u16string text =
-            StringFormatter::Format(GameLogic::Utf16::FromUtf8(_titleFmt), static_cast<int32_t>(level->ID));
-        title->SetText(GameLogic::Utf16::ToUtf8(text));
-    } catch (const std::exception& e) {
-        // A broken title format in the text table shows as written rather than stopping the screen.
-        Engine::Log::Error(std::string("GameWinUI: title format \"") + _titleFmt + "\": " + e.what());
-        title->SetText(_titleFmt);
-    }
+    if (Engine::Text* title = Txt_Title.Get(); title && level)
+        title->SetText(Formatted(_titleFmt, static_cast<int32_t>(level->ID)));
+    ShowResult();
+    ShowEnding();
+}
+
+void GameWinUI::ShowResult() {
+    for (Engine::Tween& t : _starTweens) t.Kill();
+    _newBestTween.Kill();
+    for (auto& fill : Tran_StarFills) SetActive(fill.Get(), false);
+    if (Engine::Text* best = Txt_NewBest.Get()) best->GetSceneObject().SetActive(false);
+    Engine::Text* results = Txt_Results.Get();
+    if (!results) return;
+    std::array<char16_t, 16> time{}, best{};
+    results->SetText(Formatted(_resultsFmt, Clock(_result.Seconds, time), Clock(_result.BestSeconds, best),
+                               _result.Bites));
+}
+
+void GameWinUI::ShowEnding() {
+    Engine::Transform* ending = Tran_Ending.Get();
+    SetActive(ending, _result.Ending);
+    if (!_result.Ending) return;
+    std::array<char16_t, 16> total{};
+    if (Engine::Text* summary = Txt_EndingSummary.Get())
+        summary->SetText(Formatted(_endingFmt, _result.TotalStars, _result.MaxTotalStars,
+                                   Clock(_result.TotalSeconds, total)));
+}
+
+bool GameWinUI::EndingShown() const {
+    const Engine::Transform* ending = Tran_Ending.Get();
+    return ending && ending->GetSceneObject().ActiveSelf();
+}
+
+int GameWinUI::FilledStars() const {
+    int n = 0;
+    for (const auto& fill : Tran_StarFills)
+        if (const Engine::Transform* t = fill.Get())
+            n += t->GetSceneObject().ActiveSelf() && t->LocalScale().x >= 0.999f ? 1 : 0;
+    return n;
 }
 
 void GameWinUI::DoShowAnimation() {
     // The screen fades in; its buttons take clicks at once, the fade is only a look.
     Engine::Transform* root = Tran_UIRoot.Get();
-    Engine::CanvasGroup* group = root ? root->GetComponent<Engine::CanvasGroup>() : nullptr;
-    if (!group) return;
-    group->SetAlpha(0.0f);
-    Engine::Tweens::Fade(*group, 1.0f, 0.25f).SetEase(Engine::EEase::OutSine);
+    if (Engine::CanvasGroup* group = root ? root->GetComponent<Engine::CanvasGroup>() : nullptr) {
+        group->SetAlpha(0.0f);
+        Engine::Tweens::Fade(*group, 1.0f, 0.25f).SetEase(Engine::EEase::OutSine);
+    }
+    // Behind the ending card the stars wait until it is put away.
+    if (!EndingShown()) FillStars();
+}
+
+void GameWinUI::FillStars() {
+    const int earned = std::clamp(_result.Stars, 0, static_cast<int>(Tran_StarFills.size()));
+    float delay = FirstStarDelay;
+    for (int i = 0; i < earned; ++i, delay += StarGap) {
+        Engine::Transform* fill = Tran_StarFills[static_cast<size_t>(i)].Get();
+        if (!fill) continue;
+        SetActive(fill, true);
+        fill->SetLocalScale(glm::vec3(0.0f));
+        _starTweens[static_cast<size_t>(i)] = Engine::Tweens::Scale(*fill, glm::vec3(1.0f), StarPop)
+                                                  .SetDelay(delay)
+                                                  .SetEase(Engine::EEase::OutBack)
+                                                  .OnComplete([this] {
+                                                      if (SoundManager* sm = SoundManager::Instance())
+                                                          sm->PlayOneShot(StarSound, 1);
+                                                  });
+    }
+    Engine::Text* best = Txt_NewBest.Get();
+    if (!best || !_result.NewBest) return;
+    Engine::Transform& t = best->GetTransform();
+    best->GetSceneObject().SetActive(true);
+    t.SetLocalScale(glm::vec3(0.0f));
+    _newBestTween =
+        Engine::Tweens::Scale(t, glm::vec3(1.0f), StarPop).SetDelay(delay).SetEase(Engine::EEase::OutBack);
 }
 
 void GameWinUI::OnBackClick() {
@@ -62,4 +173,9 @@ void GameWinUI::OnBackClick() {
 void GameWinUI::OnNextClick() {
     UIManager::Instance().CloseGameUI(NAME);
     GameManager::Instance().ToNextLevel();
+}
+
+void GameWinUI::OnContinueClick() {
+    SetActive(Tran_Ending.Get(), false);
+    FillStars();
 }

@@ -1,26 +1,59 @@
 #pragma once
-// The level-won screen: the title names the level just completed; "Next" plays the next level at
-// once, "Back" loads it behind the menu.
+// The level-won screen: the title names the level just completed; the stars this win earned fill in
+// one after another, each with a sound, over the three empty ones; below them the time, the best
+// time and the bites, and "New best!" when the time beat an earlier best. "Next" plays the next
+// level at once, "Back" loads it behind the menu.
+//
+// The first win of the last level shows the ending first: a card with the total stars and the
+// total of the best times; "Continue" puts it away and shows the win itself, whose "Next" then
+// wraps round to the first level.
 
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "engine/anim/Tween.h"
+#include "game/flow/LevelRecords.h"
 #include "game/screens/GameWinUIBase.h"
 
 class GameWinUI : public GameWinUIBase {
 public:
     static constexpr std::string_view NAME = "GameWinUI";
     static constexpr int TitleTextID = 1;
+    static constexpr int ResultsTextID = 61;  // "Time {0}   Best {1}   Bites {2}"
+    static constexpr int EndingTextID = 64;   // "Every level won: {0} of {1} stars, {2} in all"
+    static constexpr float FirstStarDelay = 0.35f;
+    static constexpr float StarGap = 0.4f;
+    static constexpr float StarPop = 0.3f;
+    std::string StarSound = "star";
 
     void OnInitialize(Engine::Transform& uiRoot) override;
     void OnShow(UIArgs args) override;
     void DoShowAnimation() override;
-    Engine::Selectable* FocusStart() const override { return Btn_Next.Get(); }
+    Engine::Selectable* FocusStart() const override;
+
+    // What the screen shows, for tests.
+    const GameLogic::LevelResult& Result() const { return _result; }
+    // Stars filled in so far (grown to full size).
+    int FilledStars() const;
+    bool EndingShown() const;
+
+    // "m:ss" (or "h:mm:ss" from an hour on) into `out`; returns the characters written.
+    static std::u16string_view Clock(int32_t seconds, std::array<char16_t, 16>& out);
 
 private:
     void BindingBtnEvent();
     void OnBackClick();
     void OnNextClick();
+    void OnContinueClick();
+    void ShowResult();
+    void FillStars();
+    void ShowEnding();
 
     std::string _titleFmt;
+    std::string _resultsFmt;
+    std::string _endingFmt;
+    GameLogic::LevelResult _result;
+    std::array<Engine::Tween, 3> _starTweens{};
+    Engine::Tween _newBestTween;
 };

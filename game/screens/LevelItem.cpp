@@ -1,9 +1,12 @@
 #include "game/screens/LevelItem.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -33,6 +36,11 @@ void LevelItem::OnCreated() {
         Img_Icon = icon->GetComponent<Engine::Image>();
     }
     if (Engine::Transform* id = root.Find("LvID")) Txt_LvID = id->GetComponent<Engine::Text>();
+    if (Engine::Transform* stars = root.Find("Stars")) {
+        Tran_Stars = stars;
+        static constexpr std::array<const char*, StarCount> kFills{"1/Fill", "2/Fill", "3/Fill"};
+        for (size_t i = 0; i < StarCount; ++i) Fills[i] = stars->Find(kFills[i]);
+    }
     _levelControl = NormalLevelControl();
     if (UIButton* button = Btn_Icon.Get())
         _clickListener = button->OnClick.AddListener([this] { OnIconClick(); });
@@ -61,9 +69,20 @@ void LevelItem::InitItem(const Assets::Config::LevelData* row) {
         _iconState = ELevelIconState::Lock;
     }
     if (UIButton* button = Btn_Icon.Get()) button->SetInteractable(interactable);
+    ShowStars(row->ID);
     if (Engine::Image* image = Img_Icon.Get())
         image->SetSprite(std::dynamic_pointer_cast<Engine::Sprite>(
             ConfigManger::Instance().GetSpriteContent(static_cast<int32_t>(_iconState))));
+}
+
+void LevelItem::ShowStars(uint32_t id) {
+    const std::vector<uint32_t>* passed = _levelControl ? &_levelControl->PassLvs() : nullptr;
+    const bool won = passed && std::find(passed->begin(), passed->end(), id) != passed->end();
+    _shownStars = won ? _levelControl->Records().StarsOf(id) : -1;
+    if (Engine::Transform* stars = Tran_Stars.Get()) stars->GetSceneObject().SetActive(won);
+    for (size_t i = 0; i < StarCount; ++i)
+        if (Engine::Transform* fill = Fills[i].Get())
+            fill->GetSceneObject().SetActive(static_cast<int>(i) < _shownStars);
 }
 
 void LevelItem::OnIconClick() {

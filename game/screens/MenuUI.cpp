@@ -19,6 +19,7 @@ void MenuUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
     Btn_StartGame = FindWidget<UIButton>(uiRoot, "StartGame");
     Btn_Level = FindWidget<UIButton>(uiRoot, "Level");
+    Txt_StarTotal = FindWidget<Engine::Text>(uiRoot, "StarTotal/Count");
 }
 
 void MenuUI::OnInitialize(Engine::Transform& uiRoot) {
@@ -29,6 +30,7 @@ void MenuUI::OnInitialize(Engine::Transform& uiRoot) {
 void MenuUI::OnShow(UIArgs args) {
     MenuUIBase::OnShow(args);
     ShowPlayLabel();
+    ShowStarTotal();
     ShowPlayerFish(false);
 }
 
@@ -54,6 +56,23 @@ void MenuUI::ShowPlayLabel() {
         // A broken format in the text table shows as written rather than stopping the menu.
         Engine::Log::Error(std::string("MenuUI: play format \"") + _playFmt + "\": " + e.what());
         text->SetText(_playFmt);
+    }
+}
+
+void MenuUI::ShowStarTotal() {
+    Engine::Text* text = Txt_StarTotal.Get();
+    const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
+    const GameLogic::LevelControlBase* control = lm ? lm->LevelCtrl_Nor.get() : nullptr;
+    if (!text || !control) return;
+    if (_starsFmt.empty()) _starsFmt = ConfigManger::Instance().GetTextContent(StarsTextID);
+    const int32_t earned = control->Records().TotalStars();
+    const auto all = static_cast<int32_t>(control->LvCount()) * GameLogic::LevelRecords::MaxStars;
+    try {
+        text->SetText(GameLogic::Utf16::ToUtf8(
+            StringFormatter::Format(GameLogic::Utf16::FromUtf8(_starsFmt), earned, all)));
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("MenuUI: stars format \"") + _starsFmt + "\": " + e.what());
+        text->SetText(_starsFmt);
     }
 }
 

@@ -13,7 +13,8 @@
 class MenuUI : public MenuUIBase {
 public:
     static constexpr std::string_view NAME = "MenuUI";
-    static constexpr int32_t PlayTextID = 3;  // "Play level {0}"
+    static constexpr int32_t PlayTextID = 3;    // "Play level {0}"
+    static constexpr int32_t StarsTextID = 60;  // "{0} / {1}" beside a star: earned of all
 
     void OnInitialize(Engine::Transform& uiRoot) override;
     void OnShow(UIArgs args) override;
@@ -25,7 +26,9 @@ private:
     void OnStartGameClick();
     void OnLevelClick();
     void ShowPlayLabel();
+    void ShowStarTotal();
     static void ShowPlayerFish(bool shown);
 
     std::string _playFmt;
+    std::string _starsFmt;
 };

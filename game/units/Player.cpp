@@ -41,6 +41,7 @@ void Player::Init() {
     if (const Assets::Config::LevelData* data = host ? host->CurLevelData() : nullptr)
         Weight = data->PlayerInitWeight;
     CurWeight = Weight;
+    _bites = 0;
 
     Renderer = GetSceneObject().GetComponentInChildren<UnitModel>();
     if (UnitModel* model = Renderer.Get()) model->ResetAnimState();
@@ -134,6 +135,7 @@ void Player::Hurt(int32_t damage) {
     const float now = Engine::Time::GameTime();
     if (now - _lastHurtTime < Const::HurtPlayerCD) return;
     _lastHurtTime = now;
+    ++_bites;
     // Never below the layer's threshold (the layer never goes down), nor below the weight the level
     // starts the player at: the level's lightest food is never heavier than that, so a bite can
     // never leave the player unable to eat.

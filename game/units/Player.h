@@ -49,6 +49,8 @@ public:
 
     glm::vec2 MoveDir() const { return _moveDir; }
     float LastHurtTime() const { return _lastHurtTime; }
+    // Hurts accepted since the level began (those inside the cool-down are not counted).
+    int32_t Bites() const { return _bites; }
     PlayerLayer* GetPlayerLayer() const;
     GameLayerControl* GetGameLayerControl() const;
 
@@ -60,6 +62,7 @@ private:
     static void PlayEatSound();
 
     float _lastHurtTime = 0.0f;
+    int32_t _bites = 0;
     Engine::Handle<PlayerLayer> _playerLayer;
     Engine::Handle<PlayerEatPerformance> _playerEat;
     glm::vec2 _moveDir{0.0f};

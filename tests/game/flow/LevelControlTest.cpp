@@ -22,6 +22,8 @@ using Engine::Settings;
 
 constexpr const char* kCur = "CurLv_Nor";
 constexpr const char* kPass = "PassLv_Nor";
+constexpr const char* kStars = "LvStars_Nor";
+constexpr const char* kBest = "LvBest_Nor";
 
 std::unique_ptr<LevelDataConfig> MakeTable(uint32_t count) {
     auto table = std::make_unique<LevelDataConfig>();
@@ -30,6 +32,7 @@ std::unique_ptr<LevelDataConfig> MakeTable(uint32_t count) {
         row->ID = id;
         row->SceneName = "Level" + std::to_string(id);
         row->PlayerInitWeight = 10;
+        row->ParTime = id == 3 ? 0 : 60;  // level 3 has no par time
         table->AddData(std::move(row));
     }
     table->DeserializeDataMember();
@@ -46,9 +49,15 @@ protected:
         Settings::Save();
         Settings::Unload();
         Settings::Load(_dir.Path() / "settings.json");
-        auto ctrl = std::make_unique<LevelControl_Nor>(nullptr, kCur, kPass, &table);
+        auto ctrl = std::make_unique<LevelControl_Nor>(nullptr, kCur, kPass, &table, kStars, kBest);
         ctrl->Initialize();
         return ctrl;
+    }
+    // A win of the current level after `seconds` with `bites`, as the level manager records it.
+    static LevelResult Win(LevelControlBase& ctrl, int32_t seconds, int32_t bites) {
+        LevelResult r = ctrl.RecordResult(seconds, bites);
+        ctrl.LevelComplete();
+        return r;
     }
     // Plays the current level to a win and moves on, as "Next" does.
     static void WinAndNext(LevelControlBase& ctrl) {
@@ -245,6 +254,111 @@ TEST_F(LevelControlTest, DamagedPassedListIsRepairedAndPlayGoesOn) {
     auto ctrl = Launch(*table);
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_EQ(ctrl->PassLvs(), std::vector<uint32_t>{1});
+}
+
+TEST(LevelStarsTest, OneForTheWinOneWithinParOneForAtMostOneBite) {
+    struct Case {
+        const char* What;
+        int32_t Seconds, Bites, Par, Stars;
+    };
+    const Case cases[] = {
+        {"win only: slow and bitten", 61, 2, 60, 1},
+        {"within par, bitten twice", 60, 2, 60, 2},
+        {"slow, one bite", 90, 1, 60, 2},
+        {"within par, no bite", 30, 0, 60, 3},
+        {"within par, one bite", 59, 1, 60, 3},
+        {"two bites", 10, 2, 60, 2},
+        {"no par time: never the time star", 1, 0, 0, 2},
+        {"no par time, bitten", 1, 5, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelRecords::StarsFor(c.Seconds, c.Bites, c.Par), c.Stars) << c.What;
+}
+
+TEST_F(LevelControlTest, StarsAndBestTimesAreStoredAndOnlyEverGetBetter) {
+    auto table = MakeTable(3);
+    auto ctrl = Launch(*table);
+    LevelResult r = Win(*ctrl, 74, 2);  // level 1, par 60: one star
+    EXPECT_EQ(r.Level, 1u);
+    EXPECT_EQ(r.Stars, 1);
+    EXPECT_EQ(r.BestSeconds, 74);
+    EXPECT_FALSE(r.NewBest);  // a first win has nothing to beat
+    ctrl->AddLevelID();
+    r = Win(*ctrl, 95, 0);  // level 2: slow, no bite
+    EXPECT_EQ(r.Stars, 2);
+    EXPECT_EQ(Settings::GetString(kStars), "1:1,2:2,");
+    EXPECT_EQ(Settings::GetString(kBest), "1:74,2:95,");
+
+    // Read back by the next launch; a better replay of level 1 replaces both, a worse one neither.
+    ctrl = Launch(*table);
+    EXPECT_EQ(ctrl->Records().StarsOf(1), 1);
+    EXPECT_EQ(ctrl->Records().BestOf(2), 95);
+    EXPECT_EQ(ctrl->Records().TotalStars(), 3);
+    ctrl->SetCurLevel(1);
+    r = Win(*ctrl, 50, 1);
+    EXPECT_EQ(r.Stars, 3);
+    EXPECT_TRUE(r.NewBest);
+    EXPECT_EQ(r.BestSeconds, 50);
+    r = Win(*ctrl, 80, 3);
+    EXPECT_EQ(r.Stars, 1);
+    EXPECT_EQ(r.BestStars, 3);
+    EXPECT_EQ(r.BestSeconds, 50);
+    EXPECT_FALSE(r.NewBest);
+    // Faster but bitten: the time improves, the stars stay at the most earned.
+    r = Win(*ctrl, 45, 4);
+    EXPECT_TRUE(r.NewBest);
+    EXPECT_EQ(r.BestStars, 3);
+    ctrl = Launch(*table);
+    EXPECT_EQ(Settings::GetString(kStars), "1:3,2:2,");
+    EXPECT_EQ(Settings::GetString(kBest), "1:45,2:95,");
+    EXPECT_EQ(ctrl->Records().TotalStars(), 5);
+    EXPECT_EQ(ctrl->Records().TotalBestSeconds(), 140);
+}
+
+TEST_F(LevelControlTest, DamagedRecordsAreRepairedWithOneLine) {
+    struct Case {
+        const char* Key;
+        const char* Stored;
+        const char* Repaired;
+        const char* Dropped;  // nullptr: nothing dropped, no line
+    };
+    const Case cases[] = {
+        {kStars, "1:3,2:2,", "1:3,2:2,", nullptr},
+        {kStars, "2:2, 1:3", "1:3,2:2,", nullptr},  // read as the player wrote it, stored in order
+        {kStars, "1:3,x,2:9,9:1,", "1:3,", "'x', '2:9', '9:1'"},
+        {kStars, "1:0,2:-1,3,:2,1:2:3,", "", "'1:0', '2:-1', '3', ':2', '1:2:3'"},
+        {kStars, "1:2,1:3,", "1:3,", nullptr},  // a doubled level keeps the better
+        {kBest, "1:74,2:95,", "1:74,2:95,", nullptr},
+        {kBest, "1:74,1:60,", "1:60,", nullptr},
+        {kBest, "1:-5,2:1e3,3:99999999999,", "", "'1:-5', '2:1e3', '3:99999999999'"},
+    };
+    auto table = MakeTable(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Key) + " " + c.Stored);
+        Settings::DeleteAll();
+        Settings::SetString(c.Key, c.Stored);
+        Settings::Save();
+        Engine::LogCapture log;
+        std::unique_ptr<LevelControl_Nor> ctrl;
+        ASSERT_NO_THROW(ctrl = Launch(*table));
+        if (c.Dropped == nullptr) {
+            EXPECT_TRUE(log.Errors().empty());
+            continue;
+        }
+        EXPECT_EQ(Settings::GetString(c.Key), c.Repaired);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(
+            log.Errors()[0].rfind(std::string(c.Key) +
+                                      " held entries that are not results of levels of the "
+                                      "table (" +
+                                      c.Dropped + "); dropped them, the settings as they were are kept in",
+                                  0),
+            0u)
+            << log.Errors()[0];
+        const std::string line = log.Errors()[0];
+        const size_t open = line.rfind(" \"") + 2;
+        std::filesystem::remove(line.substr(open, line.size() - open - 1));
+    }
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
 #include "game/config/ConfigManger.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/screens/GameWinUI.h"
+#include "game/ui/UIManager.h"
 #include "game/units/Enemy.h"
 #include "game/units/GameLayerControl.h"
 #include "game/units/LevelContext.h"
@@ -78,6 +81,39 @@ TEST_F(LevelPlayFlowTest, ABiteAtTheStartWeightOfEveryShippedLevelLeavesSomethin
                              << player->CurWeight;
         ASSERT_NE(Detector(), nullptr);
         EXPECT_FALSE(Detector()->CanEatUnits().empty());
+    }
+}
+
+// The bot's first win, as the win screen and the stored settings see it: the result is the one
+// the star rules give for the level's time and bites, it is stored in both keys, and the earned
+// stars fill in one after another.
+TEST_F(LevelPlayFlowTest, AWinShowsItsStarsTimeAndBitesAndStoresThem) {
+    Launch({}, /*autoplay=*/true);
+    UIManager& ui = UIManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return ui.IsTheUIShowing(GameWinUI::NAME); }, 6000));
+    auto* win = dynamic_cast<GameWinUI*>(ui.GetOpenedUI(GameWinUI::NAME));
+    ASSERT_NE(win, nullptr);
+    const GameLogic::LevelResult& r = win->Result();
+    const auto* row = ConfigManger::Instance().LevelData->GetData(1);
+    ASSERT_EQ(r.Level, 1u);
+    EXPECT_GT(r.Seconds, 10);
+    EXPECT_EQ(r.Stars, GameLogic::LevelRecords::StarsFor(r.Seconds, r.Bites, row->ParTime));
+    EXPECT_EQ(r.BestSeconds, r.Seconds);
+    EXPECT_FALSE(r.NewBest);
+    EXPECT_TRUE(r.FirstWin);
+    EXPECT_FALSE(r.Ending);
+    EXPECT_EQ(Engine::Settings::GetString("LvStars_Nor"), "1:" + std::to_string(r.Stars) + ",");
+    EXPECT_EQ(Engine::Settings::GetString("LvBest_Nor"), "1:" + std::to_string(r.Seconds) + ",");
+    EXPECT_NE(win->Txt_Results->GetText().find("Bites " + std::to_string(r.Bites)), std::string::npos)
+        << win->Txt_Results->GetText();
+
+    // One star a little after the screen opens, the next ones later.
+    EXPECT_EQ(win->FilledStars(), 0);
+    Frames(static_cast<int>((GameWinUI::FirstStarDelay + GameWinUI::StarPop) / kDt) + 3);
+    EXPECT_EQ(win->FilledStars(), 1);
+    if (r.Stars > 1) {
+        Frames(static_cast<int>(GameWinUI::StarGap / kDt) + 1);
+        EXPECT_EQ(win->FilledStars(), 2);
     }
 }
 

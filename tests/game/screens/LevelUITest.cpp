@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,9 +58,11 @@ protected:
         config.LevelData = std::move(table);
         // 1 to 4 were won, so 5 is the highest unlocked; level 3 was chosen to be played again.
         Engine::Settings::SetString("PassLv_Nor", "1,2,3,4,");
+        // Their best wins earned 3, 1 and 2 stars; level 4 was won before stars were kept.
+        Engine::Settings::SetString("LvStars_Nor", "1:3,2:1,3:2,");
         lm = main->AddComponent<LevelManager>();
-        lm->LevelCtrl_Nor = std::make_unique<GameLogic::LevelControl_Nor>(lm, "CurLv_Nor", "PassLv_Nor",
-                                                                          config.LevelData.get());
+        lm->LevelCtrl_Nor = std::make_unique<GameLogic::LevelControl_Nor>(
+            lm, "CurLv_Nor", "PassLv_Nor", config.LevelData.get(), "LvStars_Nor", "LvBest_Nor");
         lm->LevelCtrl_Nor->Initialize();
         lm->LevelCtrl_Nor->SetCurLevel(3);
         GameManager::Instance().Initialize();
@@ -104,11 +107,12 @@ TEST_F(LevelUITest, CurrentLevelThreeWithFiveUnlocked) {
         ELevelIconState State;
         bool Clickable;
         const std::string& Sprite;
+        int Stars;  // -1: no row of stars (not passed)
     } cases[] = {
-        {1, ELevelIconState::Passed, true, passed},   {2, ELevelIconState::Passed, true, passed},
-        {3, ELevelIconState::Current, true, current}, {4, ELevelIconState::Passed, true, passed},
-        {5, ELevelIconState::Passed, true, passed},   {6, ELevelIconState::Lock, false, lock},
-        {7, ELevelIconState::Lock, false, lock},      {8, ELevelIconState::Lock, false, lock},
+        {1, ELevelIconState::Passed, true, passed, 3},   {2, ELevelIconState::Passed, true, passed, 1},
+        {3, ELevelIconState::Current, true, current, 2}, {4, ELevelIconState::Passed, true, passed, 0},
+        {5, ELevelIconState::Passed, true, passed, -1},  {6, ELevelIconState::Lock, false, lock, -1},
+        {7, ELevelIconState::Lock, false, lock, -1},     {8, ELevelIconState::Lock, false, lock, -1},
     };
     for (const auto& c : cases) {
         LevelItem* item = ItemOf(*view, c.Id);
@@ -118,6 +122,13 @@ TEST_F(LevelUITest, CurrentLevelThreeWithFiveUnlocked) {
         EXPECT_EQ(item->Txt_LvID->GetText(), std::to_string(c.Id));
         ASSERT_NE(item->Img_Icon->GetSprite(), nullptr) << c.Id;
         EXPECT_EQ(item->Img_Icon->GetSprite()->ResourcePath(), c.Sprite) << c.Id;
+        EXPECT_EQ(item->ShownStars(), c.Stars) << c.Id;
+        ASSERT_NE(item->Tran_Stars.Get(), nullptr);
+        EXPECT_EQ(item->Tran_Stars->GetSceneObject().ActiveSelf(), c.Stars >= 0) << c.Id;
+        int filled = 0;
+        for (const auto& fill : item->Fills)
+            filled += fill.Get() && fill->GetSceneObject().ActiveSelf() ? 1 : 0;
+        EXPECT_EQ(filled, std::max(c.Stars, 0)) << c.Id;
     }
 
     // A locked entry sends nothing when pressed; the list stays.
