@@ -60,7 +60,8 @@ LevelRecords::Entries LevelRecords::Parse(std::string_view text, const std::func
         uint32_t id = 0;
         int32_t value = 0;
         if (colon == std::string_view::npos || !ParseNumber(entry.substr(0, colon), id) ||
-            !ParseNumber(entry.substr(colon + 1), value) || !isLevel(id) || value < minValue || value > maxValue) {
+            !ParseNumber(entry.substr(colon + 1), value) || !isLevel(id) || value < minValue ||
+            value > maxValue) {
             if (dropped)
                 dropped->push_back(std::string(entry.substr(0, 24)) + (entry.size() > 24 ? "..." : ""));
             continue;
@@ -89,8 +90,9 @@ void LevelRecords::Load(const std::function<bool(uint32_t)>& isLevel) {
     LoadOne(_keyBest, _best, isLevel, 0, MaxSeconds, false);
 }
 
-void LevelRecords::LoadOne(const std::string& key, Entries& into, const std::function<bool(uint32_t)>& isLevel,
-                           int32_t minValue, int32_t maxValue, bool higher) {
+void LevelRecords::LoadOne(const std::string& key, Entries& into,
+                           const std::function<bool(uint32_t)>& isLevel, int32_t minValue, int32_t maxValue,
+                           bool higher) {
     into.clear();
     if (key.empty()) return;
     const std::string text = Engine::Settings::GetString(key, "");
@@ -101,10 +103,9 @@ void LevelRecords::LoadOne(const std::string& key, Entries& into, const std::fun
     for (const std::string& d : dropped) listed += (listed.empty() ? "'" : ", '") + d + "'";
     const std::filesystem::path copy = Engine::Settings::KeepCopyAside();
     Engine::Settings::SetString(key, Format(into));
-    MDebug::LogError(key + " held entries that are not results of levels of the table (" + listed +
-                     "); dropped them" +
-                     (copy.empty() ? std::string()
-                                   : ", the settings as they were are kept in \"" + copy.string() + "\""));
+    MDebug::LogError(
+        key + " held entries that are not results of levels of the table (" + listed + "); dropped them" +
+        (copy.empty() ? std::string() : ", the settings as they were are kept in \"" + copy.string() + "\""));
 }
 
 void LevelRecords::Save() const {

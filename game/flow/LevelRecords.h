@@ -48,8 +48,9 @@ public:
     // (as written, cut to 24 characters); of two entries for one id the better one stays (`higher`:
     // the higher value is the better). Shared with whoever merges two stored files.
     using Entries = std::vector<std::pair<uint32_t, int32_t>>;
-    static Entries Parse(std::string_view text, const std::function<bool(uint32_t)>& isLevel, int32_t minValue,
-                         int32_t maxValue, bool higher, std::vector<std::string>* dropped = nullptr);
+    static Entries Parse(std::string_view text, const std::function<bool(uint32_t)>& isLevel,
+                         int32_t minValue, int32_t maxValue, bool higher,
+                         std::vector<std::string>* dropped = nullptr);
     // "1:3,2:2," in ascending ids.
     static std::string Format(Entries entries);
 
