@@ -15,6 +15,8 @@ using Engine::Settings;
 constexpr ProgressMergeRule kProgressMergeRules[] = {
     {Const::SettingsKey::CurLv_Nor, &ProgressMerge::Higher, nullptr},
     {Const::SettingsKey::PassLv_Nor, nullptr, &ProgressMerge::Union},
+    {Const::SettingsKey::LvStars_Nor, nullptr, &ProgressMerge::HigherPerLevel},
+    {Const::SettingsKey::LvBest_Nor, nullptr, &ProgressMerge::LowerPerLevel},
 };
 
 std::string_view Trim(std::string_view s) {

@@ -34,11 +34,17 @@ TEST(ProgressMergeTest, EveryProgressKeyHasARule) {
     EXPECT_EQ(ProgressMerge::Higher(7, 5), 7);
     bool curLv = false;
     bool passLv = false;
+    bool stars = false;
+    bool best = false;
     for (const ProgressMergeRule& rule : ProgressMergeRules()) {
         EXPECT_NE(rule.Int == nullptr, rule.Text == nullptr) << rule.Key << ": one rule of one kind";
         curLv |= rule.Key == Const::SettingsKey::CurLv_Nor && rule.Int == &ProgressMerge::Higher;
         passLv |= rule.Key == Const::SettingsKey::PassLv_Nor && rule.Text == &ProgressMerge::Union;
+        stars |= rule.Key == Const::SettingsKey::LvStars_Nor && rule.Text == &ProgressMerge::HigherPerLevel;
+        best |= rule.Key == Const::SettingsKey::LvBest_Nor && rule.Text == &ProgressMerge::LowerPerLevel;
     }
     EXPECT_TRUE(curLv);
     EXPECT_TRUE(passLv);
+    EXPECT_TRUE(stars) << "the most stars of either copy";
+    EXPECT_TRUE(best) << "the shorter best time of either copy";
 }
