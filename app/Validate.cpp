@@ -85,6 +85,7 @@ int Boot::Validate() {
     checked += ValidateChecks::Seas();
     checked += ValidateChecks::LevelScenes();
     checked += ValidateChecks::FormatTexts();
+    checked += ValidateChecks::Languages();
     checked += ValidateChecks::MediaFiles();
     Engine::World::Clear();
 

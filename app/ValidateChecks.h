@@ -14,8 +14,11 @@ int Seas();
 // Every level's scene, loaded: growth layers present, and a goal weight the player can reach
 // from its starting weight by eating what the level places and spawns.
 int LevelScenes();
-// The localization texts, run through the text formatter.
+// Each language's texts, run through the text formatter.
 int FormatTexts();
+// The all-language records: every text and sprite in every language, a text's placeholders the
+// same in each, each language's tables what the records make, every template's text id known.
+int Languages();
 // Every image and sound file, loaded whole.
 int MediaFiles();
 

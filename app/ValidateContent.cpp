@@ -22,6 +22,7 @@
 #include "game/formatter/FormatErrors.h"
 #include "game/formatter/TextFormatter.h"
 #include "game/level/LevelGoal.h"
+#include "game/localization/LocalizeConst.h"
 #include "game/spawn/UnitSpawnerBase.h"
 #include "game/ui/Utf16.h"
 #include "game/units/Enemy.h"
@@ -304,11 +305,13 @@ int LevelScenes() {
     return static_cast<int>(rows.size());
 }
 
-int FormatTexts() {
-    const json table = ReadJson(kTextTable);
+namespace {
+
+void FormatTable(const std::string& file) {
+    const json table = ReadJson(file);
     if (table.is_discarded() || !table.is_object() || !table.contains("textConfigAssetItems") ||
         !table["textConfigAssetItems"].is_array())
-        return 1;  // the localization loader names it
+        return;  // the localization loader names it
     std::array<char16_t, 512> buffer{};
     for (const json& item : table["textConfigAssetItems"]) {
         if (!item.is_object() || !item.contains("Content") || !item["Content"].is_string()) continue;
@@ -320,17 +323,29 @@ int FormatTexts() {
             Extend::Formatter::TextFormatter::Write(buffer, 0, GameLogic::Utf16::FromUtf8(text), n, n, n, n,
                                                     n, n);
         } catch (const Extend::Formatter::FormatError&) {
-            Fault(kTextTable, "text ID " + id + " field 'Content': \"" + text +
-                                  "\" has a lone '}' or a '{' without its closing '}' (write \"{{\" or "
-                                  "\"}}\" for a brace)");
+            Fault(file, "text ID " + id + " field 'Content': \"" + text +
+                            "\" has a lone '}' or a '{' without its closing '}' (write \"{{\" or "
+                            "\"}}\" for a brace)");
         } catch (const Extend::Formatter::FormatIndexError&) {
-            Fault(kTextTable,
-                  "text ID " + id + " field 'Content': \"" + text + "\" names an argument past {5}");
+            Fault(file, "text ID " + id + " field 'Content': \"" + text + "\" names an argument past {5}");
         } catch (const std::exception& e) {
-            Fault(kTextTable, "text ID " + id + " field 'Content': \"" + text + "\": " + e.what());
+            Fault(file, "text ID " + id + " field 'Content': \"" + text + "\": " + e.what());
         }
     }
-    return 1;
+}
+
+}  // namespace
+
+int FormatTexts() {
+    int checked = 0;
+    for (LocalizationTool::EAppLanguage language : LocalizationTool::LocalizeConst::Languages) {
+        const std::string file = LocalizationTool::LocalizeConst::TablePath(
+                                     language, LocalizationTool::LocalizeConst::TextConfigPath) +
+                                 ".json";
+        FormatTable(file);
+        ++checked;
+    }
+    return checked;
 }
 
 int MediaFiles() {

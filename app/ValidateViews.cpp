@@ -17,6 +17,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GuideManager.h"
 #include "game/flow/Skill_Magnet.h"
+#include "game/localization/LocalizeConst.h"
+#include "game/localization/LocalizeManager.h"
 #include "game/screens/ControlsUI.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/GameWinUI.h"
@@ -96,26 +98,42 @@ int Views() {
 
 int LocalizedIds() {
     const ConfigManger& config = ConfigManger::Instance();
+    LocalizationTool::LocalizeManager* localization = config.localizeManager.Get();
+    if (!localization) return 0;
+    const LocalizationTool::EAppLanguage shown = localization->CurLanguage();
     int checked = 0;
-    for (const ViewReads& view : LocalizedReads()) {
-        const std::string_view name = view.View;
-        for (int32_t id : view.TextIds) {
-            ++checked;
-            if (config.GetTextContent(id).empty())
-                Fault({"the view \"", name, "\" reads text ", std::to_string(id),
-                       ", which the text table does not have"});
-        }
-        for (int32_t id : view.SpriteIds) {
-            ++checked;
-            const std::string& path = config.GetSpritePath(id);
-            if (path.empty())
-                Fault({"the view \"", name, "\" reads sprite ", std::to_string(id),
-                       ", which the sprite table does not have"});
-            else if (!Engine::Resources::Exists<Engine::Sprite>(path))
-                Fault({"the view \"", name, "\" reads sprite ", std::to_string(id), ", whose image ", path,
-                       " is missing"});
+    // Each language's tables in turn: a view must find its texts whatever the player chose.
+    for (LocalizationTool::EAppLanguage language : LocalizationTool::LocalizeConst::Languages) {
+        localization->SelectLanguage(language);
+        localization->Initialize();
+        const std::string tables =
+            language == LocalizationTool::EAppLanguage::English
+                ? std::string()
+                : std::string(LocalizationTool::LocalizeConst::LanguageName(language)) + " ";
+        for (const ViewReads& view : LocalizedReads()) {
+            const std::string_view name = view.View;
+            for (int32_t id : view.TextIds) {
+                ++checked;
+                if (localization->HasText(id)) continue;
+                Fault({"the view \"", name, "\" reads text ", std::to_string(id), ", which the ", tables,
+                       "text table does not have"});
+            }
+            for (int32_t id : view.SpriteIds) {
+                ++checked;
+                if (!localization->HasSprite(id)) {
+                    Fault({"the view \"", name, "\" reads sprite ", std::to_string(id), ", which the ",
+                           tables, "sprite table does not have"});
+                    continue;
+                }
+                const std::string& path = localization->GetSpritePath(id);
+                if (!Engine::Resources::Exists<Engine::Sprite>(path))
+                    Fault({"the view \"", name, "\" reads sprite ", std::to_string(id), ", whose image ",
+                           path, " is missing"});
+            }
         }
     }
+    localization->SelectLanguage(shown);
+    localization->Initialize();
     return checked;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/config/ConfigLoadTool.h"
+#include "game/localization/LanguageSetting.h"
 #include "game/localization/LocalizeLog.h"
 
 namespace {
@@ -17,6 +18,8 @@ void ConfigManger::Initialize() {
     LoadConfig();
     LocalizeManager* localization = LocalizeManager::Instance();
     localizeManager = localization;
+    // The player's language, or on a first start the system's.
+    localization->SelectLanguage(LocalizationTool::LanguageSetting::Load());
     localization->Initialize();
 }
 

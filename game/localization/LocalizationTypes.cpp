@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/localization/LocalizeManager.h"
+#include "game/localization/LocalizeText.h"
 #include "game/localization/Localizer.h"
 
 namespace LocalizationTool {
@@ -9,6 +10,7 @@ namespace LocalizationTool {
 void RegisterLocalizationTypes() {
     Engine::TypeRegistry::Register<LocalizeManager, Engine::Component>("LocalizationTool.LocalizeManager");
     Engine::TypeRegistry::Register<Localizer, Engine::Component>("LocalizationTool.Localizer");
+    LocalizeText::RegisterType();
 }
 
 }  // namespace LocalizationTool

@@ -8,8 +8,10 @@
 #include "engine/core/JsonDepth.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "game/localization/LocalizeConst.h"
 #include "game/localization/LocalizeLog.h"
+#include "game/localization/LocalizeText.h"
 #include "game/localization/SpriteConfigAsset.h"
 #include "game/localization/TextConfigAsset.h"
 
@@ -95,9 +97,21 @@ void LocalizeManager::Initialize() {
     LoadSpriteConfig();
 }
 
+void LocalizeManager::SetLanguage(EAppLanguage language) {
+    if (language == _language) return;
+    _language = language;
+    Initialize();
+    // Every text node that names its text by id, shown or not: a view shown later must not come
+    // up in the language it was made in.
+    for (Engine::Component* c : Engine::World::Components())
+        if (auto* text = dynamic_cast<LocalizeText*>(c); text && !text->IsDestroyed()) text->Apply();
+    OnLanguageChange.Invoke();
+}
+
 void LocalizeManager::LoadTextConfig() {
     _textConfig.clear();
-    auto asset = ReadItems<TextConfigAssetItem>(LocalizeConst::TextConfigPath, "textConfigAssetItems");
+    auto asset = ReadItems<TextConfigAssetItem>(
+        LocalizeConst::TablePath(_language, LocalizeConst::TextConfigPath), "textConfigAssetItems");
     if (!asset) return;
     TextConfigAsset table{std::move(*asset)};
     Fill(_textConfig, table.textConfigAssetItems);
@@ -105,7 +119,8 @@ void LocalizeManager::LoadTextConfig() {
 
 void LocalizeManager::LoadSpriteConfig() {
     _spriteConfig.clear();
-    auto asset = ReadItems<SpriteConfigAssetItem>(LocalizeConst::SpriteConfigPath, "spriteConfigAssetItems");
+    auto asset = ReadItems<SpriteConfigAssetItem>(
+        LocalizeConst::TablePath(_language, LocalizeConst::SpriteConfigPath), "spriteConfigAssetItems");
     if (!asset) return;
     SpriteConfigAsset table{std::move(*asset)};
     Fill(_spriteConfig, table.spriteConfigAssetItems);

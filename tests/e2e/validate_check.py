@@ -79,6 +79,34 @@ def starve(scene):
         stack.extend(o.get("children", []))
 
 
+def records(root):
+    return root / "LocalizationTool" / "Config" / "text_config.txt"
+
+
+def chinese_table(root):
+    return root / "LocalizationTool" / "Chinese" / "text_config.json"
+
+
+def set_chinese(text_id, content):
+    """The Chinese text of an id, in the records and in the table built from them (None: removed)."""
+    def change(root):
+        def in_records(d):
+            for record in d["TextList"]:
+                if record["ID"] == text_id:
+                    record["Infos"] = [i for i in record["Infos"] if i["Language"] != "Chinese"]
+                    if content is not None:
+                        record["Infos"].append({"Language": "Chinese", "Content": content})
+
+        def in_table(d):
+            items = [i for i in d["textConfigAssetItems"] if i["ID"] != text_id]
+            if content is not None:
+                items.append({"ID": text_id, "Content": content})
+            d["textConfigAssetItems"] = items
+        edit_json(records(root), in_records)
+        edit_json(chinese_table(root), in_table)
+    return change
+
+
 def first_tree_node_class(root, name):
     def change(tree):
         tree["NodeList"][1]["mNodeTypeStr"] = name
@@ -124,6 +152,12 @@ CASES = [
     ("unclosed_format_text", lambda r: edit_json(r / "LocalizationTool" / "text_config.json",
                                                  lambda d: d["textConfigAssetItems"][0].update(Content="Level {0")),
      r"text_config\.json: text ID 1 field 'Content': \"Level \{0\""),
+    ("text_missing_in_chinese", set_chinese(3, None), r"text_config\.txt: text ID 3: no Chinese text"),
+    ("placeholders_differ", set_chinese(1, "第 {1} 关"),
+     r"text_config\.txt: text ID 1: the Chinese text has the placeholders \{1\}, the English text \{0\}"),
+    ("table_not_rebuilt", lambda r: edit_json(chinese_table(r), lambda d: d["textConfigAssetItems"][0].update(
+        Content="第 {0} 章")),
+     r"Chinese/text_config\.json: is not what the records make \(IDs 1\): run python3 tools/build_localization"),
     ("truncated_svg", lambda r: cut_half(sorted((r / "Image").rglob("*.svg"))[0]), r"\.svg.*cut short"),
     ("truncated_mp3", lambda r: cut_half(r / "Sound" / "win.mp3"), r"(cut short|truncated).*'Sound/win'"),
     ("empty_mp3", lambda r: (r / "Sound" / "eat.mp3").write_bytes(b""), r"empty: 'Sound/eat'"),

@@ -1,5 +1,7 @@
 #include "tests/support/GobbleTest.h"
 
+#include <cstdlib>
+
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -12,6 +14,9 @@ void ResetEngineState() {
     Engine::Time::Reset();
     Engine::Application::Reset();
     Engine::Settings::Unload();
+    // The system's language is English unless a test says otherwise, whatever the machine's locale.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+    setenv("LANG", "C.UTF-8", 1);
 }
 
 }  // namespace Gobble::Test

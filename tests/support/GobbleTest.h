@@ -1,8 +1,9 @@
 #pragma once
 // The one base fixture for tests that touch the engine's process-wide state. Every test starts and
 // ends with an empty world (objects destroyed, pending starts and destroy queues dropped), the
-// clock at zero, the frame loop's own state reset (accumulator, pause and quit flags), and the
-// settings store forgotten without saving, so nothing one test leaves behind leaks into the next.
+// clock at zero, the frame loop's own state reset (accumulator, pause and quit flags), the
+// settings store forgotten without saving, and the locale English, so nothing one test leaves
+// behind (and nothing of the machine's own language) leaks into the next.
 //
 // A derived fixture calls EngineTest::SetUp() first and EngineTest::TearDown() where its own
 // tear-down needs the world gone (usually first).
@@ -11,7 +12,7 @@
 
 namespace Gobble::Test {
 
-// Clears the world, the clock, the application loop and the settings store.
+// Clears the world, the clock, the application loop and the settings store; sets an English locale.
 void ResetEngineState();
 
 class EngineTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,17 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/World.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "game/localization/LanguageSetting.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/localization/LocalizeLog.h"
 #include "game/localization/LocalizeManager.h"
+#include "game/localization/LocalizeText.h"
 #include "game/localization/SetterUtility.h"
 #include "tests/support/GobbleTest.h"
+#include "tests/support/TempDir.h"
 
 namespace LocalizationTool {
 namespace {
@@ -99,6 +106,139 @@ TEST_F(LocalizeManagerTest, GameTablesHoldTheTextsAndSpritesTheGameAsksFor) {
     EXPECT_NE(l->GetTextContent(1).find("{0}"), std::string::npos);
     EXPECT_EQ(l->GetTextContent(2), "{0}/{1}");
     EXPECT_TRUE(log.Errors().empty());
+}
+
+// A text node whose text comes from the table by id; `active` false keeps it hidden.
+Engine::Text* LocalizedTextNode(const char* name, int32_t id, bool active) {
+    Engine::SceneObject* o = Engine::SceneObject::Create(name);
+    o->SetActive(false);
+    auto* text = o->AddComponent<Engine::Text>();
+    o->AddComponent<LocalizeText>()->ID = id;
+    if (active) o->SetActive(true);
+    return text;
+}
+
+TEST_F(LocalizeManagerTest, ChangingTheLanguageSwapsTheTablesAndEveryLocalizedText) {
+    Engine::RegisterUITypes();
+    LogCapture log;
+    LocalizeManager* l = LocalizeManager::Instance();
+    l->Initialize();
+    Engine::Text* shown = LocalizedTextNode("Shown", 1, true);
+    Engine::Text* hidden = LocalizedTextNode("Hidden", 5, false);
+    EXPECT_EQ(shown->GetText(), "Level {0}");
+    int raised = 0;
+    struct Counter {
+        int* N;
+        void Hit() { ++*N; }
+    } counter{&raised};
+    l->OnLanguageChange.Add(Extend::Event::MakeCallback<&Counter::Hit>(&counter));
+
+    l->SetLanguage(EAppLanguage::Chinese);
+    EXPECT_EQ(l->CurLanguage(), EAppLanguage::Chinese);
+    EXPECT_EQ(l->GetTextContent(1), "第 {0} 关");
+    EXPECT_EQ(l->GetSpritePath(1), "Image/LvIcon/lv_lock_zh");
+    EXPECT_EQ(shown->GetText(), "第 {0} 关");
+    EXPECT_EQ(hidden->GetText(), "甲");  // not shown yet, already in the new language
+    EXPECT_EQ(raised, 1);
+    l->SetLanguage(EAppLanguage::Chinese);  // the language already shown: nothing happens
+    EXPECT_EQ(raised, 1);
+
+    l->SetLanguage(EAppLanguage::English);
+    EXPECT_EQ(shown->GetText(), "Level {0}");
+    EXPECT_EQ(hidden->GetText(), "a");
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(log.Errors().size(), 2u);  // the fixture's item with a text id, once per English load
+    l->OnLanguageChange.Remove(Extend::Event::MakeCallback<&Counter::Hit>(&counter));
+}
+
+TEST_F(LocalizeManagerTest, ShippedRecordsGiveEveryTextInBothLanguages) {
+    Engine::Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
+    LogCapture log;
+    LocalizeManager* l = LocalizeManager::Instance();
+    l->Initialize();
+    const size_t english = l->TextCount();
+    l->SetLanguage(EAppLanguage::Chinese);
+    EXPECT_EQ(l->TextCount(), english);
+    EXPECT_EQ(l->GetTextContent(1), "第 {0} 关");
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// The system's language for each way a desktop's environment may give it.
+TEST_F(LocalizeManagerTest, LanguageOfTheSystemsLocale) {
+    struct Case {
+        const char* Locale;
+        EAppLanguage Language;
+    };
+    const Case cases[] = {
+        {"zh", EAppLanguage::Chinese},
+        {"zh_CN.UTF-8", EAppLanguage::Chinese},
+        {"zh_TW", EAppLanguage::Chinese},
+        {"zh-Hant-HK", EAppLanguage::Chinese},
+        {"ZH_cn", EAppLanguage::Chinese},
+        {"zh@pinyin", EAppLanguage::Chinese},
+        {"en_US.UTF-8", EAppLanguage::English},
+        {"C", EAppLanguage::English},
+        {"C.UTF-8", EAppLanguage::English},
+        {"POSIX", EAppLanguage::English},
+        {"", EAppLanguage::English},
+        {"fr_FR", EAppLanguage::English},
+        {"z", EAppLanguage::English},
+        {"zu_ZA", EAppLanguage::English},
+        {"zhx", EAppLanguage::English},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LanguageSetting::FromLocale(c.Locale), c.Language) << c.Locale;
+
+    struct EnvCase {
+        const char* Language;  // LANGUAGE
+        const char* All;       // LC_ALL
+        const char* Messages;  // LC_MESSAGES
+        const char* Lang;      // LANG
+        EAppLanguage Expected;
+    };
+    const EnvCase env[] = {
+        {nullptr, nullptr, nullptr, "zh_CN.UTF-8", EAppLanguage::Chinese},
+        {nullptr, nullptr, nullptr, "en_GB.UTF-8", EAppLanguage::English},
+        {nullptr, nullptr, nullptr, nullptr, EAppLanguage::English},
+        {nullptr, "zh_TW.UTF-8", nullptr, "en_US.UTF-8", EAppLanguage::Chinese},  // LC_ALL wins
+        {nullptr, nullptr, "zh_CN", "en_US", EAppLanguage::Chinese},              // then LC_MESSAGES
+        {nullptr, "en_US", "zh_CN", nullptr, EAppLanguage::English},
+        {"zh_CN:en", nullptr, nullptr, "en_US.UTF-8", EAppLanguage::Chinese},  // the list comes first
+        {"en:zh_CN", nullptr, nullptr, "zh_CN.UTF-8", EAppLanguage::English},
+        {"zh_CN", nullptr, nullptr, "C.UTF-8", EAppLanguage::English},  // ignored under the C locale
+    };
+    auto set = [](const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    for (const EnvCase& c : env) {
+        set("LANGUAGE", c.Language);
+        set("LC_ALL", c.All);
+        set("LC_MESSAGES", c.Messages);
+        set("LANG", c.Lang);
+        EXPECT_EQ(LanguageSetting::FromSystem(), c.Expected)
+            << (c.Language ? c.Language : "-") << " " << (c.All ? c.All : "-") << " "
+            << (c.Messages ? c.Messages : "-") << " " << (c.Lang ? c.Lang : "-");
+    }
+}
+
+TEST_F(LocalizeManagerTest, StoredLanguageFollowsTheSystemUntilChosenAndIsRepaired) {
+    Gobble::Test::TempDir data;
+    Engine::Settings::Load(data.Path() / "settings.json");
+    setenv("LANG", "zh_CN.UTF-8", 1);
+    EXPECT_EQ(LanguageSetting::Load(), EAppLanguage::Chinese);  // first start: the system's
+    EXPECT_FALSE(Engine::Settings::HasKey(LanguageSetting::Key));
+    LanguageSetting::Store(EAppLanguage::English);
+    EXPECT_EQ(LanguageSetting::Load(), EAppLanguage::English);  // chosen: kept whatever the system says
+
+    LogCapture log;
+    Engine::Settings::SetInt(LanguageSetting::Key, 7);
+    EXPECT_EQ(LanguageSetting::Load(), EAppLanguage::Chinese);
+    EXPECT_EQ(Engine::Settings::GetInt(LanguageSetting::Key, -1), 1);
+    EXPECT_EQ(LanguageSetting::Load(), EAppLanguage::Chinese);  // put right: said once
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{"key_language holds 7, which is not one of its choices; using 1"});
 }
 
 TEST(LocalizeLogTest, PrefixesTheMessage) {
