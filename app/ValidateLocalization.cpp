@@ -57,8 +57,8 @@ bool ReadRecords(const std::string& file, const char* listKey, const char* kind,
     const json records = ReadJson(file);
     if (records.is_discarded() || !records.is_object() || !records.contains(listKey) ||
         !records[listKey].is_array()) {
-        Fault(file, std::string("the all-language ") + kind + " records are missing or not an object with the list \"" +
-                        listKey + "\"");
+        Fault(file, std::string("the all-language ") + kind +
+                        " records are missing or not an object with the list \"" + listKey + "\"");
         return false;
     }
     std::set<int64_t> seen;
@@ -81,15 +81,17 @@ bool ReadRecords(const std::string& file, const char* listKey, const char* kind,
             EAppLanguage language = EAppLanguage::English;
             if (!info.is_object() || !info.contains("Language") || !LanguageOf(info["Language"], language) ||
                 !info.contains("Content") || !info["Content"].is_string()) {
-                Fault(file, name + " field 'Infos': each entry needs a 'Language' (English or Chinese) and a text "
-                                   "'Content'");
+                Fault(file,
+                      name +
+                          " field 'Infos': each entry needs a 'Language' (English or Chinese) and a text "
+                          "'Content'");
                 continue;
             }
             const std::string content = info["Content"].get<std::string>();
             if (content.empty()) continue;
             if (!out[language].emplace(id, content).second)
-                Fault(file, name + " field 'Infos': two " + std::string(LocalizeConst::LanguageName(language)) +
-                                " entries");
+                Fault(file, name + " field 'Infos': two " +
+                                std::string(LocalizeConst::LanguageName(language)) + " entries");
         }
         for (EAppLanguage language : LocalizeConst::Languages)
             if (!out[language].count(id))
@@ -137,8 +139,9 @@ void ComparePlaceholders(const std::string& file, const ByLanguage& texts) {
             const std::set<std::string> ours = Placeholders(it->second);
             if (theirs != ours)
                 Fault(file, "text ID " + std::to_string(id) + ": the " +
-                                std::string(LocalizeConst::LanguageName(language)) + " text has the placeholders " +
-                                Joined(theirs) + ", the English text " + Joined(ours));
+                                std::string(LocalizeConst::LanguageName(language)) +
+                                " text has the placeholders " + Joined(theirs) + ", the English text " +
+                                Joined(ours));
         }
     }
 }
@@ -149,12 +152,14 @@ void CompareTable(const std::string& tablePath, const char* arrayKey,
     const std::string file = tablePath + ".json";
     const json table = ReadJson(file);
     std::map<int64_t, std::string> actual;
+    std::set<int64_t> differ;
+    // An id given twice shows only its first text, whatever the second was meant for.
     if (!table.is_discarded() && table.is_object() && table.contains(arrayKey) && table[arrayKey].is_array())
         for (const json& item : table[arrayKey])
             if (item.is_object() && item.contains("ID") && item["ID"].is_number_integer() &&
-                item.contains("Content") && item["Content"].is_string())
-                actual.try_emplace(item["ID"].get<int64_t>(), item["Content"].get<std::string>());
-    std::set<int64_t> differ;
+                item.contains("Content") && item["Content"].is_string() &&
+                !actual.try_emplace(item["ID"].get<int64_t>(), item["Content"].get<std::string>()).second)
+                differ.insert(item["ID"].get<int64_t>());
     for (const auto& [id, content] : expected)
         if (auto it = actual.find(id); it == actual.end() || it->second != content) differ.insert(id);
     for (const auto& [id, content] : actual)
@@ -180,7 +185,8 @@ int TemplateTexts(const std::map<int64_t, std::string>& english) {
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(root / "Prefabs", ec); !ec && it != fs::end(it);
          it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().string().ends_with(".prefab.json")) files.push_back(it->path());
+        if (it->is_regular_file(ec) && it->path().string().ends_with(".prefab.json"))
+            files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const fs::path& path : files) {
         const std::string file = fs::relative(path, root, ec).generic_string();
@@ -194,10 +200,12 @@ int TemplateTexts(const std::map<int64_t, std::string>& english) {
             if (!node->is_object()) continue;
             if (node->contains("components") && (*node)["components"].is_array())
                 for (const json& c : (*node)["components"]) {
-                    if (!c.is_object() || c.value("type", std::string()) != "LocalizationTool.LocalizeText") continue;
+                    if (!c.is_object() || c.value("type", std::string()) != "LocalizationTool.LocalizeText")
+                        continue;
                     const json fields = c.value("fields", json::object());
                     if (!fields.is_object() || !fields.contains("ID") || !fields["ID"].is_number_integer()) {
-                        Fault(file, "object '" + where + "' field 'ID': a localized text needs the id of its text");
+                        Fault(file,
+                              "object '" + where + "' field 'ID': a localized text needs the id of its text");
                         continue;
                     }
                     const int64_t id = fields["ID"].get<int64_t>();
@@ -226,8 +234,8 @@ int Languages() {
     if (ReadRecords(textRecords, "TextList", "text", texts)) {
         ComparePlaceholders(textRecords, texts);
         for (EAppLanguage language : LocalizeConst::Languages)
-            CompareTable(LocalizeConst::TablePath(language, LocalizeConst::TextConfigPath), "textConfigAssetItems",
-                         texts[language]);
+            CompareTable(LocalizeConst::TablePath(language, LocalizeConst::TextConfigPath),
+                         "textConfigAssetItems", texts[language]);
         checked += TemplateTexts(texts[EAppLanguage::English]);
     }
     if (ReadRecords(spriteRecords, "SpriteList", "sprite", sprites)) {
@@ -235,8 +243,8 @@ int Languages() {
             for (const auto& [id, path] : sprites[language])
                 if (!Engine::Resources::Exists<Engine::Sprite>(path))
                     Fault(spriteRecords, "sprite ID " + std::to_string(id) + ": the " +
-                                             std::string(LocalizeConst::LanguageName(language)) + " image " + path +
-                                             " is missing");
+                                             std::string(LocalizeConst::LanguageName(language)) + " image " +
+                                             path + " is missing");
             CompareTable(LocalizeConst::TablePath(language, LocalizeConst::SpriteConfigPath),
                          "spriteConfigAssetItems", sprites[language]);
         }

@@ -10,10 +10,10 @@ namespace LocalizationTool {
 
 EAppLanguage LanguageSetting::FromLocale(std::string_view locale) {
     // The language part ends where a country, script, encoding or modifier begins.
-    const bool zh = locale.size() >= 2 && std::tolower(static_cast<unsigned char>(locale[0])) == 'z' &&
-                    std::tolower(static_cast<unsigned char>(locale[1])) == 'h' &&
-                    (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' || locale[2] == '.' ||
-                     locale[2] == '@');
+    const bool zh =
+        locale.size() >= 2 && std::tolower(static_cast<unsigned char>(locale[0])) == 'z' &&
+        std::tolower(static_cast<unsigned char>(locale[1])) == 'h' &&
+        (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' || locale[2] == '.' || locale[2] == '@');
     return zh ? EAppLanguage::Chinese : EAppLanguage::English;
 }
 

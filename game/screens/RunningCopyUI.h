@@ -11,11 +11,11 @@
 class RunningCopyUI : public RunningCopyUIBase {
 public:
     static constexpr std::string_view NAME = "RunningCopyUI";
-    static constexpr int TitleTextID = 41;
-    static constexpr int MessageTextID = 42;
-    static constexpr int SwitchTextID = 43;
-    static constexpr int StayTextID = 44;
-    static constexpr int NoAnswerTextID = 45;
+    static constexpr int TitleTextID = 71;
+    static constexpr int MessageTextID = 72;
+    static constexpr int SwitchTextID = 73;
+    static constexpr int StayTextID = 74;
+    static constexpr int NoAnswerTextID = 75;
 
     void OnInitialize(Engine::Transform& uiRoot) override;
     Engine::Selectable* FocusStart() const override { return Btn_Switch.Get(); }

@@ -158,6 +158,11 @@ CASES = [
     ("table_not_rebuilt", lambda r: edit_json(chinese_table(r), lambda d: d["textConfigAssetItems"][0].update(
         Content="第 {0} 章")),
      r"Chinese/text_config\.json: is not what the records make \(IDs 1\): run python3 tools/build_localization"),
+    # Two features that took the same id: only the first text would ever show.
+    ("table_repeats_an_id", lambda r: edit_json(r / "LocalizationTool" / "text_config.json",
+                                                lambda d: d["textConfigAssetItems"].append(
+                                                    {"ID": 1, "Content": "Gobble is already open"})),
+     r"LocalizationTool/text_config\.json: is not what the records make \(IDs 1\)"),
     ("truncated_svg", lambda r: cut_half(sorted((r / "Image").rglob("*.svg"))[0]), r"\.svg.*cut short"),
     ("truncated_mp3", lambda r: cut_half(r / "Sound" / "win.mp3"), r"(cut short|truncated).*'Sound/win'"),
     ("empty_mp3", lambda r: (r / "Sound" / "eat.mp3").write_bytes(b""), r"empty: 'Sound/eat'"),
