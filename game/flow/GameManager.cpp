@@ -105,18 +105,27 @@ void GameManager::BackToMenu() {
     LevelManager* lm = _levelManager.Get();
     if (_isLvStart) {
         // Left while playing: moving on would skip the level and could make a locked one current.
-        _isLvStart = false;
-        Close(kGameUI);
-        JoystickManager::Instance().ShowJoyStickUI(false);
-        if (InputControl* input = InputControl::Instance()) input->SetInputState(false);
-        if (lm)
-            if (GameLogic::LevelContainer* container = lm->LevelContainer.Get()) container->UnInit();
+        LeaveLevel();
     } else if (lm) {
         lm->AddLevelID();
     }
     LoadLevel();
     Show(kMenuUI);
     Show(kSettingUI);
+}
+
+void GameManager::RestartLevel() {
+    if (!_isLvStart) return;
+    LeaveLevel();
+    _autoStartLevel = true;
+    LoadLevel();
+}
+
+void GameManager::LeaveLevel() {
+    _isLvStart = false;
+    Close(kGameUI);
+    JoystickManager::Instance().ShowJoyStickUI(false);
+    if (LevelManager* lm = _levelManager.Get()) lm->LeaveLevel();
 }
 
 void GameManager::LoadLevel() {

@@ -74,12 +74,17 @@ public:
     // (the options' menu entry) the level is given up instead: it loads again behind the menu,
     // and the progress does not move on.
     void BackToMenu();
+    // From the options during a level: the same level loads again and starts at once, through the
+    // teardown a level change uses; the stored progress does not move. Outside a level: nothing.
+    void RestartLevel();
 
 private:
     // Tests of the game logic that reads these flags put the flow into a state directly.
     friend struct GameManagerTestAccess;
     void LoadLevel();
     void LevelLoadComplete();
+    // Play of an unfinished level stops as a win would stop it, without the win.
+    void LeaveLevel();
     static uint32_t Bit(EPauseReason reason) { return 1u << static_cast<uint32_t>(reason); }
 
     bool _isLvStart = false;

@@ -131,6 +131,12 @@ void LevelManager::AddLevelID() {
     if (CurLevelCtrl) CurLevelCtrl->AddLevelID();
 }
 
+void LevelManager::LeaveLevel() {
+    if (InputControl* input = InputControl::Instance()) input->SetInputState(false);
+    OnLevelComplete.Invoke();
+    if (GameLogic::LevelContainer* container = LevelContainer.Get()) container->UnInit();
+}
+
 void LevelManager::LevelComplete() {
     AnalyticsManager::LevelComplete(CurLevelCtrl ? CurLevelCtrl->CurLvID() : 0);
     const GameLogic::Units::Player* player = Player.Get();

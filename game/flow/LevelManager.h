@@ -64,6 +64,10 @@ public:
     // Play begins: analytics, container start, OnLevelStart, input on.
     void StartLevel();
     void AddLevelID();
+    // The level is left unfinished (the options' "Menu" or "Restart"): input stops, OnLevelComplete
+    // goes out so that everything that stands down at a win (the eat detector, the guide, the
+    // level's listeners) does so here too, and the container is torn down. No win, no progress.
+    void LeaveLevel();
 
     // Sends the load progress while a load runs.
     void OnFrame() override;

@@ -35,6 +35,7 @@ void SettingUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Btn_Close = FindWidget<UIButton>(uiRoot, "OptionRoot/Panel/Close");
     Btn_Shade = FindWidget<UIButton>(uiRoot, "OptionRoot/Shade");
     Btn_Menu = FindWidget<UIButton>(uiRoot, "OptionRoot/Menu");
+    Btn_Restart = FindWidget<UIButton>(uiRoot, "OptionRoot/Restart");
     Btn_Controls = FindWidget<UIButton>(uiRoot, "OptionRoot/Panel/Controls");
 }
 
@@ -59,6 +60,7 @@ void SettingUI::BindingBtnEvent() {
     if (UIButton* b = Btn_Close.Get()) b->OnClick.AddListener([this] { CloseOptions(); });
     if (UIButton* b = Btn_Shade.Get()) b->OnClick.AddListener([this] { CloseOptions(); });
     if (UIButton* b = Btn_Menu.Get()) b->OnClick.AddListener([this] { OnMenuClick(); });
+    if (UIButton* b = Btn_Restart.Get()) b->OnClick.AddListener([this] { OnRestartClick(); });
     if (UIButton* b = Btn_Controls.Get())
         b->OnClick.AddListener([] { UIManager::Instance().ShowGameUI(ControlsUIName); });
 }
@@ -92,6 +94,7 @@ void SettingUI::OpenOptions() {
     InitUI();
     GameManager& game = GameManager::Instance();
     const bool inLevel = game.IsLvStart();
+    if (UIButton* restart = Btn_Restart.Get()) restart->GetSceneObject().SetActive(inLevel);
     if (UIButton* menu = Btn_Menu.Get()) {
         menu->GetSceneObject().SetActive(inLevel);
         FitPanel(inLevel);
@@ -164,4 +167,9 @@ void SettingUI::OnJoystickChange(bool value) {
 void SettingUI::OnMenuClick() {
     CloseOptions();
     GameManager::Instance().BackToMenu();
+}
+
+void SettingUI::OnRestartClick() {
+    CloseOptions();
+    GameManager::Instance().RestartLevel();
 }

@@ -3,7 +3,8 @@
 // the same), which switch vibration, sound, music and the on-screen joystick. Each switch is
 // stored the moment it changes; a switch that is off shows its off look. While the options are
 // open during a level the level pauses, and it goes on when they close; there the options also
-// offer "Menu", which leaves the level for the menu. Esc (and the pad's east button) reach the panel
+// offer "Menu", which leaves the level for the menu, and beside it "Restart", which plays the same
+// level again from its beginning. Esc (and the pad's east button) reach the panel
 // through the views' "back" (screens/ScreenNavigation): it opens the options when the view on top
 // does nothing with it, and shuts them when they are open. A button in the panel's corner opens the
 // controls panel (ControlsUI), the game's keys.
@@ -43,6 +44,7 @@ private:
     void OnMusicChange(bool value);
     void OnJoystickChange(bool value);
     void OnMenuClick();
+    void OnRestartClick();
     void FitPanel(bool withMenu);
 
     float _panelHeight = 0.0f;  // as designed, with the menu row

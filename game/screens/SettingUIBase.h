@@ -18,10 +18,11 @@ public:
     Engine::Handle<Engine::Toggle> Tog_Joystick;          // "OptionRoot/Joystick"
     // The panel's own controls: the gear in the corner opens and closes the options; inside them,
     // "Close" and the shade around the panel close them, "Menu" leaves a level being played.
-    Engine::Handle<UIButton> Btn_Gear;   // "Gear"
-    Engine::Handle<UIButton> Btn_Close;  // "OptionRoot/Panel/Close"
-    Engine::Handle<UIButton> Btn_Shade;  // "OptionRoot/Shade"
-    Engine::Handle<UIButton> Btn_Menu;   // "OptionRoot/Menu"
+    Engine::Handle<UIButton> Btn_Gear;     // "Gear"
+    Engine::Handle<UIButton> Btn_Close;    // "OptionRoot/Panel/Close"
+    Engine::Handle<UIButton> Btn_Shade;    // "OptionRoot/Shade"
+    Engine::Handle<UIButton> Btn_Menu;     // "OptionRoot/Menu"
+    Engine::Handle<UIButton> Btn_Restart;  // "OptionRoot/Restart", beside the menu entry
     // Opens the controls panel over the options.
     Engine::Handle<UIButton> Btn_Controls;  // "OptionRoot/Panel/Controls"
 

@@ -41,6 +41,7 @@ class LevelHost : public Engine::Component {
 public:
     Engine::Handle<Units::Player> Player;  // from "/Player"
     Extend::Event::GameEvent<> OnLevelStart;
+    // Play of the level ended: at its win, and when it is left unfinished (back to the menu, restart).
     Extend::Event::GameEvent<> OnLevelComplete;
 
     // The current level's table row; nullptr when no row is current.

@@ -14,6 +14,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/GameWinUI.h"
+#include "game/screens/SettingUI.h"
 #include "game/ui/UIManager.h"
 #include "game/units/Enemy.h"
 #include "game/units/GameLayerControl.h"
@@ -115,6 +116,73 @@ TEST_F(LevelPlayFlowTest, AWinShowsItsStarsTimeAndBitesAndStoresThem) {
         Frames(static_cast<int>(GameWinUI::StarGap / kDt) + 1);
         EXPECT_EQ(win->FilledStars(), 2);
     }
+}
+
+SettingUI* Options() { return dynamic_cast<SettingUI*>(UIManager::Instance().GetOpenedUI(SettingUI::NAME)); }
+
+bool IsOwnCreature(const GameLogic::Units::Unit* unit) {
+    if (!unit) return false;
+    for (const auto& handle : GameLogic::LevelContext::Host()->Container()->Units)
+        if (handle.Get() == unit) return true;
+    return false;
+}
+
+// "Restart" in the options plays the same level again from its start: a fresh player weight, the
+// options and the pause gone, the stored progress as it was.
+TEST_F(LevelPlayFlowTest, RestartPlaysTheLevelAgainAndLeavesTheProgressAlone) {
+    Launch(R"({"CurLv_Nor": 2, "PassLv_Nor": "1,"})");
+    ASSERT_TRUE(RunUntil([] { return GameManager::Instance().IsLvInited(); }));
+    GameManager::Instance().StartGame();
+    ASSERT_TRUE(RunUntil(Playing));
+    Frames(120);
+    ThePlayer()->CurWeight += 5;  // as if it had eaten
+    const std::string passed = Engine::Settings::GetString("PassLv_Nor");
+    const int current = Engine::Settings::GetInt("CurLv_Nor");
+
+    SettingUI* options = Options();
+    ASSERT_NE(options, nullptr);
+    options->OpenOptions();
+    ASSERT_TRUE(options->Btn_Restart->GetSceneObject().ActiveInHierarchy());
+    options->Btn_Restart->Press();
+    EXPECT_FALSE(options->IsOptionOpen());
+    ASSERT_TRUE(RunUntil([] { return !Playing(); }, 5));
+    ASSERT_TRUE(RunUntil(Playing));
+    EXPECT_EQ(LevelManager::Instance()->CurLevelData()->ID, 2u);
+    EXPECT_EQ(ThePlayer()->CurWeight, LevelManager::Instance()->CurLevelData()->PlayerInitWeight);
+    EXPECT_EQ(ThePlayer()->Bites(), 0);
+    EXPECT_EQ(Engine::Settings::GetString("PassLv_Nor"), passed);
+    EXPECT_EQ(Engine::Settings::GetInt("CurLv_Nor"), current);
+    EXPECT_FALSE(GameManager::Instance().IsPausedByAnyReason());
+}
+
+// Leaving a level through the options' "Menu" stands the eat detector down as a win does, so the
+// arrow of the level played next points at one of that level's own creatures.
+TEST_F(LevelPlayFlowTest, AfterMenuMidLevelTheNextLevelsArrowPointsAtItsOwnCreature) {
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return GameManager::Instance().IsLvInited(); }));
+    GameManager::Instance().StartGame();
+    ASSERT_TRUE(RunUntil(Playing));
+    ASSERT_TRUE(RunUntil([] { return Detector() && Detector()->CurNearest() != nullptr; }));
+
+    Options()->OpenOptions();
+    Options()->Btn_Menu->Press();
+    ASSERT_TRUE(RunUntil([] {
+        return UIManager::Instance().IsTheUIShowing("MenuUI") && GameManager::Instance().IsLvInited();
+    }));
+    EXPECT_FALSE(Detector()->IsActive());
+    EXPECT_FALSE(UIManager::Instance().IsTheUIShowing("GuideUI"));
+    // On the menu the options offer neither "Menu" nor "Restart".
+    Options()->OpenOptions();
+    EXPECT_FALSE(Options()->Btn_Restart->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(Options()->Btn_Menu->GetSceneObject().ActiveSelf());
+    Options()->CloseOptions();
+
+    GameManager::Instance().StartGame();
+    ASSERT_TRUE(RunUntil(Playing));
+    EXPECT_TRUE(Detector()->IsActive());
+    ASSERT_TRUE(RunUntil([] { return Detector()->CurNearest() != nullptr; }, 60));
+    EXPECT_TRUE(IsOwnCreature(Detector()->CurNearest()));
+    EXPECT_TRUE(UIManager::Instance().IsTheUIShowing("GuideUI"));
 }
 
 }  // namespace
