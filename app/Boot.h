@@ -24,8 +24,12 @@ public:
     bool Start(const Engine::LaunchOptions& options);
     // --validate: loads every asset and reports every problem; the process exit code.
     int Validate();
-    // After the loop: screenshots and the like; the process exit code.
+    // After the loop: screenshots, the recording and the like; the process exit code.
     int Finish(const Engine::LaunchOptions& options);
+
+    // --record FILE: false, with one line, when FILE is not a file, is a file that is not a
+    // recording, or lies in the data folder (where the settings live); --force allows the last two.
+    static bool RecordTargetAllowed(const Engine::LaunchOptions& options);
 
 private:
     // --validate: every line from the first subsystem on (physics settings load at install), with

@@ -108,6 +108,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Engine::L
         ->check(CLI::ExistingFile);
     cli.add_option("--record", opt.Record,
                    "Write the session to FILE as a recording that --replay plays back");
+    cli.add_flag("--force", opt.Force,
+                 "With --record: replace a file that is not a recording, or one in the data folder");
     cli.add_option("--replay", opt.Replay, "Play a recording back frame for frame; the run ends with it")
         ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", opt.Autoplay, "A bot plays through the levels");

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
 
     // A replay brings the seed it was recorded with.
     if (!Engine::InputSystem::PrepareSession(opt)) return 2;
+    if (!opt.Record.empty() && !Gobble::Boot::RecordTargetAllowed(opt)) return 2;
     uint64_t s = 0;
     if (opt.Seed) {
         s = *opt.Seed;

@@ -19,6 +19,7 @@ struct LaunchOptions {
     std::string InputScript;  // timed touches, keys and UI clicks
     std::string Record;       // the session written as a recording, frame by frame
     std::string Replay;       // a recording played back frame for frame
+    bool Force = false;       // --record may replace any file, in the data folder too
     bool Autoplay = false;
     bool Validate = false;
     bool PauseOnFocusLoss = true;  // losing focus or minimising pauses the level

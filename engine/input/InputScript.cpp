@@ -1,13 +1,12 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace Engine {
 
@@ -161,14 +160,24 @@ InputScript::InputScript(std::vector<Event> events, std::string name)
 }
 
 std::unique_ptr<InputScript> InputScript::LoadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("InputScript: cannot read '" + file + "'");
+    // Read line by line within limits: a script is parsed whole, so its size bounds the memory.
+    LineReader lines;
+    if (!lines.Open(file, {kMaxLineBytes, kMaxFileBytes})) {
+        Log::Error("InputScript: " + lines.Error());
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file);
+    std::string text;
+    std::string_view line;
+    LineReader::EResult r;
+    while ((r = lines.Next(line)) == LineReader::EResult::Line) {
+        text += line;
+        text += '\n';
+    }
+    if (r == LineReader::EResult::Error) {
+        Log::Error("InputScript: " + file + ": " + lines.Error());
+        return nullptr;
+    }
+    return Parse(text, file);
 }
 
 std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string name) {

@@ -50,8 +50,13 @@ public:
     static void SetNodeLocator(NodeLocator locator);
     static const NodeLocator& GetNodeLocator();
 
-    // nullptr, with an error line, when the file cannot be read or is not a JSON array.
+    // nullptr, with an error line, when the file cannot be read or is not a JSON array. A FIFO, a
+    // device or a folder is refused without waiting on it, and so is a line of more than
+    // kMaxLineBytes or a file of more than kMaxFileBytes (the line named).
     static std::unique_ptr<InputScript> LoadFile(const std::string& file);
+    // A script is a hand-made or generated timeline parsed whole: these keep its memory small.
+    static constexpr size_t kMaxLineBytes = size_t{64} << 10;
+    static constexpr uint64_t kMaxFileBytes = uint64_t{1} << 20;
     // `name` is used in log lines (usually the file name).
     static std::unique_ptr<InputScript> Parse(std::string_view text, std::string name);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BuildInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -236,12 +237,28 @@ bool InputSystem::PrepareSession(LaunchOptions& options) {
         Log::Error("cannot start: a replay is the whole of a run's input; it takes no --input-script");
         return false;
     }
-    PreparedReplay() = InputReplay::LoadFile(options.Replay);
+    std::string error;
+    PreparedReplay() = InputReplay::LoadFile(options.Replay, error);
     if (!PreparedReplay()) {
-        Log::Error("cannot start: the replay '" + options.Replay + "' did not load");
+        Log::Error("cannot start: the replay did not load: " + error);
         return false;
     }
-    options.Seed = PreparedReplay()->Seed();
+    const InputReplay& replay = *PreparedReplay();
+    // The recording's seed is what makes it replay; another one given beside it cannot be honoured.
+    if (options.Seed && *options.Seed != replay.Seed()) {
+        Log::Error("cannot start: --seed " + std::to_string(*options.Seed) + " does not go with --replay: '" +
+                   options.Replay + "' plays with the seed it was recorded with (" +
+                   std::to_string(replay.Seed()) + ")");
+        PreparedReplay().reset();
+        return false;
+    }
+    options.Seed = replay.Seed();
+    // Another build may round a float differently, and the run then takes another course.
+    if (replay.Build() != BuildInfo::Identity())
+        Log::Warning(
+            "InputReplay: '" + options.Replay + "' was recorded by " +
+            (replay.Build().empty() ? std::string("a build that did not name itself") : replay.Build()) +
+            "; this is " + BuildInfo::Identity() + ", so the replay may differ");
     if (options.Autoplay) {
         Log::Warning("--autoplay is left off while replaying: the recording holds the bot's input");
         options.Autoplay = false;
@@ -301,6 +318,13 @@ void InputSystem::SetRecorder(std::unique_ptr<InputRecorder> recorder) {
 void InputSystem::SetReplay(std::unique_ptr<InputReplay> replay) { _impl->Replay = std::move(replay); }
 InputReplay* InputSystem::Replay() const { return _impl->Replay.get(); }
 bool InputSystem::Recording() const { return _impl->Recorder != nullptr; }
+
+bool InputSystem::FinishRecording() {
+    if (!_impl->Recorder) return true;
+    const bool ok = _impl->Recorder->Close();
+    _impl->Recorder.reset();
+    return ok;
+}
 
 void InputSystem::BeginFrame() {
     const RenderDevice* d = RenderDevice::Current();

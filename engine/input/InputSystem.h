@@ -47,6 +47,9 @@ public:
     void SetReplay(std::unique_ptr<InputReplay> replay);
     InputReplay* Replay() const;
     bool Recording() const;
+    // Ends the recording and puts the file in place; false (reported) when any of it could not
+    // be written. True without a recording.
+    bool FinishRecording();
 
     void BeginFrame() override;
     void Shutdown() override;

@@ -66,7 +66,10 @@ def main(gobble, work):
 
     # A bot session, recorded.
     rec = work / "recorded"
-    recording = rec / "run.jsonl"
+    # Recordings live outside the data folder: --record refuses a file in it without --force.
+    recordings = work / "recordings"
+    recordings.mkdir(parents=True)
+    recording = recordings / "run.jsonl"
     r = run(gobble, rec, "--frames", str(FRAMES), "--seed", str(SEED), "--autoplay", "--record", str(recording),
             "--screenshot", str(rec / "end.png"))
     if r.returncode != 0:
@@ -96,11 +99,13 @@ def main(gobble, work):
     # Killed while recording: the file keeps its whole frames and replays up to the last one.
     killed = work / "killed"
     killed.mkdir(parents=True)
-    cut = killed / "run.jsonl"
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     proc = subprocess.Popen([gobble, *BASE, "--data-dir", str(killed), "--frames", "100000000", "--seed", str(SEED),
-                             "--autoplay", "--record", str(cut)], env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+                             "--autoplay", "--record", str(recordings / "killed.jsonl")], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # A recording is renamed into place when its run ends; a killed run's frames stay in its
+    # temporary file.
+    cut = recordings / f"killed.jsonl.recording-{proc.pid}"
     deadline = time.monotonic() + 120
     while time.monotonic() < deadline and (not cut.exists() or cut.stat().st_size < 400_000):
         time.sleep(0.02)

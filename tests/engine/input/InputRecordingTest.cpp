@@ -3,11 +3,14 @@
 // the recorded one had.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/BuildInfo.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
@@ -66,44 +69,53 @@ protected:
 TEST_F(InputRecordingTest, WhatIsRecordedReadsBackAsTheSameFramesAndInput) {
     RecordThreeFrames();
     LogCapture log;
-    auto replay = InputReplay::LoadFile(File());
-    ASSERT_NE(replay, nullptr);
+    std::string error;
+    auto replay = InputReplay::LoadFile(File(), error);
+    ASSERT_NE(replay, nullptr) << error;
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_EQ(replay->Seed(), 18446744073709551615ull);
     EXPECT_EQ(replay->Screen(), kScreen);
+    EXPECT_EQ(replay->Version(), RecordingLimits::kFormatVersion);
+    EXPECT_EQ(replay->Build(), BuildInfo::Identity());
     ASSERT_EQ(replay->FrameCount(), 3u);
-    // Durations come back bit for bit.
-    EXPECT_EQ(*replay->FrameDt(1), 1.0f / 3.0f);
-    EXPECT_EQ(*replay->FrameDt(2), 0.016667f);
-    EXPECT_EQ(*replay->FrameDt(3), 0.25f);
-    EXPECT_FALSE(replay->FrameDt(4));
     EXPECT_FALSE(replay->FrameDt(0));
 
     using K = InputReplay::Event::EKind;
-    const auto& f = replay->Frames();
-    const auto& e = replay->Events();
-    ASSERT_EQ(f[0].Count, 2u);
-    EXPECT_EQ(e[0].Kind, K::Key);
-    EXPECT_EQ(e[0].Key, EKey::Left);
-    EXPECT_TRUE(e[0].Down);
-    EXPECT_EQ(e[1].Kind, K::Pointer);
-    EXPECT_EQ(e[1].Pointer, EPointerEvent::Down);
-    EXPECT_EQ(e[1].Pos, glm::vec2(640.25f, 360.0f));
-    ASSERT_EQ(f[1].Count, 5u);
-    const size_t b = f[1].First;
-    EXPECT_EQ(e[b].Kind, K::Focus);
-    EXPECT_FALSE(e[b].Down);
-    EXPECT_EQ(e[b + 1].Kind, K::Finger);
-    EXPECT_EQ(e[b + 1].Finger, 3);
-    EXPECT_EQ(e[b + 1].Pos, glm::vec2(1.5f, 2.5f));
-    EXPECT_EQ(e[b + 2].Kind, K::Scroll);
-    EXPECT_EQ(e[b + 2].Scroll, -1.0f);
-    EXPECT_EQ(e[b + 3].Kind, K::Key);
-    EXPECT_EQ(e[b + 3].Key, EKey::PadSouth);
-    EXPECT_EQ(e[b + 4].Kind, K::Stick);
-    EXPECT_EQ(e[b + 4].Pos, glm::vec2(0.5f, -1.0f));
-    ASSERT_EQ(f[2].Count, 2u);
-    EXPECT_EQ(e[f[2].First + 1].Button, EPointerButton::Right);
+    // Durations come back bit for bit.
+    EXPECT_EQ(*replay->FrameDt(1), 1.0f / 3.0f);
+    {
+        const auto& e = replay->FrameEvents(1);
+        ASSERT_EQ(e.size(), 2u);
+        EXPECT_EQ(e[0].Kind, K::Key);
+        EXPECT_EQ(e[0].Key, EKey::Left);
+        EXPECT_TRUE(e[0].Down);
+        EXPECT_EQ(e[1].Kind, K::Pointer);
+        EXPECT_EQ(e[1].Pointer, EPointerEvent::Down);
+        EXPECT_EQ(e[1].Pos, glm::vec2(640.25f, 360.0f));
+    }
+    EXPECT_EQ(*replay->FrameDt(2), 0.016667f);
+    {
+        const auto& e = replay->FrameEvents(2);
+        ASSERT_EQ(e.size(), 5u);
+        EXPECT_EQ(e[0].Kind, K::Focus);
+        EXPECT_FALSE(e[0].Down);
+        EXPECT_EQ(e[1].Kind, K::Finger);
+        EXPECT_EQ(e[1].Finger, 3);
+        EXPECT_EQ(e[1].Pos, glm::vec2(1.5f, 2.5f));
+        EXPECT_EQ(e[2].Kind, K::Scroll);
+        EXPECT_EQ(e[2].Scroll, -1.0f);
+        EXPECT_EQ(e[3].Kind, K::Key);
+        EXPECT_EQ(e[3].Key, EKey::PadSouth);
+        EXPECT_EQ(e[4].Kind, K::Stick);
+        EXPECT_EQ(e[4].Pos, glm::vec2(0.5f, -1.0f));
+    }
+    EXPECT_EQ(*replay->FrameDt(3), 0.25f);
+    {
+        const auto& e = replay->FrameEvents(3);
+        ASSERT_EQ(e.size(), 2u);
+        EXPECT_EQ(e[1].Button, EPointerButton::Right);
+    }
+    EXPECT_FALSE(replay->FrameDt(4));
     EXPECT_TRUE(InputReplay::IsRecording(File()));
     // Input scripts, broken ones included, are not taken for recordings.
     for (const char* text :
@@ -115,7 +127,8 @@ TEST_F(InputRecordingTest, WhatIsRecordedReadsBackAsTheSameFramesAndInput) {
 
 TEST_F(InputRecordingTest, AReplayedFrameLeavesInputAsTheRecordedOneDid) {
     RecordThreeFrames();
-    auto replay = InputReplay::LoadFile(File());
+    std::string error;
+    auto replay = InputReplay::LoadFile(File(), error);
     ASSERT_NE(replay, nullptr);
     Input::Reset();
     Application::Reset();
@@ -163,12 +176,16 @@ TEST_F(InputRecordingTest, AFileCutShortOrSpoiledReplaysUpToItsLastGoodFrame) {
              "{\"frame\": 3, \"dt\": 0.1, \"events\": [{\"pointer\": \"down\", \"pos\": [1e300, 0]}]}\n",
          2, true},
         {"deep nesting", whole.substr(0, lastLine) + std::string(100000, '[') + "\n", 2, true},
-        {"only the header", whole.substr(0, whole.find('\n') + 1), 0, false},
+        {"a duration that is 0 as a float",
+         whole.substr(0, lastLine) + "{\"frame\": 3, \"dt\": 1e-50, \"events\": []}\n", 2, true},
+        {"an unknown field",
+         whole.substr(0, lastLine) + "{\"frame\": 3, \"dt\": 0.1, \"events\": [], \"x\": 1}\n", 2, true},
     };
     for (const Case& c : cases) {
         LogCapture log;
-        auto replay = InputReplay::Parse(c.Text, "run.jsonl");
-        ASSERT_NE(replay, nullptr) << c.What;
+        std::string error;
+        auto replay = InputReplay::Parse(c.Text, "run.jsonl", error);
+        ASSERT_NE(replay, nullptr) << c.What << ": " << error;
         EXPECT_EQ(replay->FrameCount(), c.Frames) << c.What;
         if (c.Error)
             EXPECT_EQ(log.Errors().size(), 1u) << c.What;
@@ -176,23 +193,98 @@ TEST_F(InputRecordingTest, AFileCutShortOrSpoiledReplaysUpToItsLastGoodFrame) {
             EXPECT_TRUE(log.Errors().empty()) << c.What;
     }
     LogCapture log;
-    auto cut = InputReplay::Parse(whole.substr(0, lastLine + 12), "run.jsonl");
+    std::string error;
+    auto cut = InputReplay::Parse(whole.substr(0, lastLine + 12), "run.jsonl", error);
     EXPECT_TRUE(log.Contains(
         "InputReplay: run.jsonl:4: the last line is cut short; replaying the 2 frames before it"));
 }
 
-TEST_F(InputRecordingTest, AFileWithoutARecordingsHeaderIsRefused) {
+// Without one frame to play a replay would run on with no input and never end: it does not load.
+TEST_F(InputRecordingTest, ARecordingWithoutAUsableFirstFrameDoesNotLoad) {
+    const std::string header = "{\"recording\": 2, \"seed\": 1, \"screen\": [1280, 720], \"build\": \"b\"}\n";
+    std::string manyEvents = "{\"frame\": 1, \"dt\": 0.1, \"events\": [";
+    for (size_t i = 0; i <= RecordingLimits::kMaxEventsPerFrame; ++i)
+        manyEvents += i ? ", {\"scroll\": 1}" : "{\"scroll\": 1}";
+    manyEvents += "]}\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"a header alone", header},
+        {"garbage", header + "\x01\x02garbage\n"},
+        {"frame 0", header + "{\"frame\": 0, \"dt\": 0.1, \"events\": []}\n"},
+        {"frame 2^64", header + "{\"frame\": 18446744073709551616, \"dt\": 0.1, \"events\": []}\n"},
+        {"too many events", header + manyEvents},
+        {"nesting deeper than 4", header + "{\"frame\": 1, \"dt\": 0.1, \"events\": [[[[[1]]]]]}\n"},
+        {"an unknown field", header + "{\"frame\": 1, \"dt\": 0.1, \"events\": [], \"more\": {}}\n"},
+        {"a duration 0 as a float", header + "{\"frame\": 1, \"dt\": 1e-50, \"events\": []}\n"},
+        {"a line past the limit", header + "{\"frame\": 1, \"dt\": 0.1, \"events\": []" +
+                                      std::string(RecordingLimits::kMaxLineBytes, ' ') + "}\n"},
+    };
+    for (const auto& [what, text] : cases) {
+        LogCapture log;
+        std::string error;
+        EXPECT_EQ(InputReplay::Parse(text, "run.jsonl", error), nullptr) << what;
+        EXPECT_NE(error.find("run.jsonl:"), std::string::npos) << what << ": " << error;
+        EXPECT_TRUE(log.Lines().empty()) << what << ": the caller says it, in one line";
+    }
+}
+
+TEST_F(InputRecordingTest, AFileWithoutARecordingsHeaderOrOfAnUnknownVersionIsRefused) {
     for (const char* text :
          {"", "[{\"time\": 1, \"key\": \"Space\"}]", "{\"frame\": 1, \"dt\": 0.1, \"events\": []}\n",
-          "{\"recording\": 1, \"seed\": -4, \"screen\": [1, 1]}\n", "\x01\x02garbage"}) {
-        LogCapture log;
-        EXPECT_EQ(InputReplay::Parse(text, "x"), nullptr) << text;
-        EXPECT_EQ(log.Errors().size(), 1u) << text;
+          "{\"recording\": 1, \"seed\": -4, \"screen\": [1, 1]}\n", "\x01\x02garbage",
+          "{\"recording\": 3, \"seed\": 1, \"screen\": [1, 1], \"build\": \"b\"}\n",
+          "{\"recording\": \"one\", \"seed\": 1, \"screen\": [1, 1]}\n",
+          "{\"recording\": -1, \"seed\": 1, \"screen\": [1, 1]}\n",
+          "{\"recording\": 2, \"seed\": 1, \"screen\": [1, 1]}\n"}) {
+        std::string error;
+        EXPECT_EQ(InputReplay::Parse(text, "x", error), nullptr) << text;
+        EXPECT_FALSE(error.empty()) << text;
     }
-    LogCapture log;
-    EXPECT_EQ(InputReplay::LoadFile((dir.Path() / "none.jsonl").string()), nullptr);
-    EXPECT_TRUE(log.Contains("InputReplay: cannot read '" + (dir.Path() / "none.jsonl").string() + "'"));
+    // Version 1 (no build) still plays.
+    std::string error;
+    auto v1 = InputReplay::Parse(
+        "{\"recording\": 1, \"seed\": 1, \"screen\": [1, 1]}\n"
+        "{\"frame\": 1, \"dt\": 0.1, \"events\": []}\n",
+        "x", error);
+    ASSERT_NE(v1, nullptr) << error;
+    EXPECT_TRUE(v1->Build().empty());
+
+    EXPECT_EQ(InputReplay::LoadFile((dir.Path() / "none.jsonl").string(), error), nullptr);
+    EXPECT_EQ(error,
+              "'" + (dir.Path() / "none.jsonl").string() + "' cannot be read: No such file or directory");
+    EXPECT_EQ(InputReplay::LoadFile("/dev/zero", error), nullptr);
+    EXPECT_EQ(error, "'/dev/zero' is a device, not a file");
     EXPECT_EQ(InputRecorder::Create((dir.Path() / "no" / "such" / "f").string(), 1), nullptr);
+    EXPECT_EQ(InputRecorder::Create("/dev/null", 1), nullptr);
+}
+
+// A frame the replay would refuse is never written: the recording ends before it, and says so.
+TEST_F(InputRecordingTest, TheRecorderStopsBeforeAFrameItsReplayWouldRefuse) {
+    {
+        auto rec = InputRecorder::Create(File(), 5);
+        ASSERT_NE(rec, nullptr);
+        rec->BeginFrame(1, 0.016667f, kScreen);
+        Input::QueueKey(EKey::Left, true);
+        Input::BeginFrame(kScreen);
+        rec->EndFrame();
+        LogCapture log;
+        rec->BeginFrame(2, 0.016667f, kScreen);
+        for (size_t i = 0; i <= RecordingLimits::kMaxEventsPerFrame; ++i)
+            Input::QueueKey(EKey::A, i % 2 == 0);
+        Input::BeginFrame(kScreen);
+        rec->EndFrame();
+        EXPECT_EQ(log.Errors().size(), 1u);
+        EXPECT_TRUE(rec->Failed());
+        rec->BeginFrame(3, 0.016667f, kScreen);
+        Input::BeginFrame(kScreen);
+        rec->EndFrame();
+        EXPECT_FALSE(rec->Close());
+    }
+    std::string error;
+    const std::string temp = File() + ".recording-" + std::to_string(::getpid());
+    auto replay = InputReplay::LoadFile(temp, error);
+    ASSERT_NE(replay, nullptr) << error;
+    EXPECT_EQ(replay->FrameCount(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(File()));  // never "written"
 }
 
 }  // namespace

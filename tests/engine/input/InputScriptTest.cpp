@@ -2,12 +2,16 @@
 // frame, and lines that cannot be read or resolved.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
+#include "tests/support/TempDir.h"
 
 namespace Engine {
 namespace {
@@ -198,7 +202,42 @@ TEST_F(InputScriptTest, UnreadableScriptsAreRefused) {
     }
     LogCapture log;
     EXPECT_EQ(InputScript::LoadFile("/no/such/script.json"), nullptr);
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"InputScript: cannot read '/no/such/script.json'"}));
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{
+                  "InputScript: '/no/such/script.json' cannot be read: No such file or directory"}));
+}
+
+// Nothing that can hang the game or fill its memory is read: each is refused in one line.
+TEST_F(InputScriptTest, FilesThatAreNoScriptsAreRefusedWithoutWaitingOrFillingMemory) {
+    Gobble::Test::TempDir dir;
+    const std::filesystem::path fifo = dir.Path() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::filesystem::path longLine = dir.Path() / "long.json";
+    std::ofstream(longLine) << "[" << std::string(InputScript::kMaxLineBytes + 1, ' ') << "]\n";
+    const std::filesystem::path big = dir.Path() / "big.json";
+    int cutLine = 0;
+    {
+        std::ofstream out(big);
+        out << "[\n";
+        const std::string line = std::string(1000, ' ') + "{\"time\": 1, \"key\": \"Space\"},\n";
+        for (uint64_t n = 0; n * line.size() <= InputScript::kMaxFileBytes; ++n) out << line;
+        // The line holding the first byte past the limit, after "[" on line 1.
+        cutLine = 2 + static_cast<int>((InputScript::kMaxFileBytes - 2) / line.size());
+        out << "{\"time\": 1, \"key\": \"Space\"}]\n";
+    }
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {fifo, "InputScript: '" + fifo.string() + "' is a FIFO, not a file"},
+        {"/dev/zero", "InputScript: '/dev/zero' is a device, not a file"},
+        {dir.Path(), "InputScript: '" + dir.Path().string() + "' is a folder, not a file"},
+        {longLine, "InputScript: " + longLine.string() + ": line 1 is longer than 65536 bytes"},
+        {big, "InputScript: " + big.string() + ": longer than the 1048576 bytes allowed (at line " +
+                  std::to_string(cutLine) + ")"},
+    };
+    for (const auto& [file, error] : cases) {
+        LogCapture log;
+        EXPECT_EQ(InputScript::LoadFile(file.string()), nullptr) << file;
+        EXPECT_EQ(log.Errors(), (std::vector<std::string>{error}));
+    }
 }
 
 }  // namespace
