@@ -27,7 +27,8 @@ std::string Compiler() {
 
 const std::string& BuildInfo::Identity() {
     static const std::string identity = [] {
-        std::string s = std::string("gobble ") + GOBBLE_BUILD_VERSION + ", " + Compiler() + ", " + GOBBLE_BUILD_TYPE;
+        std::string s =
+            std::string("gobble ") + GOBBLE_BUILD_VERSION + ", " + Compiler() + ", " + GOBBLE_BUILD_TYPE;
         const std::string commit = GOBBLE_BUILD_COMMIT;
         if (!commit.empty()) s += ", commit " + commit;
         // Kept to one plain line: it is written into a JSON header and printed.

@@ -31,7 +31,7 @@ constexpr size_t kChunk = size_t{64} << 10;
 }  // namespace
 
 std::string SafeFile::NotAFile(const std::filesystem::path& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {};
     const char* kind = KindOf(st.st_mode);
     return kind ? kind : std::string();
@@ -47,7 +47,7 @@ int SafeFile::OpenForReading(const std::filesystem::path& path, std::string& err
         error = Quoted(path) + " cannot be read: " + std::strerror(errno);
         return -1;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = Quoted(path) + " cannot be read: " + std::strerror(errno);
         ::close(fd);
@@ -69,7 +69,7 @@ bool SafeFile::ReadAll(const std::filesystem::path& path, std::string& out, std:
     bool missing = false;
     const int fd = OpenForReading(path, error, missing);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
         error = Quoted(path) + " is " + std::to_string(st.st_size) + " bytes, more than the " +
                 std::to_string(maxBytes) + " allowed";
@@ -100,7 +100,7 @@ bool SafeFile::ReadAll(const std::filesystem::path& path, std::string& out, std:
 }
 
 std::string SafeFile::CheckOutput(const std::filesystem::path& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {};
     const char* kind = KindOf(st.st_mode);
     return kind ? NotAFileText(path, kind) : std::string();
@@ -181,8 +181,8 @@ LineReader::EResult LineReader::Next(std::string_view& line) {
         if (!Fill()) {
             if (!_error.empty()) return EResult::Error;
             if (_overLimit) {
-                _error = "longer than the " + std::to_string(_limits.MaxTotalBytes) + " bytes allowed (at line " +
-                         std::to_string(_lineNo + 1) + ")";
+                _error = "longer than the " + std::to_string(_limits.MaxTotalBytes) +
+                         " bytes allowed (at line " + std::to_string(_lineNo + 1) + ")";
                 return EResult::Error;
             }
             if (_start >= _buffer.size()) return EResult::End;
@@ -194,8 +194,8 @@ LineReader::EResult LineReader::Next(std::string_view& line) {
             return EResult::Line;
         }
     }
-    _error = "line " + std::to_string(_lineNo + 1) + " is longer than " + std::to_string(_limits.MaxLineBytes) +
-             " bytes";
+    _error = "line " + std::to_string(_lineNo + 1) + " is longer than " +
+             std::to_string(_limits.MaxLineBytes) + " bytes";
     return EResult::Error;
 }
 
@@ -203,7 +203,8 @@ bool LineReader::AtEnd() {
     for (;;) {
         const size_t at = _buffer.find_first_not_of(" \t\r\n", _start);
         if (at != std::string::npos) return false;
-        _lineNo += static_cast<int>(std::count(_buffer.begin() + static_cast<std::ptrdiff_t>(_start), _buffer.end(), '\n'));
+        _lineNo += static_cast<int>(
+            std::count(_buffer.begin() + static_cast<std::ptrdiff_t>(_start), _buffer.end(), '\n'));
         _start = _buffer.size();
         if (!Fill()) return _error.empty() && !_overLimit;
     }
