@@ -90,6 +90,7 @@ struct Const {
         static constexpr std::string_view PassLv_Nor = "PassLv_Nor";
         static constexpr std::string_view LvStars_Nor = "LvStars_Nor";  // "1:3,2:2,": most stars per level
         static constexpr std::string_view LvBest_Nor = "LvBest_Nor";  // "1:74,2:95,": best seconds per level
+        static constexpr std::string_view EndlessBest = "EndlessBest";  // int, the best endless score
     };
 
     struct TimerConfig {

@@ -5,7 +5,8 @@
 
 namespace GameLogic {
 
-enum class ELevelMode : int32_t { Normal = 0 };
+// Normal: the levels of the table in order. Endless: one long sea whose growth layers keep coming.
+enum class ELevelMode : int32_t { Normal = 0, Endless = 1 };
 
 enum class ESkillType : int32_t { SpeedUp = 0, Magnet = 1, Guider = 2 };
 

@@ -77,6 +77,16 @@ void GameManager::ChooseLevelToStart(uint32_t lvid) {
     LoadLevel();
 }
 
+void GameManager::StartEndless() {
+    LevelManager* lm = _levelManager.Get();
+    if (!lm || !lm->IsEndlessOpen()) return;
+    Close(kMenuUI);
+    lm->SetLevelMode(GameLogic::ELevelMode::Endless);
+    if (GameLogic::LevelContainer* container = lm->LevelContainer.Get()) container->UnInit();
+    _autoStartLevel = true;
+    LoadLevel();
+}
+
 void GameManager::PauseGame(bool pause) { _isPause = pause; }
 
 void GameManager::SetPause(EPauseReason reason, bool pause) {
@@ -106,9 +116,11 @@ void GameManager::BackToMenu() {
     if (_isLvStart) {
         // Left while playing: moving on would skip the level and could make a locked one current.
         LeaveLevel();
-    } else if (lm) {
+    } else if (lm && !lm->IsEndless()) {
         lm->AddLevelID();
     }
+    // The menu always sits over the normal levels.
+    if (lm) lm->SetLevelMode(GameLogic::ELevelMode::Normal);
     LoadLevel();
     Show(kMenuUI);
     Show(kSettingUI);

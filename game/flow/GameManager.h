@@ -59,6 +59,9 @@ public:
     void StartGame();
     // Makes `lvid` current (a locked id keeps the current level) and loads it with auto start on.
     void ChooseLevelToStart(uint32_t lvid);
+    // From the menu: an endless run (once endless is open) loads and starts at once. Leaving it
+    // (its end card's "Back", or the options' menu entry) returns to the normal levels.
+    void StartEndless();
     // Set by the camera's zoom while it runs.
     void PauseGame(bool pause);
     // Holds play for `reason` (true) or lets that reason go (false); setting one twice is the

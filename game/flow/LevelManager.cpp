@@ -1,7 +1,10 @@
 #include "game/flow/LevelManager.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Settings.h"
@@ -17,6 +20,7 @@
 #include "game/level/CameraControl.h"
 #include "game/level/LevelContainer.h"
 #include "game/level/LevelGoal.h"
+#include "game/spawn/UnitSpawnerBase.h"
 #include "game/units/DistanceActiveManager.h"
 #include "game/units/GameLayerControl.h"
 #include "game/units/Player.h"
@@ -55,9 +59,33 @@ void LevelManager::Initialize() {
         std::string(GameLogic::Const::SettingsKey::LvStars_Nor),
         std::string(GameLogic::Const::SettingsKey::LvBest_Nor));
     LevelCtrl_Nor->Initialize();
+    Assets::Config::LevelData sea;
+    sea.ID = 1;
+    sea.SceneName = std::string(EndlessSceneName);
+    sea.PlayerInitWeight = 1;
+    LevelCtrl_Endless = std::make_unique<GameLogic::LevelControl_Endless>(
+        this, std::string(GameLogic::Const::SettingsKey::EndlessBest), std::move(sea));
+    LevelCtrl_Endless->Initialize();
+    LevelCtrl_Endless->OnRunOver.Add(Extend::Event::MakeCallback<&LevelManager::EndlessOver>(this));
 }
 
-void LevelManager::SetLevelMode(GameLogic::ELevelMode /*mode*/) { CurLevelCtrl = LevelCtrl_Nor.get(); }
+void LevelManager::SetLevelMode(GameLogic::ELevelMode mode) {
+    const bool endless = mode == GameLogic::ELevelMode::Endless && LevelCtrl_Endless && IsEndlessOpen();
+    CurLevelCtrl =
+        endless ? static_cast<GameLogic::LevelControlBase*>(LevelCtrl_Endless.get()) : LevelCtrl_Nor.get();
+}
+
+GameLogic::ELevelMode LevelManager::LevelMode() const {
+    return CurLevelCtrl && CurLevelCtrl == LevelCtrl_Endless.get() ? GameLogic::ELevelMode::Endless
+                                                                   : GameLogic::ELevelMode::Normal;
+}
+
+bool LevelManager::IsEndlessOpen() const {
+    if (!LevelCtrl_Nor) return false;
+    const auto& passed = LevelCtrl_Nor->PassLvs();
+    return std::find(passed.begin(), passed.end(), GameLogic::LevelControl_Endless::OpenedByLevel) !=
+           passed.end();
+}
 
 void LevelManager::ChooseLevel(GameLogic::ELevelMode mode, uint32_t lvid) {
     if (mode == GameLogic::ELevelMode::Normal && LevelCtrl_Nor) LevelCtrl_Nor->SetCurLevel(lvid);
@@ -110,8 +138,18 @@ void LevelManager::SetContainer(GameLogic::LevelContainer* container) {
     if (_containersStarted < _loadsRequested) return;
     _containersStarted = _loadsRequested;
     container->Init(GameCamera.Get(), Player.Get());
-    if (GameLogic::LevelGoal* goal = container->LevelGoalCtrl.Get())
+    JoinEndless(false);
+    GameLogic::LevelGoal* goal = container->LevelGoalCtrl.Get();
+    if (goal && IsEndless()) {
+        goal->OnGoalComplete = Extend::Event::MakeCallback<&LevelManager::EndlessGoalReached>(this);
+        std::vector<GameLogic::UnitSpawnerBase*> spawners;
+        Engine::SceneObject::FindObjectsOfType(spawners);
+        GameLogic::Units::Player* player = Player.Get();
+        if (GameLogic::GameLayerControl* layers = container->GameLayerCtrl.Get())
+            LevelCtrl_Endless->BeginRun(*layers, *goal, spawners, player ? player->CurWeight : 0);
+    } else if (goal) {
         goal->OnGoalComplete = Extend::Event::MakeCallback<&LevelManager::LevelComplete>(this);
+    }
     if (_lvLoadComplete) _lvLoadComplete();
 }
 
@@ -123,6 +161,7 @@ void LevelManager::StartLevel() {
     }
     AnalyticsManager::LevelStart(CurLevelCtrl ? CurLevelCtrl->CurLvID() : 0);
     container->StartLevel();
+    if (IsEndless()) JoinEndless(true);
     OnLevelStart.Invoke();
     if (InputControl* input = InputControl::Instance()) input->SetEnable(true);
 }
@@ -148,6 +187,41 @@ void LevelManager::LevelComplete() {
     OnLevelWin.Invoke(CurLevelData());
     if (CurLevelCtrl) CurLevelCtrl->LevelComplete();
     // A won level is on disk at once, not only after the next change settles or at quit.
+    Engine::Settings::Save();
+    OnLevelComplete.Invoke();
+    if (GameLogic::LevelContainer* container = LevelContainer.Get()) container->UnInit();
+}
+
+void LevelManager::JoinEndless(bool join) {
+    GameLogic::Units::Player* player = Player.Get();
+    if (join == _endlessJoined || !player) return;
+    if (join) {
+        player->OnWeightChange.Add(Extend::Event::MakeCallback<&LevelManager::EndlessWeight>(this));
+        _endlessHurtSeen = player->LastHurtTime();
+    } else {
+        player->OnWeightChange.Remove(Extend::Event::MakeCallback<&LevelManager::EndlessWeight>(this));
+    }
+    _endlessJoined = join;
+}
+
+void LevelManager::EndlessGoalReached() {
+    if (LevelCtrl_Endless) LevelCtrl_Endless->OnGoalReached();
+}
+
+void LevelManager::EndlessWeight(int32_t weight) {
+    GameLogic::Units::Player* player = Player.Get();
+    if (!player || !LevelCtrl_Endless) return;
+    // A bite is the only change that stamps the player's hurt time.
+    const bool bitten = player->LastHurtTime() != _endlessHurtSeen;
+    _endlessHurtSeen = player->LastHurtTime();
+    LevelCtrl_Endless->OnPlayerWeight(weight, bitten, player->HurtFloor());
+}
+
+void LevelManager::EndlessOver() {
+    JoinEndless(false);
+    if (InputControl* input = InputControl::Instance()) input->SetInputState(false);
+    if (LevelCtrl_Endless) LevelCtrl_Endless->EndRun();
+    OnLevelWin.Invoke(CurLevelData());
     Engine::Settings::Save();
     OnLevelComplete.Invoke();
     if (GameLogic::LevelContainer* container = LevelContainer.Get()) container->UnInit();

@@ -16,6 +16,7 @@
 #include "game/core/Enums.h"
 #include "game/core/GameEvent.h"
 #include "game/core/MonoSingleton.h"
+#include "game/flow/LevelControl_Endless.h"
 #include "game/flow/LevelControl_Nor.h"
 #include "game/level/LevelContainer.h"
 #include "game/units/LevelContext.h"
@@ -35,6 +36,9 @@ public:
     // container's start it still names the old one, which the scene replacement destroys.
     Engine::Handle<GameLogic::LevelContainer> LevelContainer;
     std::unique_ptr<GameLogic::LevelControl_Nor> LevelCtrl_Nor;
+    // The endless mode's one long sea and its run.
+    std::unique_ptr<GameLogic::LevelControl_Endless> LevelCtrl_Endless;
+    static constexpr std::string_view EndlessSceneName = "Endless";
     GameLogic::LevelControlBase* CurLevelCtrl = nullptr;
 
     // Binds the level context to this flow: the level manager as host, the game manager's state.
@@ -55,7 +59,12 @@ public:
 
     // Finds the camera and the player, creates the normal-mode level control and loads its progress.
     void Initialize() override;
+    // Normal or Endless; Endless only once it is open (else Normal).
     void SetLevelMode(GameLogic::ELevelMode mode);
+    GameLogic::ELevelMode LevelMode() const;
+    bool IsEndless() const { return LevelMode() == GameLogic::ELevelMode::Endless; }
+    // Endless opens once level LevelControl_Endless::OpenedByLevel is won.
+    bool IsEndlessOpen() const;
     void ChooseLevel(GameLogic::ELevelMode mode, uint32_t lvid);
     // Starts loading the current level's scene; `loadComplete` runs once its container is set up.
     void LoadLevel(const Extend::Event::Callback<>& loadComplete);
@@ -80,6 +89,12 @@ public:
 private:
     // The level goal's completion: analytics, input off, win view, progress, OnLevelComplete, teardown.
     void LevelComplete();
+    // Endless: the goal adds a layer; the player's weight feeds the run; its last bite ends it
+    // like a win ends a level (input off, the end card through OnLevelWin, teardown).
+    void EndlessGoalReached();
+    void EndlessWeight(int32_t weight);
+    void EndlessOver();
+    void JoinEndless(bool join);
     // One step of the loading routine; false once the load is done.
     bool LoadStep();
 
@@ -91,4 +106,6 @@ private:
     uint32_t _loadsRequested = 0;
     uint32_t _containersStarted = 0;
     GameLogic::LevelResult _lastResult;
+    bool _endlessJoined = false;
+    float _endlessHurtSeen = 0.0f;
 };

@@ -148,6 +148,16 @@ void AutoPlay::OnViewChanged(EView view) {
         const Units::Player* player = lm ? lm->Player.Get() : nullptr;
         _lastHurtSeen = player ? player->LastHurtTime() : 0.0f;
         _lastWeight = player ? player->CurWeight : 0;
+    } else if (view == EView::Win && LevelManager::Instance() && LevelManager::Instance()->IsEndless()) {
+        const LevelManager* lm = LevelManager::Instance();
+        _endlessPlayed = true;
+        _endlessScore = lm->LevelCtrl_Endless ? lm->LevelCtrl_Endless->Score() : 0;
+        const uint64_t played = _inLevel ? frame - _levelStartFrame : 0;
+        _inLevel = false;
+        Engine::Log::Info("autoplay: endless run ended at frame " + std::to_string(frame) + " after " +
+                          std::to_string(played) + " frames of play, score " + std::to_string(_endlessScore) +
+                          " (best " +
+                          std::to_string(lm->LevelCtrl_Endless ? lm->LevelCtrl_Endless->Best() : 0) + ")");
     } else if (view == EView::Win) {
         const Assets::Config::LevelData* level = GameManager::Instance().SettlementLevelData;
         Win win;
@@ -189,7 +199,15 @@ void AutoPlay::OnFrame() {
             }
             const float delay = view == EView::Menu ? MenuDelay : WinDelay;
             if (now - _viewSince + 1e-4f < delay || now - _lastClick + 1e-4f < RetryDelay) return;
-            Click(view == EView::Menu ? StartButtonPath : NextButtonPath);
+            if (view == EView::Menu) {
+                Click(WantsEndless() ? EndlessButtonPath : StartButtonPath);
+            } else {
+                // After an endless run, or a last level won with the endless run still to play:
+                // back to the menu, which offers it.
+                const LevelManager* lm = LevelManager::Instance();
+                const bool back = lm && (lm->IsEndless() || WantsEndless());
+                Click(back ? BackButtonPath : NextButtonPath);
+            }
             return;
         }
         case EView::Loading:
@@ -400,6 +418,12 @@ void AutoPlay::DragAlong(const Engine::Camera& cam, glm::vec2 me, glm::vec2 dir)
 
 void AutoPlay::OnApplicationQuit() { LogSummary(); }
 
+bool AutoPlay::WantsEndless() const {
+    const LevelManager* lm = LevelManager::Instance();
+    if (_endlessPlayed || !lm || !lm->IsEndlessOpen() || !lm->LevelCtrl_Nor) return false;
+    return lm->LevelCtrl_Nor->PassLvs().size() >= lm->LevelCtrl_Nor->LvCount();
+}
+
 void AutoPlay::LogSummary() const {
     std::string text = "autoplay: run ended at frame " + std::to_string(Engine::Time::FrameCount()) + ", " +
                        std::to_string(_wins.size()) + " level(s) won";
@@ -417,6 +441,7 @@ void AutoPlay::LogSummary() const {
                 std::to_string(Engine::Time::FrameCount() - _levelStartFrame) + " frames";
         if (player) text += " at weight " + std::to_string(player->CurWeight);
     }
+    if (_endlessPlayed) text += "; endless score " + std::to_string(_endlessScore);
     text += "; " + _skills.Summary();
     Engine::Log::Info(text);
 }

@@ -14,6 +14,11 @@
 //
 // Skills: each skill button is pressed (clicked like a finger would) whenever it shows ready.
 //
+// Endless: once every level is passed and endless is open, the bot plays one endless run to its
+// end (from the menu's endless button; after the last level's win it goes back to the menu for
+// it), logs "autoplay: endless run ended at frame F after P frames of play, score S (best B)", and
+// then goes on with the levels.
+//
 // It logs "autoplay: level N won at frame F" for each win, followed by what it saw of the level
 // ("autoplay: level N seen over F frames of play: ...", AutoPlayMeasure), and a summary when the run ends,
 // with how often each skill was used.
@@ -49,6 +54,8 @@ public:
     // UI nodes the bot presses.
     static constexpr std::string_view StartButtonPath = "/UIRoot/BottomCanvas/MenuUI/StartGame";
     static constexpr std::string_view NextButtonPath = "/UIRoot/MiddleCanvas/GameWinUI/Next";
+    static constexpr std::string_view BackButtonPath = "/UIRoot/MiddleCanvas/GameWinUI/Back";
+    static constexpr std::string_view EndlessButtonPath = "/UIRoot/BottomCanvas/MenuUI/Endless";
 
     // Seconds a view must show before the bot presses its button, and between presses while it
     // stays open (a press that did not take is tried again).
@@ -87,6 +94,8 @@ public:
         uint64_t PlayFrames = 0;  // frames from the level's start to the win
     };
     const std::vector<Win>& Wins() const { return _wins; }
+    bool EndlessPlayed() const { return _endlessPlayed; }
+    int32_t EndlessScore() const { return _endlessScore; }
     const AutoPlaySkills& Skills() const { return _skills; }
     // What the bot saw of the level in play, or of the last level won.
     const AutoPlayMeasure& Measure() const { return _measure; }
@@ -148,6 +157,10 @@ private:
     uint64_t _levelStartFrame = 0;
     bool _inLevel = false;
     std::vector<Win> _wins;
+    bool _endlessPlayed = false;
+    int32_t _endlessScore = 0;
+    // Whether the bot should go for the endless run now: open, every level passed, not yet played.
+    bool WantsEndless() const;
     AutoPlayMeasure _measure;
     float _lastHurtSeen = 0.0f;
     int32_t _lastWeight = 0;

@@ -94,10 +94,13 @@ void GameUI::OnShow(UIArgs /*args*/) {
     if (!_player && lm) _player = lm->Player;
 
     const Assets::Config::LevelData* level = lm ? lm->CurLevelData() : nullptr;
-    if (Engine::Text* title = Txt_Title.Get(); title && level)
+    if (Engine::Text* title = Txt_Title.Get(); title && lm && lm->IsEndless())
+        title->SetText(ConfigManger::Instance().GetTextContent(EndlessTitleTextID));
+    else if (title && level)
         title->SetText(FormatText(_titleFmt, static_cast<int32_t>(level->ID)));
 
-    const GameLogic::LevelGoal* goal = container ? container->LevelGoalCtrl.Get() : nullptr;
+    GameLogic::LevelGoal* goal = container ? container->LevelGoalCtrl.Get() : nullptr;
+    _goal = goal;
     _goalWeight = goal ? goal->GoalWeight : 0;
 
     if (SmoothSlider* s = Ssldr_Progress.Get()) s->SetValue(0.0f, false);
@@ -154,6 +157,8 @@ void GameUI::ShowLevelStep() {
 }
 
 void GameUI::ShowProgress(int32_t pw) {
+    // An endless run moves its goal on at every new layer.
+    if (const GameLogic::LevelGoal* goal = _goal.Get()) _goalWeight = goal->GoalWeight;
     if (Engine::Text* t = Txt_ProgressNum.Get()) t->SetText(FormatText(_progressFmt, pw, _goalWeight));
     int32_t target = _goalWeight;
     if (const GameLogic::GameLayerControl* layers = _gameLayerControl.Get()) {

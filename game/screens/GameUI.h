@@ -27,6 +27,7 @@ class TweenAnimation;
 }  // namespace Engine
 namespace GameLogic {
 class GameLayerControl;
+class LevelGoal;
 namespace Units {
 class Player;
 }
@@ -42,6 +43,7 @@ public:
     static constexpr std::string_view SkillDetailUIName = "SkillDetailUI";
     static constexpr int TitleTextID = 1;
     static constexpr int ProgressTextID = 2;
+    static constexpr int EndlessTitleTextID = 81;  // "Endless"
     static constexpr int32_t OfferSeconds = 20;
     static constexpr int32_t NextOfferSeconds = 30;
 
@@ -91,6 +93,7 @@ private:
     Engine::Handle<GameLogic::GameLayerControl> _gameLayerControl;
     Engine::Handle<GameLogic::Units::Player> _player;
     int32_t _goalWeight = 0;
+    Engine::Handle<GameLogic::LevelGoal> _goal;
     GameLogic::ESkillType _curSkill = GameLogic::ESkillType::SpeedUp;
     Engine::Handle<Engine::Transform> _stepParent;
     std::vector<Engine::Handle<Engine::RectTransform>> _stepRTrans;

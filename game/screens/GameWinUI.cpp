@@ -87,6 +87,7 @@ void GameWinUI::OnShow(UIArgs /*args*/) {
     // Found, never made: a win screen shown without the game flow (a view preview) has no result.
     const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
     _result = lm ? lm->LastResult() : GameLogic::LevelResult{};
+    if (ShowEndlessEnd()) return;
     const Assets::Config::LevelData* level = GameManager::Instance().SettlementLevelData;
     if (Engine::Text* title = Txt_Title.Get(); title && level)
         title->SetText(Formatted(_titleFmt, static_cast<int32_t>(level->ID)));
@@ -127,6 +128,22 @@ int GameWinUI::FilledStars() const {
         if (const Engine::Transform* t = fill.Get())
             n += t->GetSceneObject().ActiveSelf() && t->LocalScale().x >= 0.999f ? 1 : 0;
     return n;
+}
+
+bool GameWinUI::ShowEndlessEnd() {
+    const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
+    if (!lm || !lm->IsEndless() || !lm->LevelCtrl_Endless) return false;
+    const GameLogic::LevelControl_Endless& run = *lm->LevelCtrl_Endless;
+    // No stars, no time: the weight reached, the best, and "New best!" when it is one.
+    for (Engine::Tween& t : _starTweens) t.Kill();
+    for (auto& fill : Tran_StarFills) SetActive(fill.Get(), false);
+    if (Engine::Text* best = Txt_NewBest.Get()) best->GetSceneObject().SetActive(run.IsNewBest());
+    SetActive(Tran_Ending.Get(), false);
+    const int32_t id = run.IsNewBest() ? EndlessNewBestTextID : EndlessScoreTextID;
+    const std::string& fmt = ConfigManger::Instance().GetTextContent(id);
+    if (Engine::Text* title = Txt_Title.Get()) title->SetText(Formatted(fmt, run.Score(), run.Best()));
+    if (Engine::Text* results = Txt_Results.Get()) results->SetText("");
+    return true;
 }
 
 void GameWinUI::DoShowAnimation() {

@@ -26,6 +26,9 @@ public:
     static constexpr float StarGap = 0.4f;
     static constexpr float StarPop = 0.3f;
     std::string StarSound = "star";
+    // The end of an endless run: "Weight {0} (best {1})", or with "New best!" when it is.
+    static constexpr int EndlessScoreTextID = 83;
+    static constexpr int EndlessNewBestTextID = 84;
 
     void OnInitialize(Engine::Transform& uiRoot) override;
     void OnShow(UIArgs args) override;
@@ -42,6 +45,8 @@ public:
     static std::u16string_view Clock(int32_t seconds, std::array<char16_t, 16>& out);
 
 private:
+    // The endless run's end card in the title; false when the mode is not endless.
+    bool ShowEndlessEnd();
     void BindingBtnEvent();
     void OnBackClick();
     void OnNextClick();

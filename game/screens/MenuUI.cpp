@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/config/ConfigManger.h"
 #include "game/flow/GameManager.h"
@@ -20,6 +21,8 @@ void MenuUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Btn_StartGame = FindWidget<UIButton>(uiRoot, "StartGame");
     Btn_Level = FindWidget<UIButton>(uiRoot, "Level");
     Txt_StarTotal = FindWidget<Engine::Text>(uiRoot, "StarTotal/Count");
+    // Optional: a menu without endless mode has no such button, and says nothing of it.
+    if (Engine::Transform* endless = uiRoot.Find("Endless")) Btn_Endless = endless->GetComponent<UIButton>();
 }
 
 void MenuUI::OnInitialize(Engine::Transform& uiRoot) {
@@ -31,7 +34,33 @@ void MenuUI::OnShow(UIArgs args) {
     MenuUIBase::OnShow(args);
     ShowPlayLabel();
     ShowStarTotal();
+    ShowEndless();
     ShowPlayerFish(false);
+}
+
+void MenuUI::ShowEndless() {
+    UIButton* endless = Btn_Endless.Get();
+    UIButton* level = Btn_Level.Get();
+    const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
+    const bool open = endless && lm && lm->IsEndlessOpen() && lm->LevelCtrl_Endless;
+    if (endless) endless->GetSceneObject().SetActive(open);
+    if (auto* rect = level ? dynamic_cast<Engine::RectTransform*>(&level->GetTransform()) : nullptr) {
+        glm::vec2 p = rect->AnchoredPosition();
+        p.x = open ? -EndlessButtonsX : 0.0f;
+        rect->SetAnchoredPosition(p);
+    }
+    if (!open) return;
+    Engine::Transform* bestT = endless->GetTransform().Find("Best");
+    Engine::Text* best = bestT ? bestT->GetComponent<Engine::Text>() : nullptr;
+    if (!best) return;
+    const std::string& fmt = ConfigManger::Instance().GetTextContent(EndlessBestTextID);
+    try {
+        best->SetText(GameLogic::Utf16::ToUtf8(
+            StringFormatter::Format(GameLogic::Utf16::FromUtf8(fmt), lm->LevelCtrl_Endless->Best())));
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("MenuUI: best format \"") + fmt + "\": " + e.what());
+        best->SetText(fmt);
+    }
 }
 
 void MenuUI::OnClose() {
@@ -92,6 +121,12 @@ void MenuUI::ShowPlayerFish(bool shown) {
 void MenuUI::BindingBtnEvent() {
     if (UIButton* b = Btn_StartGame.Get()) b->OnClick.AddListener([this] { OnStartGameClick(); });
     if (UIButton* b = Btn_Level.Get()) b->OnClick.AddListener([this] { OnLevelClick(); });
+    if (UIButton* b = Btn_Endless.Get()) b->OnClick.AddListener([this] { OnEndlessClick(); });
+}
+
+void MenuUI::OnEndlessClick() {
+    UIManager::Instance().CloseGameUI("SettingUI");
+    GameManager::Instance().StartEndless();
 }
 
 void MenuUI::OnStartGameClick() {

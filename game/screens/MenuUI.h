@@ -13,8 +13,10 @@
 class MenuUI : public MenuUIBase {
 public:
     static constexpr std::string_view NAME = "MenuUI";
-    static constexpr int32_t PlayTextID = 3;    // "Play level {0}"
-    static constexpr int32_t StarsTextID = 60;  // "{0} / {1}" beside a star: earned of all
+    static constexpr int32_t PlayTextID = 3;          // "Play level {0}"
+    static constexpr int32_t StarsTextID = 60;        // "{0} / {1}" beside a star: earned of all
+    static constexpr int32_t EndlessBestTextID = 82;  // "Best: {0}"
+    static constexpr float EndlessButtonsX = 240.0f;  // the level and endless buttons side by side
 
     void OnInitialize(Engine::Transform& uiRoot) override;
     void OnShow(UIArgs args) override;
@@ -25,8 +27,11 @@ private:
     void BindingBtnEvent();
     void OnStartGameClick();
     void OnLevelClick();
+    void OnEndlessClick();
     void ShowPlayLabel();
     void ShowStarTotal();
+    // The endless button, with the best score, beside the level button once endless is open.
+    void ShowEndless();
     static void ShowPlayerFish(bool shown);
 
     std::string _playFmt;

@@ -13,6 +13,7 @@ public:
     Engine::Handle<UIButton> Btn_StartGame;      // "StartGame"
     Engine::Handle<UIButton> Btn_Level;          // "Level"
     Engine::Handle<Engine::Text> Txt_StarTotal;  // "StarTotal/Count": stars earned of all there are
+    Engine::Handle<UIButton> Btn_Endless;        // "Endless", shown once endless mode is open
 
     EUICanvas GetUICanvas() const override { return EUICanvas::Bottom; }
     void OnInitialize(Engine::Transform& uiRoot) override;

@@ -131,6 +131,11 @@ void Player::Eat(Unit* unit) {
     OnWeightChange.Invoke(CurWeight);
 }
 
+int32_t Player::HurtFloor() const {
+    const GameLayerControl* ctrl = _gameLayerControl.Get();
+    return std::max(ctrl ? ctrl->CurLayerInfo().PlayerWeight : 0, Weight);
+}
+
 void Player::Hurt(int32_t damage) {
     const float now = Engine::Time::GameTime();
     if (now - _lastHurtTime < Const::HurtPlayerCD) return;
@@ -139,9 +144,7 @@ void Player::Hurt(int32_t damage) {
     // Never below the layer's threshold (the layer never goes down), nor below the weight the level
     // starts the player at: the level's lightest food is never heavier than that, so a bite can
     // never leave the player unable to eat.
-    GameLayerControl* ctrl = _gameLayerControl.Get();
-    const int32_t floor = std::max(ctrl ? ctrl->CurLayerInfo().PlayerWeight : 0, Weight);
-    CurWeight = std::max(CurWeight - damage, floor);
+    CurWeight = std::max(CurWeight - damage, HurtFloor());
     OnWeightChange.Invoke(CurWeight);
     ShowPlayerBlood::ShowBloodAnim();
 }

@@ -51,6 +51,9 @@ public:
     float LastHurtTime() const { return _lastHurtTime; }
     // Hurts accepted since the level began (those inside the cool-down are not counted).
     int32_t Bites() const { return _bites; }
+    // The lowest weight a bite can leave: the layer's threshold, or the level's start weight when
+    // that is higher.
+    int32_t HurtFloor() const;
     PlayerLayer* GetPlayerLayer() const;
     GameLayerControl* GetGameLayerControl() const;
 
