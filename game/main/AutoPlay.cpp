@@ -437,8 +437,9 @@ void AutoPlay::LogSummary() const {
         const LevelManager* lm = LevelManager::Instance();
         const Assets::Config::LevelData* level = lm ? lm->CurLevelData() : nullptr;
         const Units::Player* player = lm ? lm->Player.Get() : nullptr;
-        text += "; level " + std::to_string(level ? level->ID : 0) + " in play for " +
-                std::to_string(Engine::Time::FrameCount() - _levelStartFrame) + " frames";
+        text += (lm && lm->IsEndless() ? std::string("; endless run")
+                                       : "; level " + std::to_string(level ? level->ID : 0)) +
+                " in play for " + std::to_string(Engine::Time::FrameCount() - _levelStartFrame) + " frames";
         if (player) text += " at weight " + std::to_string(player->CurWeight);
     }
     if (_endlessPlayed) text += "; endless score " + std::to_string(_endlessScore);

@@ -125,6 +125,9 @@ void MenuUI::BindingBtnEvent() {
 }
 
 void MenuUI::OnEndlessClick() {
+    // As the start button: a press while the menu's level still loads waits for it, so that two
+    // loads never overlap.
+    if (!GameManager::Instance().IsLvInited()) return;
     UIManager::Instance().CloseGameUI("SettingUI");
     GameManager::Instance().StartEndless();
 }
