@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,14 +20,38 @@
 #include "engine/platform/Instance.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
+#if GOBBLE_WEB
+#include "engine/platform/web/Browser.h"
+#endif
 
 #ifndef GOBBLE_SOURCE_ASSETS
 #define GOBBLE_SOURCE_ASSETS ""
 #endif
+
+namespace {
+// After the loop: screenshots, the exit code, the last save.
+int FinishRun(Gobble::Boot& boot, const Engine::LaunchOptions& opt) {
+    int rc = boot.Finish(opt);
+    // A run whose progress never reached the disk did not end well, whatever else went right.
+    if (!Engine::Settings::Save() && rc == 0) rc = 1;
+    return rc;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     Engine::LaunchOptions& opt = Engine::LaunchOptions::Current();
     if (const std::optional<int> exitCode = Gobble::ParseCommandLine(argc, argv, opt, std::cout, std::cerr))
         return *exitCode;
+#if GOBBLE_WEB
+    // The page mounts the stored data and the packaged content; the canvas fills the page.
+    if (opt.DataDir.empty()) opt.DataDir = Engine::Browser::kDataFolder;
+    if (opt.AssetsDir.empty()) opt.AssetsDir = Engine::Browser::kContentFolder;
+    if (opt.WindowWidth <= 0 || opt.WindowHeight <= 0) {
+        const glm::ivec2 page = Engine::Browser::PageSize();
+        opt.WindowWidth = page.x;
+        opt.WindowHeight = page.y;
+    }
+#endif
 
     if (!opt.DataDir.empty()) Engine::DataPaths::SetDataDir(opt.DataDir);
     Engine::Log::SetFile(Engine::DataPaths::File("gobble.log").string());
@@ -52,9 +77,10 @@ int main(int argc, char** argv) {
     Engine::Random::Seed(s);
     Engine::Time::Reset();
 
-    Gobble::Boot boot;
-    if (!boot.Start(opt)) return 1;
-    if (opt.Validate) return boot.Validate();
+    // On the heap: in the browser the run outlives this function.
+    auto boot = std::make_unique<Gobble::Boot>();
+    if (!boot->Start(opt)) return 1;
+    if (opt.Validate) return boot->Validate();
     // A script that does not load would leave a run that was meant to play doing nothing.
     if (!opt.InputScript.empty()) {
         const Engine::InputSystem* input = Engine::InputSystem::Installed();
@@ -85,9 +111,16 @@ int main(int argc, char** argv) {
     run.FixedDt = opt.FixedDt;
     run.Paced = !opt.Headless;
     run.FrameDt = Engine::InputSystem::ReplayDurations();
+#if GOBBLE_WEB
+    // The page's animation frames run the loop from here on; the run ends in the callback.
+    Engine::Browser::RunLoop(run, [boot = std::shared_ptr<Gobble::Boot>(std::move(boot)), &opt]() mutable {
+        const int rc = FinishRun(*boot, opt);
+        boot.reset();
+        return rc;
+    });
+    return 0;
+#else
     Engine::Application::Run(run);
-    int rc = boot.Finish(opt);
-    // A run whose progress never reached the disk did not end well, whatever else went right.
-    if (!Engine::Settings::Save() && rc == 0) rc = 1;
-    return rc;  // boot's teardown clears the world and the managers
+    return FinishRun(*boot, opt);  // boot's teardown clears the world and the managers
+#endif
 }

@@ -30,11 +30,15 @@ std::unique_ptr<AudioSystem>& Installed() {
 class QuietSoundLibrary {
 public:
     explicit QuietSoundLibrary(std::string_view driver) {
+#if GOBBLE_WEB
+        (void)driver;  // the browser's sound goes through the page, not a library of the system
+#else
         if (!driver.empty() && driver != "alsa") return;
         _library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         if (_library == nullptr) return;
         _setHandler = reinterpret_cast<SetHandler>(dlsym(_library, "snd_lib_error_set_handler"));
         if (_setHandler != nullptr) _setHandler(&Quiet);
+#endif
     }
     ~QuietSoundLibrary() {
         if (_setHandler != nullptr) _setHandler(nullptr);  // back to the library's default

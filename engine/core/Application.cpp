@@ -100,34 +100,68 @@ void Application::RunFrame(float dt) {
     for (ISubsystem* s : _subsystems) s->Render();
 }
 
-void Application::Run(const RunOptions& options) {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    int64_t frame = 0;
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct RunState {
+    RunOptions Options;
+    Clock::time_point Last;
+    int64_t Frame = 0;
+};
+
+RunState& CurrentRun() {
+    static RunState run;
+    return run;
+}
+}  // namespace
+
+void Application::BeginRun(const RunOptions& options) {
+    RunState& run = CurrentRun();
+    run.Options = options;
+    run.Last = Clock::now();
+    run.Frame = 0;
     TakeQuitSignal();
-    while (!_quitRequested && (options.Frames < 0 || frame < options.Frames)) {
-        float dt = options.FixedDt;
+}
+
+bool Application::StepRun() {
+    RunState& run = CurrentRun();
+    const RunOptions& options = run.Options;
+    if (_quitRequested || (options.Frames >= 0 && run.Frame >= options.Frames)) return false;
+    float dt = options.FixedDt;
+    const auto frameStart = Clock::now();
+    if (dt <= 0.0f) {
+        dt = std::chrono::duration<float>(frameStart - run.Last).count();
+        if (run.Frame == 0 || dt <= 0.0f) dt = 1.0f / static_cast<float>(std::max(1, _targetFrameRate));
+        dt = std::min(dt, 0.25f);
+    }
+    run.Last = frameStart;
+    if (options.FrameDt)
+        if (const std::optional<float> given = options.FrameDt(static_cast<uint64_t>(run.Frame) + 1))
+            dt = *given;
+    RunFrame(dt);
+    ++run.Frame;
+    TakeQuitSignal();
+    return true;
+}
+
+void Application::EndRun() {
+    World::CallApplicationQuit();
+    for (ISubsystem* s : _subsystems) s->Shutdown();
+    CurrentRun().Options = RunOptions{};
+}
+
+void Application::Run(const RunOptions& options) {
+    BeginRun(options);
+    for (;;) {
         const auto frameStart = Clock::now();
-        if (dt <= 0.0f) {
-            dt = std::chrono::duration<float>(frameStart - last).count();
-            if (frame == 0 || dt <= 0.0f) dt = 1.0f / static_cast<float>(std::max(1, _targetFrameRate));
-            dt = std::min(dt, 0.25f);
-        }
-        last = frameStart;
-        if (options.FrameDt)
-            if (const std::optional<float> given = options.FrameDt(static_cast<uint64_t>(frame) + 1))
-                dt = *given;
-        RunFrame(dt);
-        ++frame;
-        TakeQuitSignal();
+        if (!StepRun()) break;
         if (options.Paced && _targetFrameRate > 0) {
             const auto budget = std::chrono::duration<double>(1.0 / _targetFrameRate);
             const auto elapsed = Clock::now() - frameStart;
             if (elapsed < budget) std::this_thread::sleep_for(budget - elapsed);
         }
     }
-    World::CallApplicationQuit();
-    for (ISubsystem* s : _subsystems) s->Shutdown();
+    EndRun();
 }
 
 void Application::Reset() {

@@ -58,6 +58,12 @@ public:
     static void RunFrame(float dt);
     // Runs frames until Quit() or the frame limit; then components hear OnApplicationQuit.
     static void Run(const RunOptions& options);
+    // The same run in pieces, for a host that calls every frame itself (the browser's animation
+    // frame): BeginRun, then StepRun once per frame until it answers false (quit asked or the
+    // frame limit reached; no frame ran then), then EndRun. Run is these three with pacing.
+    static void BeginRun(const RunOptions& options);
+    static bool StepRun();
+    static void EndRun();
     // Resets the loop's own state (accumulator, quit flag); for tests.
     static void Reset();
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/BuildInfo.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
@@ -181,7 +182,7 @@ bool InputRecorder::Close() {
 void InputRecorder::AppendFloat(float v) {
     char buf[32];
     // The shortest text that reads back as the same float.
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), v);
+    const auto [end, ec] = FloatText::Format(buf, buf + sizeof(buf), v);
     _line.append(buf, ec == std::errc() ? end : buf);
 }
 

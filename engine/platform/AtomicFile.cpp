@@ -10,6 +10,10 @@
 #include <cstring>
 #include <system_error>
 
+#if GOBBLE_WEB
+#include "engine/platform/web/Browser.h"
+#endif
+
 namespace Engine {
 namespace {
 
@@ -109,6 +113,11 @@ std::string AtomicFile::Write(const std::filesystem::path& target, std::string_v
         ::unlink(tmp.c_str());
         return ErrnoText("Could not replace", target, err);
     }
+#if GOBBLE_WEB
+    // In the browser the folder is a copy in memory; the write lasts once it reaches the
+    // browser's storage.
+    Browser::PersistDataFolder();
+#endif
     // The new contents are in place; a failed folder sync only weakens durability, but callers
     // still hear about it.
     return SyncFolder(target.parent_path());

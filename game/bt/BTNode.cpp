@@ -14,7 +14,9 @@ struct EmptyList {
 };
 EmptyList gEmptyList;
 
-static_assert(sizeof(ChildList::Head) == sizeof(BTNode*), "the count takes one child slot");
+// The count takes one child slot where pointers are 64 bits wide, two where they are 32.
+constexpr size_t kHeadSlots = sizeof(ChildList::Head) / sizeof(BTNode*);
+static_assert(kHeadSlots * sizeof(BTNode*) == sizeof(ChildList::Head), "the count fills whole child slots");
 
 }  // namespace
 
@@ -27,9 +29,9 @@ void ChildList::Append(BTNode* node) {
     const Head head = GetHead();
     if (head.Size >= head.Capacity) {  // full, or borrowed storage
         const uint32_t capacity = std::max<uint32_t>(4, head.Size * 2);
-        // One slot more, at the front, for the count.
-        BTNode** block = std::allocator<BTNode*>().allocate(capacity + 1);
-        BTNode** grown = block + 1;
+        // Slots more at the front, for the count.
+        BTNode** block = std::allocator<BTNode*>().allocate(capacity + kHeadSlots);
+        BTNode** grown = block + kHeadSlots;
         std::copy(_data, _data + head.Size, grown);
         Release();
         _data = grown;
@@ -53,7 +55,7 @@ void ChildList::Borrow(BTNode** storage, uint32_t count) {
 
 void ChildList::Release() {
     if (_data && GetHead().Capacity != 0)
-        std::allocator<BTNode*>().deallocate(_data - 1, GetHead().Capacity + 1);
+        std::allocator<BTNode*>().deallocate(_data - kHeadSlots, GetHead().Capacity + kHeadSlots);
     _data = nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/FloatText.h"
+
 namespace LocalizationTool {
 namespace {
 
@@ -19,7 +21,7 @@ std::string_view Trim(std::string_view s) {
 float ParseFloat(std::string_view piece) {
     const std::string_view s = Trim(piece);
     float value = 0.0f;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    const auto [ptr, ec] = Engine::FloatText::Parse(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(value)) return 0.0f;
     return value;
 }
@@ -43,8 +45,7 @@ std::unique_ptr<IRectSetter> MakeRectSetter(std::string_view name) {
 
 void AppendFloat(std::string& out, float v) {
     std::array<char, 64> digits{};
-    const auto result =
-        std::to_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed);
+    const auto result = Engine::FloatText::FormatFixed(digits.data(), digits.data() + digits.size(), v);
     out.append(digits.data(), result.ptr);
 }
 

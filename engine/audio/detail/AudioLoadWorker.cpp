@@ -6,7 +6,9 @@
 namespace Engine {
 
 AudioLoadWorker::AudioLoadWorker() {
+#if !GOBBLE_WEB
     _thread = std::thread([this] { Run(); });
+#endif
 }
 
 AudioLoadWorker::~AudioLoadWorker() { Stop(); }
@@ -40,21 +42,32 @@ void AudioLoadWorker::Run() {
     for (;;) {
         _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
         if (_stop) return;
-        Job job = std::move(_queue.front());
-        _queue.pop_front();
-        lock.unlock();
-        // A request cancelled before its turn is not worth decoding.
-        if (job.Request->IsCancelled())
-            job.Error = "cancelled";
-        else
-            job.Data = AudioClip::ReadFile(job.File, job.Decode, job.Error);
-        lock.lock();
-        _done.push_back(std::move(job));
-        _doneCount.store(static_cast<int>(_done.size()), std::memory_order_release);
+        RunOne(lock);
     }
 }
 
+void AudioLoadWorker::RunOne(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(_queue.front());
+    _queue.pop_front();
+    lock.unlock();
+    // A request cancelled before its turn is not worth decoding.
+    if (job.Request->IsCancelled())
+        job.Error = "cancelled";
+    else
+        job.Data = AudioClip::ReadFile(job.File, job.Decode, job.Error);
+    lock.lock();
+    _done.push_back(std::move(job));
+    _doneCount.store(static_cast<int>(_done.size()), std::memory_order_release);
+}
+
 void AudioLoadWorker::Deliver() {
+#if GOBBLE_WEB
+    // The browser build has no thread for it: one clip a frame, on the main thread.
+    {
+        std::unique_lock lock(_mutex);
+        if (!_stop && !_queue.empty()) RunOne(lock);
+    }
+#endif
     if (_doneCount.load(std::memory_order_acquire) == 0) return;
     {
         std::lock_guard lock(_mutex);

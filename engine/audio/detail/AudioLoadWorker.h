@@ -1,6 +1,7 @@
 #pragma once
 // The audio system's decoding thread: takes clip files in order, decodes each and queues the
-// result; the main thread collects finished results in Deliver(). One mutex guards both queues;
+// result; the main thread collects finished results in Deliver(). The browser build has no such
+// thread: Deliver() decodes one clip each frame there. One mutex guards both queues;
 // the main thread takes it only when the worker has reported something.
 
 #include <atomic>
@@ -45,6 +46,8 @@ private:
         std::string Error;
     };
     void Run();
+    // Takes the first queued job, decodes it with the lock let go, and queues the result.
+    void RunOne(std::unique_lock<std::mutex>& lock);
 
     std::mutex _mutex;
     std::condition_variable _wake;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/FloatText.h"
+
 namespace BT {
 namespace {
 
@@ -28,7 +30,7 @@ bool ParseFloat(std::string_view text, F& out) {
     std::string_view s = Trim(text);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    const auto [end, ec] = Engine::FloatText::Parse(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
 }
 
@@ -58,8 +60,8 @@ bool ParseComponents(std::string_view text, size_t prefix, float (&out)[N]) {
 
 std::string FormatFloat(double v, bool single) {
     char buf[64];
-    auto r = single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
-                    : std::to_chars(buf, buf + sizeof buf, v);
+    auto r = single ? Engine::FloatText::Format(buf, buf + sizeof buf, static_cast<float>(v))
+                    : Engine::FloatText::Format(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 
