@@ -115,11 +115,13 @@ int ShortestDigits(F v, char (&digits)[24], int& exp10) {
             // Just above a power of two the values below lie twice as close together as those
             // above, so the nearest candidate may miss while the one on the other side reads back.
             const uint64_t other = near < v ? mantissa + 1 : mantissa - 1;
-            std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(other), exponent - n + 1);
+            std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(other),
+                          exponent - n + 1);
             if (ReadC<F>(text) == v) found = other;
         }
         if (found == 0) continue;
-        const int count = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(found));
+        const int count =
+            std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(found));
         exp10 = exponent - n + count;
         int kept = count;
         while (kept > 1 && digits[kept - 1] == '0') --kept;
@@ -177,7 +179,8 @@ std::to_chars_result FormatAs(char* first, char* last, F v, bool fixedOnly) {
     if (fixedOnly || fixedLength <= sciLength) {
         if (exp10 >= n - 1) {
             // A whole number: written with every digit of its exact value.
-            const int count = std::snprintf(out + k, sizeof out - k, "%.0f", static_cast<double>(std::fabs(v)));
+            const int count =
+                std::snprintf(out + k, sizeof out - k, "%.0f", static_cast<double>(std::fabs(v)));
             return Put(first, last, out, k + static_cast<size_t>(count));
         }
         k += WriteFixed(out + k, digits, n, exp10);
@@ -188,8 +191,8 @@ std::to_chars_result FormatAs(char* first, char* last, F v, bool fixedOnly) {
         out[k++] = '.';
         for (int i = 1; i < n; ++i) out[k++] = digits[i];
     }
-    k += static_cast<size_t>(std::snprintf(out + k, sizeof out - k, "e%c%0*d", exp10 < 0 ? '-' : '+', expDigits,
-                                           std::abs(exp10)));
+    k += static_cast<size_t>(
+        std::snprintf(out + k, sizeof out - k, "e%c%0*d", exp10 < 0 ? '-' : '+', expDigits, std::abs(exp10)));
     return Put(first, last, out, k);
 }
 
@@ -201,8 +204,12 @@ std::from_chars_result Parse(const char* first, const char* last, float& value) 
 std::from_chars_result Parse(const char* first, const char* last, double& value) {
     return ParseAs(first, last, value);
 }
-std::to_chars_result Format(char* first, char* last, float value) { return FormatAs(first, last, value, false); }
-std::to_chars_result Format(char* first, char* last, double value) { return FormatAs(first, last, value, false); }
+std::to_chars_result Format(char* first, char* last, float value) {
+    return FormatAs(first, last, value, false);
+}
+std::to_chars_result Format(char* first, char* last, double value) {
+    return FormatAs(first, last, value, false);
+}
 std::to_chars_result FormatFixed(char* first, char* last, float value) {
     return FormatAs(first, last, value, true);
 }
@@ -216,8 +223,12 @@ std::from_chars_result Parse(const char* first, const char* last, float& value) 
 std::from_chars_result Parse(const char* first, const char* last, double& value) {
     return Portable::Parse(first, last, value);
 }
-std::to_chars_result Format(char* first, char* last, float value) { return Portable::Format(first, last, value); }
-std::to_chars_result Format(char* first, char* last, double value) { return Portable::Format(first, last, value); }
+std::to_chars_result Format(char* first, char* last, float value) {
+    return Portable::Format(first, last, value);
+}
+std::to_chars_result Format(char* first, char* last, double value) {
+    return Portable::Format(first, last, value);
+}
 std::to_chars_result FormatFixed(char* first, char* last, float value) {
     return Portable::FormatFixed(first, last, value);
 }
@@ -228,8 +239,12 @@ std::from_chars_result Parse(const char* first, const char* last, float& value) 
 std::from_chars_result Parse(const char* first, const char* last, double& value) {
     return std::from_chars(first, last, value);
 }
-std::to_chars_result Format(char* first, char* last, float value) { return std::to_chars(first, last, value); }
-std::to_chars_result Format(char* first, char* last, double value) { return std::to_chars(first, last, value); }
+std::to_chars_result Format(char* first, char* last, float value) {
+    return std::to_chars(first, last, value);
+}
+std::to_chars_result Format(char* first, char* last, double value) {
+    return std::to_chars(first, last, value);
+}
 std::to_chars_result FormatFixed(char* first, char* last, float value) {
     return std::to_chars(first, last, value, std::chars_format::fixed);
 }

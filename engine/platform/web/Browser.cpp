@@ -24,7 +24,11 @@ void Frame(void* /*unused*/) {
     Application::EndRun();
     const std::function<int()> onEnd = std::exchange(EndCallback(), nullptr);
     const int code = onEnd ? onEnd() : 0;
-    EM_ASM({ if (Module.gobbleEnded) Module.gobbleEnded($0); }, code);
+    EM_ASM(
+        {
+            if (Module.gobbleEnded) Module.gobbleEnded($0);
+        },
+        code);
 }
 
 }  // namespace
@@ -37,7 +41,9 @@ void RunLoop(const RunOptions& options, std::function<int()> onEnd) {
 }
 
 void PersistDataFolder() {
-    EM_ASM({ if (Module.gobblePersist) Module.gobblePersist(); });
+    EM_ASM({
+        if (Module.gobblePersist) Module.gobblePersist();
+    });
 }
 
 glm::ivec2 PageSize() {

@@ -4,7 +4,6 @@
 // page loads it before the program starts (web/pre.js) and every durable write goes back to it.
 
 #include <functional>
-
 #include <glm/vec2.hpp>
 
 #include "engine/core/Application.h"

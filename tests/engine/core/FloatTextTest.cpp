@@ -2,8 +2,6 @@
 // byte: many random bit patterns, every power of two with its neighbours, decimal fractions, whole
 // numbers, and the texts at the edges of what reads as a number.
 
-#include "engine/core/FloatText.h"
-
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -14,6 +12,8 @@
 #include <random>
 #include <string>
 #include <type_traits>
+
+#include "engine/core/FloatText.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ std::string Ours(F v, bool fixed) {
     char buf[512];
     std::to_chars_result r;
     if constexpr (std::is_same_v<F, float>)
-        r = fixed ? Portable::FormatFixed(buf, buf + sizeof buf, v) : Portable::Format(buf, buf + sizeof buf, v);
+        r = fixed ? Portable::FormatFixed(buf, buf + sizeof buf, v)
+                  : Portable::Format(buf, buf + sizeof buf, v);
     else
         r = Portable::Format(buf, buf + sizeof buf, v);
     EXPECT_EQ(r.ec, std::errc());
@@ -51,10 +52,10 @@ template <class F>
     const auto a = std::from_chars(text.data(), text.data() + text.size(), theirs);
     const auto b = Portable::Parse(text.data(), text.data() + text.size(), ours);
     if (a.ec == b.ec && a.ptr == b.ptr && SameBits(theirs, ours)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "'" << text << "': standard ec " << static_cast<int>(a.ec) << " read "
-                                         << (a.ptr - text.data()) << " value " << theirs << ", portable ec "
-                                         << static_cast<int>(b.ec) << " read " << (b.ptr - text.data())
-                                         << " value " << ours;
+    return ::testing::AssertionFailure()
+           << "'" << text << "': standard ec " << static_cast<int>(a.ec) << " read " << (a.ptr - text.data())
+           << " value " << theirs << ", portable ec " << static_cast<int>(b.ec) << " read "
+           << (b.ptr - text.data()) << " value " << ours;
 }
 
 // Writes `v` both ways and reads the text back both ways.
@@ -68,7 +69,8 @@ int Mismatches(F v) {
     }
     if constexpr (std::is_same_v<F, float>) {
         if (Ours(v, true) != Standard(v, true)) {
-            ADD_FAILURE() << "fixed: standard '" << Standard(v, true) << "', portable '" << Ours(v, true) << "'";
+            ADD_FAILURE() << "fixed: standard '" << Standard(v, true) << "', portable '" << Ours(v, true)
+                          << "'";
             ++bad;
         }
     }
@@ -89,7 +91,8 @@ F FromBits(Bits bits) {
 TEST(FloatText, RandomBitPatternsWriteAndReadAsTheStandardDoes) {
     std::mt19937_64 random(20250104);
     int bad = 0;
-    for (int i = 0; i < 300000 && bad < 10; ++i) bad += Mismatches(FromBits<float>(static_cast<uint32_t>(random())));
+    for (int i = 0; i < 300000 && bad < 10; ++i)
+        bad += Mismatches(FromBits<float>(static_cast<uint32_t>(random())));
     for (int i = 0; i < 100000 && bad < 10; ++i) bad += Mismatches(FromBits<double>(random()));
     EXPECT_EQ(bad, 0);
 }
@@ -121,21 +124,60 @@ TEST(FloatText, DecimalsWholeNumbersAndSpecialValuesMatch) {
     for (int p = -320; p <= 308; ++p) bad += Mismatches(std::pow(10.0, p));
     using FL = std::numeric_limits<float>;
     using DL = std::numeric_limits<double>;
-    for (float f : {0.0f, -0.0f, FL::infinity(), -FL::infinity(), FL::quiet_NaN(), -FL::quiet_NaN(), FL::max(),
-                    FL::min(), FL::denorm_min(), FL::lowest(), FL::epsilon(), 16777216.0f, 123456792.0f})
+    for (float f :
+         {0.0f, -0.0f, FL::infinity(), -FL::infinity(), FL::quiet_NaN(), -FL::quiet_NaN(), FL::max(),
+          FL::min(), FL::denorm_min(), FL::lowest(), FL::epsilon(), 16777216.0f, 123456792.0f})
         bad += Mismatches(f);
-    for (double d : {0.0, -0.0, DL::infinity(), DL::quiet_NaN(), DL::max(), DL::min(), DL::denorm_min(), 1e22, 1e23})
+    for (double d :
+         {0.0, -0.0, DL::infinity(), DL::quiet_NaN(), DL::max(), DL::min(), DL::denorm_min(), 1e22, 1e23})
         bad += Mismatches(d);
     EXPECT_EQ(bad, 0);
 }
 
 TEST(FloatText, TextsAtTheEdgesReadAsTheStandardReadsThem) {
-    for (const char* text :
-         {"", "-", "+1", " 1", ".", "-.", "e5", "1e", "1e+", "1.", "-.5e+3", "5e-0", "0x10", "00012.500e-0003",
-          "1e400", "1e-400", "4e-320", "1e-45", "7e-46", "1e39", "3.4028236e38", "3.4028235e38", "-0", "1e-38",
-          "1.17549e-38", "123456789012345678901234567890", "0.000000000000000000000000000001e30",
-          "9999999999999999999e-500", "nan", "NaN", "-nan", "nan(abc)", "nan(a-b)", "nan(", "nan()", "nan(_)",
-          "inf", "-INF", "in", "infx", "infinity", "infinityx", "Infinit"}) {
+    for (const char* text : {"",
+                             "-",
+                             "+1",
+                             " 1",
+                             ".",
+                             "-.",
+                             "e5",
+                             "1e",
+                             "1e+",
+                             "1.",
+                             "-.5e+3",
+                             "5e-0",
+                             "0x10",
+                             "00012.500e-0003",
+                             "1e400",
+                             "1e-400",
+                             "4e-320",
+                             "1e-45",
+                             "7e-46",
+                             "1e39",
+                             "3.4028236e38",
+                             "3.4028235e38",
+                             "-0",
+                             "1e-38",
+                             "1.17549e-38",
+                             "123456789012345678901234567890",
+                             "0.000000000000000000000000000001e30",
+                             "9999999999999999999e-500",
+                             "nan",
+                             "NaN",
+                             "-nan",
+                             "nan(abc)",
+                             "nan(a-b)",
+                             "nan(",
+                             "nan()",
+                             "nan(_)",
+                             "inf",
+                             "-INF",
+                             "in",
+                             "infx",
+                             "infinity",
+                             "infinityx",
+                             "Infinit"}) {
         EXPECT_TRUE(ReadsAlike<float>(text));
         EXPECT_TRUE(ReadsAlike<double>(text));
     }
