@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Font.h"
 #include "game/localization/LocalizeConst.h"
 
 namespace Gobble::ValidateChecks {
@@ -74,7 +75,9 @@ bool ReadRecords(const std::string& file, const char* listKey, const char* kind,
         const int64_t id = record["ID"].get<int64_t>();
         const std::string name = std::string(kind) + " ID " + std::to_string(id);
         if (!seen.insert(id).second) {
-            Fault(file, where + " field 'ID': " + name + " is also the ID of an earlier record");
+            std::string what = where;
+            what += " field 'ID': " + name + " is also the ID of an earlier record";
+            Fault(file, what);
             continue;
         }
         for (const json& info : record["Infos"]) {
@@ -221,6 +224,61 @@ int TemplateTexts(const std::map<int64_t, std::string>& english) {
     return checked;
 }
 
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// Each font that has fallbacks (Fonts/Fallbacks.json) draws every character of every language's
+// texts, itself or through a fallback: a character no font has shows as an empty box.
+int FontCoverage(const ByLanguage& texts) {
+    const std::string file = "Fonts/Fallbacks.json";
+    const json table = ReadJson(file);
+    if (table.is_discarded() || !table.is_object()) {
+        Fault(file, "missing or not an object of font names: Chinese text would have no font");
+        return 1;
+    }
+    int checked = 1;
+    for (const auto& [name, list] : table.items()) {
+        const std::string path = "Fonts/" + name;
+        const auto font = Engine::Resources::Load<Engine::Font>(path);
+        ++checked;
+        if (!font) continue;  // the loader names it
+        for (const auto& [language, items] : texts) {
+            std::u32string missing;
+            std::string where;
+            for (const auto& [id, content] : items) {
+                for (char32_t c : font->MissingGlyphs(content)) {
+                    if (missing.find(c) != std::u32string::npos) continue;
+                    if (missing.size() < 6)
+                        where += (where.empty() ? "" : ", ") + Utf8(c) + " in text ID " + std::to_string(id);
+                    missing += c;
+                }
+            }
+            if (!missing.empty())
+                Fault(path, "the " + std::string(LocalizeConst::LanguageName(language)) + " texts have " +
+                                std::to_string(missing.size()) + " character(s) no font has (" + where +
+                                "): build the game, which cuts its Chinese fonts to the tables' characters");
+        }
+    }
+    return checked;
+}
+
 }  // namespace
 
 int Languages() {
@@ -237,6 +295,7 @@ int Languages() {
             CompareTable(LocalizeConst::TablePath(language, LocalizeConst::TextConfigPath),
                          "textConfigAssetItems", texts[language]);
         checked += TemplateTexts(texts[EAppLanguage::English]);
+        checked += FontCoverage(texts);
     }
     if (ReadRecords(spriteRecords, "SpriteList", "sprite", sprites)) {
         for (EAppLanguage language : LocalizeConst::Languages) {

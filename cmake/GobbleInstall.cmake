@@ -79,6 +79,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATA
         PATTERN "README.md" EXCLUDE PATTERN "Fonts" EXCLUDE)
 file(GLOB GOBBLE_CONTENT_FONTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/Fonts/*)
 list(FILTER GOBBLE_CONTENT_FONTS EXCLUDE REGEX "/README\\.md$")
+# The Chinese subsets are made by the build, after the folder was listed at configure time.
+list(APPEND GOBBLE_CONTENT_FONTS ${GOBBLE_CJK_FONTS})
+list(REMOVE_DUPLICATES GOBBLE_CONTENT_FONTS)
 foreach(file ${GOBBLE_CONTENT_FONTS})
   get_filename_component(name ${file} NAME)
   if(name IN_LIST GOBBLE_DEBIAN_PACKAGED_FONTS)

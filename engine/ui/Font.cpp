@@ -9,10 +9,12 @@
 #include <iterator>
 #include <list>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/LineBreak.h"
 #include "engine/ui/SystemFont.h"
 
 namespace Engine {
@@ -43,11 +45,102 @@ struct LineKeyHash {
 };
 constexpr size_t kLineCacheSize = 512;
 
+// The fallback fonts of each font, by name: {"Quicksand-Bold": ["NotoSansCJKsc-Bold-Subset"]}.
+constexpr std::string_view kFallbackTable = "Fonts/Fallbacks";
+
+std::vector<std::string> FallbacksOf(std::string_view resourcePath) {
+    std::vector<std::string> out;
+    constexpr std::string_view kFolder = "Fonts/";
+    if (resourcePath.substr(0, kFolder.size()) != kFolder) return out;
+    const auto text = Resources::LoadText(kFallbackTable, {".json"});
+    if (!text) return out;
+    const auto table = nlohmann::json::parse(*text, nullptr, false);
+    const std::string name(resourcePath.substr(kFolder.size()));
+    if (!table.is_object()) {
+        if (Resources::FirstReport("font fallbacks"))
+            Log::Error("Font: " + std::string(kFallbackTable) + ".json: expected an object of font names");
+        return out;
+    }
+    const auto it = table.find(name);
+    if (it == table.end()) return out;
+    if (!it->is_array()) {
+        Log::Error("Font: " + std::string(kFallbackTable) + ".json field '" + name +
+                   "': expected a list of font names");
+        return out;
+    }
+    for (const auto& entry : *it)
+        if (entry.is_string() && entry.get<std::string>() != name)
+            out.push_back(std::string(kFolder) + entry.get<std::string>());
+    return out;
+}
+
+// A stretch of a line drawn with one font: the line's own (0) or its n-th fallback (n).
+struct Run {
+    size_t Begin = 0;
+    size_t End = 0;
+    size_t FontIndex = 0;
+};
+
 }  // namespace
 
 struct Font::Impl {
     std::vector<unsigned char> Bytes;
     std::map<int, TTF_Font*> Sizes;
+    // The fonts that give the glyphs this one lacks, tried in order; loaded on the first text that
+    // has such a glyph, so a font whose texts never need them never loads them.
+    std::vector<std::string> FallbackPaths;
+    bool FallbacksLoaded = false;
+    std::vector<std::shared_ptr<Font>> Fallbacks;
+    std::vector<Run> Runs;  // scratch of the last split
+
+    // Splits `text` into runs of one font each: a glyph this font has stays with it, one it lacks
+    // goes to the first fallback that has it (or stays, drawn as this font's missing-glyph box).
+    // Plain ASCII, which every font the game uses has, is one run without a look at the glyphs.
+    const std::vector<Run>& SplitRuns(int px, std::string_view text) {
+        Runs.clear();
+        const bool ascii = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii || FallbackPaths.empty()) {
+            Runs.push_back({0, text.size(), 0});
+            return Runs;
+        }
+        TTF_Font* own = At(px);
+        size_t i = 0;
+        while (i < text.size()) {
+            const size_t at = i;
+            const char32_t c = DecodeUtf8(text, i);
+            size_t index = 0;
+            if (own && c >= 0x80 && !TTF_GlyphIsProvided32(own, c)) {
+                const auto& fallbacks = LoadFallbacks();
+                for (size_t f = 0; f < fallbacks.size(); ++f) {
+                    TTF_Font* other = fallbacks[f]->_impl->At(px);
+                    if (other && TTF_GlyphIsProvided32(other, c)) {
+                        index = f + 1;
+                        break;
+                    }
+                }
+            }
+            if (!Runs.empty() && Runs.back().FontIndex == index)
+                Runs.back().End = i;
+            else
+                Runs.push_back({at, i, index});
+        }
+        return Runs;
+    }
+
+    const std::vector<std::shared_ptr<Font>>& LoadFallbacks() {
+        if (!FallbacksLoaded) {
+            FallbacksLoaded = true;
+            for (const std::string& path : FallbackPaths)
+                if (auto f = Resources::Load<Font>(path)) Fallbacks.push_back(std::move(f));
+        }
+        return Fallbacks;
+    }
+
+    // The font of a run: this one (0) or its fallback (1, 2, ...).
+    TTF_Font* RunFont(size_t index, int px) {
+        return index == 0 ? At(px) : Fallbacks[index - 1]->_impl->At(px);
+    }
     mutable std::list<std::pair<LineKey, TextPixels>> Lru;
     mutable std::unordered_map<LineKey, std::list<std::pair<LineKey, TextPixels>>::iterator, LineKeyHash>
         Index;
@@ -107,11 +200,62 @@ int Font::LineHeight(int pixelSize) const {
 int Font::MeasureWidth(int pixelSize, std::string_view text) const {
     TTF_Font* f = _impl->At(pixelSize);
     if (!f || text.empty()) return 0;
-    int w = 0, h = 0;
-    const std::string s(text);
-    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
-    return w;
+    int total = 0;
+    std::string piece;
+    for (const Run& run : _impl->SplitRuns(pixelSize, text)) {
+        TTF_Font* font = _impl->RunFont(run.FontIndex, pixelSize);
+        piece.assign(text.substr(run.Begin, run.End - run.Begin));
+        int w = 0, h = 0;
+        if (font && TTF_SizeUTF8(font, piece.c_str(), &w, &h) == 0) total += w;
+    }
+    return total;
 }
+
+std::u32string Font::MissingGlyphs(std::string_view text) const {
+    std::u32string missing;
+    constexpr int kProbeSize = 32;
+    TTF_Font* own = _impl->At(kProbeSize);
+    if (!own) return missing;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char32_t c = DecodeUtf8(text, i);
+        if (c < 0x20 || TTF_GlyphIsProvided32(own, c) || missing.find(c) != std::u32string::npos) continue;
+        bool found = false;
+        for (const auto& fallback : _impl->LoadFallbacks()) {
+            TTF_Font* other = fallback->_impl->At(kProbeSize);
+            if (other && TTF_GlyphIsProvided32(other, c)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) missing += c;
+    }
+    return missing;
+}
+
+namespace {
+
+// The rendered pixels of one run as straight RGBA rows; false when the font cannot draw it.
+bool RenderRun(TTF_Font* font, const std::string& piece, TextPixels& out) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, piece.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return false;
+    out.Width = rgba->w;
+    out.Height = rgba->h;
+    out.Rgba.resize(static_cast<size_t>(out.Width) * out.Height * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < out.Height; ++y)
+        std::memcpy(out.Rgba.data() + static_cast<size_t>(y) * out.Width * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(out.Width) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace
 
 const TextPixels* Font::RenderLine(int pixelSize, std::string_view text) const {
     if (text.empty()) return nullptr;
@@ -122,22 +266,39 @@ const TextPixels* Font::RenderLine(int pixelSize, std::string_view text) const {
     }
     TTF_Font* f = _impl->At(pixelSize);
     if (!f) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, key.Text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return nullptr;
     TextPixels px;
-    px.Width = rgba->w;
-    px.Height = rgba->h;
-    px.Rgba.resize(static_cast<size_t>(px.Width) * px.Height * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < px.Height; ++y)
-        std::memcpy(px.Rgba.data() + static_cast<size_t>(y) * px.Width * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(px.Width) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    const std::vector<Run> runs = _impl->SplitRuns(pixelSize, text);
+    if (runs.size() == 1 && runs.front().FontIndex == 0) {
+        if (!RenderRun(f, key.Text, px)) return nullptr;
+    } else {
+        // Each run drawn by its font, side by side on this font's baseline, in a line of this
+        // font's height: a fallback's taller ascent or descent is cut at the line's edges.
+        std::vector<TextPixels> pieces(runs.size());
+        std::vector<int> tops(runs.size(), 0);
+        int width = 0;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            TTF_Font* font = _impl->RunFont(runs[r].FontIndex, pixelSize);
+            if (font) RenderRun(font, key.Text.substr(runs[r].Begin, runs[r].End - runs[r].Begin), pieces[r]);
+            tops[r] = font ? TTF_FontAscent(f) - TTF_FontAscent(font) : 0;
+            width += pieces[r].Width;
+        }
+        px.Width = width;
+        px.Height = TTF_FontHeight(f);
+        if (px.Width <= 0 || px.Height <= 0) return nullptr;
+        px.Rgba.assign(static_cast<size_t>(px.Width) * px.Height * 4, 0);
+        int x = 0;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const TextPixels& piece = pieces[r];
+            for (int y = 0; y < piece.Height; ++y) {
+                const int row = tops[r] + y;
+                if (row < 0 || row >= px.Height) continue;
+                std::memcpy(px.Rgba.data() + (static_cast<size_t>(row) * px.Width + x) * 4,
+                            piece.Rgba.data() + static_cast<size_t>(y) * piece.Width * 4,
+                            static_cast<size_t>(piece.Width) * 4);
+            }
+            x += piece.Width;
+        }
+    }
     _impl->Lru.emplace_front(key, std::move(px));
     _impl->Index[key] = _impl->Lru.begin();
     if (_impl->Lru.size() > kLineCacheSize) {
@@ -162,7 +323,9 @@ void Font::RegisterLoader() {
                           "'");
             std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                              std::istreambuf_iterator<char>());
-            return FromBytes(std::move(bytes), resourcePath);
+            std::shared_ptr<Font> font = FromBytes(std::move(bytes), resourcePath);
+            if (font) font->_impl->FallbackPaths = FallbacksOf(resourcePath);
+            return font;
         },
         // A font the content does not carry ("Fonts/Quicksand-Bold" in a package that depends on
         // the distribution's font package instead) is the installed font of that PostScript name.

@@ -4,6 +4,11 @@
 // SystemFont.h), opened at each pixel size it is asked for. Text renders through it into straight-RGBA white
 // pixels (coverage in alpha), which graphics tint with their colour. Rendered lines are cached,
 // so a text that changes back and forth between a few values does not render again.
+//
+// A glyph the font lacks (a Chinese character in a Latin font) comes from its fallback fonts, glyph
+// by glyph: "Fonts/Fallbacks.json" lists them per font by name ({"Quicksand-Bold":
+// ["NotoSansCJKsc-Bold-Subset"]}), tried in order, loaded the first time a text needs one. The
+// line keeps the font's own height and baseline.
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +42,8 @@ public:
     int MeasureWidth(int pixelSize, std::string_view text) const;
     // A line of text rendered at that size (cached); nullptr for empty text or a failure.
     const TextPixels* RenderLine(int pixelSize, std::string_view text) const;
+    // The characters of `text` (each once, in order) that neither this font nor a fallback has.
+    std::u32string MissingGlyphs(std::string_view text) const;
 
     // Registers the loader for ".ttf" and ".otf", and the system's fonts as where to look next.
     static void RegisterLoader();

@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/LineBreak.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -18,35 +19,37 @@ namespace {
 int Column(ETextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(ETextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 
-// Splits into lines: at "\n" always, and between words when wider than `wrap` (wrap < 0: never).
-void Layout(const Font& font, int px, int wrap, const std::string& text, std::vector<std::string>& lines) {
+// Splits into lines: at "\n" always, and where a line may break (LineBreak.h) when wider than
+// `wrap` (wrap < 0: never). Each line takes as much as fits; a piece wider than `wrap` on its own
+// keeps a line of its own.
+void Layout(const Font& font, int px, int wrap, const std::string& text, std::vector<std::string>& lines,
+            std::vector<LineBreak>& breaks) {
     lines.clear();
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string_view para(text.data() + start, end - start);
+        const std::string_view para(text.data() + start, end - start);
+        start = end + 1;
         if (wrap < 0 || font.MeasureWidth(px, para) <= wrap) {
             lines.emplace_back(para);
-        } else {
-            std::string line;
-            size_t i = 0;
-            while (i < para.size()) {
-                size_t j = para.find(' ', i);
-                if (j == std::string_view::npos) j = para.size();
-                std::string_view word = para.substr(i, j - i);
-                std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-                if (!line.empty() && font.MeasureWidth(px, candidate) > wrap) {
-                    lines.push_back(line);
-                    line = std::string(word);
-                } else {
-                    line = std::move(candidate);
-                }
-                i = j + 1;
-            }
-            lines.push_back(line);
+            continue;
         }
-        start = end + 1;
+        FindLineBreaks(para, breaks);
+        size_t lineStart = 0;
+        size_t b = 0;
+        while (font.MeasureWidth(px, para.substr(lineStart)) > wrap) {
+            while (b < breaks.size() && breaks[b].End <= lineStart) ++b;
+            if (b == breaks.size()) break;
+            const LineBreak* chosen = &breaks[b++];  // the first break, whether it fits or not
+            for (; b < breaks.size(); ++b) {
+                if (font.MeasureWidth(px, para.substr(lineStart, breaks[b].End - lineStart)) > wrap) break;
+                chosen = &breaks[b];
+            }
+            lines.emplace_back(para.substr(lineStart, chosen->End - lineStart));
+            lineStart = chosen->Next;
+        }
+        lines.emplace_back(para.substr(lineStart));
     }
 }
 
@@ -61,7 +64,7 @@ const Font* Text::ResolveFont() {
 const Texture* Text::MainTexture() const { return _texture ? _texture.get() : Graphic::MainTexture(); }
 
 void Text::Rebuild(const Font& font, int px, int wrap) {
-    Layout(font, px, wrap, _text, _lines);
+    Layout(font, px, wrap, _text, _lines, _breaks);
     const int lineHeight = font.LineHeight(px);
     const int step = std::max(1, static_cast<int>(std::lround(lineHeight * LineSpacing)));
     int width = 0;
@@ -127,7 +130,8 @@ glm::vec2 Text::PreferredSize() {
     const Font* font = ResolveFont();
     if (!font || _text.empty()) return glm::vec2(0.0f);
     std::vector<std::string> lines;
-    Layout(*font, FontSize, -1, _text, lines);
+    std::vector<LineBreak> breaks;
+    Layout(*font, FontSize, -1, _text, lines, breaks);
     int width = 0;
     for (const auto& l : lines) width = std::max(width, font->MeasureWidth(FontSize, l));
     const int lh = font->LineHeight(FontSize);

@@ -1,7 +1,8 @@
 #pragma once
 // A text label drawn with a Font at FontSize reference pixels, in its colour, aligned inside its
-// rectangle. With Wrap set, lines break between words to fit the rectangle's width (a word wider
-// than the width keeps a line of its own); "\n" always breaks. Lines are LineSpacing × the font's
+// rectangle. With Wrap set, lines break between words, and between the characters of Chinese text,
+// to fit the rectangle's width (LineBreak.h; a word wider than the width keeps a line of its own);
+// "\n" always breaks. Lines are LineSpacing × the font's
 // line height apart; text taller than the rectangle overflows it, placed by the alignment.
 //
 // The text is rendered at the size it appears on screen (FontSize × the canvas scale) into one
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LineBreak.h"
 
 namespace Engine {
 
@@ -67,6 +69,7 @@ private:
     glm::ivec2 _blockPixels{0};
     int _lineCount = 0;
     std::vector<std::string> _lines;  // scratch
+    std::vector<LineBreak> _breaks;   // scratch
 };
 
 }  // namespace Engine
