@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/render/WindowFit.h"
 #include "engine/render/detail/BackendGeometry.h"
 #include "engine/render/detail/PreparedRects.h"
 #include "engine/render/detail/TextureImpl.h"
@@ -44,23 +45,6 @@ OverlayRegistry& Overlays() {
 }
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-// A window at `at` of `size` shows enough of itself on some display to be found and dragged:
-// a stored position from a monitor since unplugged would open it out of sight.
-bool OnSomeDisplay(glm::ivec2 at, glm::ivec2 size) {
-    constexpr int kVisible = 64;
-    const SDL_Rect window{at.x, at.y, std::max(size.x, 1), std::max(size.y, 1)};
-    const int displays = SDL_GetNumVideoDisplays();
-    for (int i = 0; i < displays; ++i) {
-        SDL_Rect bounds{};
-        SDL_Rect overlap{};
-        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 && SDL_GetDisplayBounds(i, &bounds) != 0) continue;
-        if (SDL_IntersectRect(&window, &bounds, &overlap) == SDL_TRUE &&
-            overlap.w >= std::min(kVisible, window.w) && overlap.h >= std::min(kVisible, window.h))
-            return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -266,8 +250,12 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
     auto impl = std::make_unique<Impl>();
     impl->Serial = gNextSerial++;
     impl->Headless = desc.Headless;
-    const int w = std::max(1, desc.Width), h = std::max(1, desc.Height);
+    int w = std::max(1, desc.Width), h = std::max(1, desc.Height);
     if (desc.Headless) {
+        const WindowFit fit = FitHeadless({w, h});
+        if (!fit.Note.empty()) Log::Warning(fit.Note);
+        w = fit.Size.x;
+        h = fit.Size.y;
         impl->Surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (impl->Surface) impl->Renderer = SDL_CreateSoftwareRenderer(impl->Surface);
         if (!impl->Renderer) {
@@ -287,9 +275,14 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
         // Some window systems place windows themselves and report no positions.
         const char* video = SDL_GetCurrentVideoDriver();
         impl->PositionKnown = video == nullptr || std::string_view(video) != "wayland";
+        // The size and place asked for, fitted onto the displays connected now.
+        const std::vector<DisplayArea> displays = ConnectedDisplays();
+        const WindowFit fit = FitWindow({w, h}, impl->PositionKnown ? desc.Position : std::nullopt, displays);
+        if (!fit.Note.empty()) Log::Warning(fit.Note);
+        w = fit.Size.x;
+        h = fit.Size.y;
         glm::ivec2 at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
-        if (desc.Position && impl->PositionKnown && OnSomeDisplay(*desc.Position, {w, h}))
-            at = *desc.Position;
+        if (fit.Position) at = *fit.Position;
         impl->Window = SDL_CreateWindow(desc.Title.c_str(), at.x, at.y, w, h, flags);
         if (!impl->Window) {
             Log::Error(std::string("RenderDevice: cannot open a window: ") + SDL_GetError());
@@ -297,9 +290,8 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
         }
         // Leaving fullscreen returns to the size asked for, not to the desktop's size.
         impl->Windowed.Size = {w, h};
-        if (at.x != static_cast<int>(SDL_WINDOWPOS_CENTERED)) impl->Windowed.Position = at;
         impl->Fullscreen = (SDL_GetWindowFlags(impl->Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        impl->RecordWindowed();
+        if (fit.Position) impl->Windowed.Position = at;
         Uint32 rflags = SDL_RENDERER_ACCELERATED;
         if (desc.VSync) rflags |= SDL_RENDERER_PRESENTVSYNC;
         impl->Renderer = SDL_CreateRenderer(impl->Window, -1, rflags);
@@ -312,6 +304,9 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
             Log::Error(std::string("RenderDevice: cannot create a renderer: ") + SDL_GetError());
             return nullptr;
         }
+        // After the renderer, which may open the window anew for its drawing context.
+        if (fit.Position && !impl->Fullscreen) SettleWindowAt(impl->Window, at);
+        impl->RecordWindowed();
     }
     SDL_SetRenderDrawBlendMode(impl->Renderer, SDL_BLENDMODE_BLEND);
     impl->DetectSoftware();
@@ -362,10 +357,16 @@ void RenderDevice::RaiseWindow() {
 void RenderDevice::SetFullscreen(bool fullscreen) {
     if (!_impl->Window) return;
     _impl->RecordWindowed();
+    const bool leaving = _impl->Fullscreen && !fullscreen;
     if (SDL_SetWindowFullscreen(_impl->Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         _impl->Fullscreen = fullscreen;
     else
         Log::Error(std::string("RenderDevice: cannot switch fullscreen: ") + SDL_GetError());
+    // Back to where the window was before, its client area where it was, not moved by its frame.
+    if (leaving && !_impl->Fullscreen && _impl->PositionKnown && _impl->Windowed.Position) {
+        SDL_SetWindowSize(_impl->Window, _impl->Windowed.Size.x, _impl->Windowed.Size.y);
+        SettleWindowAt(_impl->Window, *_impl->Windowed.Position);
+    }
 }
 
 std::optional<WindowPlacement> RenderDevice::Placement() const {
