@@ -22,8 +22,10 @@ int64_t Overlap(glm::ivec2 at, glm::ivec2 size, const DisplayArea& d) {
 // Squared distance from the window's centre to the display's area (0 inside it).
 int64_t Distance2(glm::ivec2 at, glm::ivec2 size, const DisplayArea& d) {
     const int64_t cx = int64_t{at.x} + size.x / 2, cy = int64_t{at.y} + size.y / 2;
-    const int64_t dx = std::max<int64_t>({int64_t{d.Position.x} - cx, 0, cx - (int64_t{d.Position.x} + d.Size.x)});
-    const int64_t dy = std::max<int64_t>({int64_t{d.Position.y} - cy, 0, cy - (int64_t{d.Position.y} + d.Size.y)});
+    const int64_t dx =
+        std::max<int64_t>({int64_t{d.Position.x} - cx, 0, cx - (int64_t{d.Position.x} + d.Size.x)});
+    const int64_t dy =
+        std::max<int64_t>({int64_t{d.Position.y} - cy, 0, cy - (int64_t{d.Position.y} + d.Size.y)});
     return dx * dx + dy * dy;
 }
 
@@ -33,7 +35,8 @@ void AddNote(WindowFit& fit, const std::string& what) {
 
 }  // namespace
 
-WindowFit FitWindow(glm::ivec2 size, std::optional<glm::ivec2> position, std::span<const DisplayArea> displays) {
+WindowFit FitWindow(glm::ivec2 size, std::optional<glm::ivec2> position,
+                    std::span<const DisplayArea> displays) {
     WindowFit fit;
     fit.Size = glm::max(size, glm::ivec2(kMinWindowSide));
     fit.Position = position;
@@ -71,12 +74,15 @@ WindowFit FitWindow(glm::ivec2 size, std::optional<glm::ivec2> position, std::sp
         AddNote(fit, "the size " + SizeText(was) + " is larger than the display (" + SizeText(d.Size) +
                          "); opening at " + SizeText(fit.Size));
         // Shrunk to the display, it is placed on that display too.
-        mostlyOn = mostlyOn && position && Overlap(*position, fit.Size, d) == int64_t{fit.Size.x} * fit.Size.y;
+        mostlyOn =
+            mostlyOn && position && Overlap(*position, fit.Size, d) == int64_t{fit.Size.x} * fit.Size.y;
     }
     if (position && !mostlyOn) {
         const glm::ivec2 was = *position;
-        const glm::ivec2 lo = d.Position + glm::ivec2(kFrameAllowance.x / 2, kFrameAllowance.y - kFrameAllowance.x / 2);
-        const glm::ivec2 hi = glm::max(d.Position + d.Size - fit.Size - glm::ivec2(kFrameAllowance.x / 2), lo);
+        const glm::ivec2 lo =
+            d.Position + glm::ivec2(kFrameAllowance.x / 2, kFrameAllowance.y - kFrameAllowance.x / 2);
+        const glm::ivec2 hi =
+            glm::max(d.Position + d.Size - fit.Size - glm::ivec2(kFrameAllowance.x / 2), lo);
         fit.Position = glm::clamp(was, lo, hi);
         fit.Moved = *fit.Position != was;
         if (fit.Moved)
@@ -91,8 +97,8 @@ WindowFit FitHeadless(glm::ivec2 size) {
     fit.Size = glm::clamp(size, glm::ivec2(1), kHeadlessMaxSize);
     fit.SizeClamped = fit.Size != size;
     if (fit.SizeClamped)
-        AddNote(fit, "the size " + SizeText(size) + " is beyond the offscreen limit of " + SizeText(kHeadlessMaxSize) +
-                         "; drawing at " + SizeText(fit.Size));
+        AddNote(fit, "the size " + SizeText(size) + " is beyond the offscreen limit of " +
+                         SizeText(kHeadlessMaxSize) + "; drawing at " + SizeText(fit.Size));
     return fit;
 }
 

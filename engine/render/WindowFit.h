@@ -42,7 +42,8 @@ inline constexpr int kMinWindowSide = 160;
 
 // Fits `size` at `position` (client area) onto `displays` (their usable areas; the first is the
 // primary one). With no display the size and position are kept as asked.
-WindowFit FitWindow(glm::ivec2 size, std::optional<glm::ivec2> position, std::span<const DisplayArea> displays);
+WindowFit FitWindow(glm::ivec2 size, std::optional<glm::ivec2> position,
+                    std::span<const DisplayArea> displays);
 // Bounds a headless surface size by kHeadlessMaxSize (and 1 below).
 WindowFit FitHeadless(glm::ivec2 size);
 

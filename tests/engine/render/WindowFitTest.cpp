@@ -82,8 +82,8 @@ TEST(WindowFitTest, ASizeLargerThanTheDisplayShrinksToItInOneLine) {
     EXPECT_LE(stored.Size.y, 1080);
     ASSERT_TRUE(stored.Position.has_value());
     EXPECT_TRUE(FullyOn(*stored.Position, stored.Size, kOne[0]));
-    EXPECT_EQ(stored.Note.rfind("Window: the size 16384x16384 is larger than the display (1920x1080); opening at ",
-                                0),
+    EXPECT_EQ(stored.Note.rfind(
+                  "Window: the size 16384x16384 is larger than the display (1920x1080); opening at ", 0),
               0u)
         << stored.Note;
     EXPECT_EQ(stored.Note.find('\n'), std::string::npos);
@@ -103,7 +103,9 @@ TEST(WindowFitTest, HeadlessSizesStopAtTheCeiling) {
     EXPECT_EQ(Engine::FitHeadless({1280, 720}).Note, "");
     const Engine::WindowFit big = Engine::FitHeadless({16384, 16384});
     EXPECT_EQ(big.Size, Engine::kHeadlessMaxSize);
-    EXPECT_EQ(big.Note, "Window: the size 16384x16384 is beyond the offscreen limit of 8192x8192; drawing at 8192x8192");
+    EXPECT_EQ(
+        big.Note,
+        "Window: the size 16384x16384 is beyond the offscreen limit of 8192x8192; drawing at 8192x8192");
     EXPECT_EQ(Engine::FitHeadless({9000, 300}).Size, glm::ivec2(8192, 300));
 }
 
