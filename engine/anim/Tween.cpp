@@ -127,9 +127,12 @@ void TweenService::Finish(Record& r) {
     const uint32_t index = static_cast<uint32_t>(&r - _records.data());
     const Tween self(index, r.Generation);
     if (r.OnComplete) {
-        // Copied out: the callback may replace it or free the record.
-        std::function<void()> callback = r.OnComplete;
+        // Moved out while it runs (the callback may replace it or free the record) and put back
+        // unless that happened, so a tween played again keeps it; a copy could cost a heap call.
+        std::function<void()> callback = std::move(r.OnComplete);
+        r.OnComplete = nullptr;
         callback();
+        if (Record* again = Get(self); again && !again->OnComplete) again->OnComplete = std::move(callback);
     }
     if (Record* again = Get(self); again && again->AutoKill && again->Complete) Free(*again);
 }

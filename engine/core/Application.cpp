@@ -98,6 +98,7 @@ void Application::RunFrame(float dt) {
     SceneManager::Update();
     World::ProcessDestroyQueue();
     for (ISubsystem* s : _subsystems) s->Render();
+    if (_frameObserver) _frameObserver();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -56,6 +57,9 @@ public:
 
     // One frame that advances the clock by dt.
     static void RunFrame(float dt);
+    // Called at the end of every frame, once everything of it ran (a test that watches a whole
+    // run of the program); empty by default.
+    static void SetFrameObserver(std::function<void()> observer) { _frameObserver = std::move(observer); }
     // Runs frames until Quit() or the frame limit; then components hear OnApplicationQuit.
     static void Run(const RunOptions& options);
     // The same run in pieces, for a host that calls every frame itself (the browser's animation
@@ -73,6 +77,7 @@ private:
     static inline bool _paused = false;
     static inline float _accumulator = 0.0f;
     static inline std::vector<ISubsystem*> _subsystems;
+    static inline std::function<void()> _frameObserver;
 };
 
 }  // namespace Engine

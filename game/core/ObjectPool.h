@@ -18,17 +18,20 @@ class TypeKeyedPool {
 public:
     TypeKeyedPool() = delete;
 
-    // A spare T when the pool has one, else a new T.
+    // A spare T when the pool has one, else a new T. A new T gets its place among the spares at
+    // once, so that handing it back later (in play, say) never grows the list.
     template <class T>
     static std::unique_ptr<T> Spawn() {
         {
             std::lock_guard lock(LockObject());
-            auto& map = PoolDictionary();
-            if (auto it = map.find(std::type_index(typeid(T))); it != map.end() && !it->second.empty()) {
-                Entry e = std::move(it->second.back());
-                it->second.pop_back();
+            std::vector<Entry>& spares = PoolDictionary()[std::type_index(typeid(T))];
+            if (!spares.empty()) {
+                Entry e = std::move(spares.back());
+                spares.pop_back();
                 return std::unique_ptr<T>(static_cast<T*>(e.release()));
             }
+            static size_t made = 0;  // under the lock, as the list
+            spares.reserve(++made);
         }
         return std::make_unique<T>();
     }
@@ -40,6 +43,13 @@ public:
         std::lock_guard lock(LockObject());
         PoolDictionary()[std::type_index(typeid(T))].emplace_back(
             obj.release(), [](void* p) { delete static_cast<T*>(p); });  // NOLINT: typed deleter
+    }
+
+    // Room for `count` spares of T: handing back up to that many never grows the list.
+    template <class T>
+    static void Reserve(size_t count) {
+        std::lock_guard lock(LockObject());
+        PoolDictionary()[std::type_index(typeid(T))].reserve(count);
     }
 
     // Drops every spare object.

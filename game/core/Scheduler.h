@@ -67,7 +67,14 @@ public:
     uint32_t CurFrame() const { return _curFrame; }
 
 private:
-    Scheduler() = default;
+    // Room for every timer the game keeps at once (a button's cool-down, the HUD's offer, the
+    // skills), so that a timer started in play never grows a list.
+    static constexpr size_t InitialCapacity = 64;
+    Scheduler() {
+        _frameDelegates.reserve(InitialCapacity);
+        _timeSchedulers.reserve(InitialCapacity);
+        _updateScheduler.reserve(InitialCapacity);
+    }
     // Tests build their own instances through this.
     friend struct SchedulerTestAccess;
 

@@ -67,8 +67,12 @@ void Recycle(std::unique_ptr<SkillCommand> command) {
         RecycleAs<Skill_Guider>(command);
 }
 
+// A spare of each kind at every level start, with room to take back the one still running from
+// the level before as well: a command ends in play.
 template <class T>
 void KeepSpare() {
+    constexpr size_t kAtOnce = 4;  // one running and one spare, with a margin
+    Extend::Pool::ObjectPool::Reserve<T>(kAtOnce);
     if (Extend::Pool::ObjectPool::IdleCount<T>() == 0)
         Extend::Pool::ObjectPool::Recycle(std::make_unique<T>());
 }

@@ -122,7 +122,11 @@ void CameraControl::IncreaseSize(float size, glm::vec2 mapOffset, glm::vec2 mapS
                        .Create(*camera, 1, &ReadSize, &WriteSize, &size, Const::CameraScaleTime)
                        .SetDelay(ZoomDelay)
                        .SetEase(Engine::EEase::InSine);
-    _sizeTweener.OnComplete(Extend::Event::MakeCallback<&CameraControl::OnZoomComplete>(this));
+    // A weak handle is small enough for the tween to hold without a heap block (a zoom comes with
+    // every growth step, in play).
+    _sizeTweener.OnComplete([self = Engine::Handle<CameraControl>(this)] {
+        if (CameraControl* control = self.Get()) control->OnZoomComplete();
+    });
     _sizeChanging = true;
 }
 

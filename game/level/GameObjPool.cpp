@@ -26,6 +26,15 @@ Transform& GameObjPool::PoolContainer() {
     return *c;
 }
 
+void GameObjPool::MakeRoomForOneMore() {
+    // Room in the container and in this pool for every object pooled so far, made with the object
+    // rather than when it comes back in play (one that is out at a level change comes back after
+    // the next level's copies were made).
+    static size_t pooled = 0;  // by every pool
+    PoolContainer().ReserveChildren(++pooled);
+    mPool.reserve(++mMade);
+}
+
 SceneObject* GameObjPool::MakeCopy() {
     Transform& parent = PoolContainer();
     SceneObject* copy = nullptr;
@@ -37,6 +46,7 @@ SceneObject* GameObjPool::MakeCopy() {
     else if (mTempleteAsset)
         copy = Engine::Instantiate(*mTempleteAsset, &parent);
     if (!copy) return nullptr;
+    MakeRoomForOneMore();
     copy->SetActive(true);
     // The copy's animators take up their controllers now, while the pool is being filled, rather
     // than on their first frame in play.
@@ -62,6 +72,7 @@ std::unique_ptr<GameObjPool> GameObjPool::CreateFromTemplete(SceneObject* temp, 
     if (temp && !isExistObj) temp = Engine::Instantiate(*temp, &PoolContainer());
     pool->mTempleteObj = temp;
     if (temp && !alwaysKeepTemplete) {
+        pool->MakeRoomForOneMore();
         temp->GetTransform().SetParent(&PoolContainer());
         pool->mPool.emplace_back(temp);
     }

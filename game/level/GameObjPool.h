@@ -45,12 +45,14 @@ public:
     static Engine::Transform& PoolContainer();
 
 private:
+    void MakeRoomForOneMore();
     GameObjPool() = default;
     Engine::SceneObject* MakeCopy();
     void Fill();
 
     std::vector<Engine::Handle<Engine::SceneObject>> mPool;
     int mMaxCount = 0;
+    size_t mMade = 0;  // objects pooled: the copies made and a template kept among them
     Engine::Handle<Engine::SceneObject> mTempleteObj;
     // The object the template was copied from; new copies come from it once the template itself
     // (handed out as the first idle object) has been destroyed.

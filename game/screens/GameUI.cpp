@@ -1,7 +1,9 @@
 #include "game/screens/GameUI.h"
 
+#include <array>
 #include <exception>
 #include <memory>
+#include <string_view>
 
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Log.h"
@@ -17,6 +19,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/SkillManager.h"
 #include "game/formatter/StringFormatter.h"
+#include "game/formatter/TextFormatter.h"
 #include "game/level/LevelContainer.h"
 #include "game/level/LevelGoal.h"
 #include "game/screens/GameUI_SkillBtn.h"
@@ -34,16 +37,20 @@ using GameLogic::ESkillType;
 
 namespace {
 
+// Formats through a fixed buffer into `out`, which keeps its room from call to call: the progress
+// text changes on every eat and the offer's timer every second, and neither may cost a heap call.
 // A broken format in the text table shows as written rather than stopping the HUD.
 template <class... A>
-std::string FormatText(const std::u16string& fmt, const A&... args) {
+const std::string& FormatText(std::string& out, std::u16string_view fmt, const A&... args) {
+    std::array<char16_t, StringFormatter::kBufferLength> buf{};
     try {
-        return GameLogic::Utf16::ToUtf8(StringFormatter::Format(fmt, args...));
+        const int n = Extend::Formatter::TextFormatter::Write(buf, 0, fmt, args...);
+        GameLogic::Utf16::ToUtf8(std::u16string_view(buf.data(), static_cast<size_t>(n)), out);
     } catch (const std::exception& e) {
-        std::string text = GameLogic::Utf16::ToUtf8(fmt);
-        Engine::Log::Error("GameUI: text format \"" + text + "\": " + e.what());
-        return text;
+        GameLogic::Utf16::ToUtf8(fmt, out);
+        Engine::Log::Error("GameUI: text format \"" + out + "\": " + e.what());
     }
+    return out;
 }
 
 void SetActive(Engine::Component* c, bool on) {
@@ -73,6 +80,11 @@ void GameUI::OnInitialize(Engine::Transform& uiRoot) {
 
     _titleFmt = GameLogic::Utf16::FromUtf8(ConfigManger::Instance().GetTextContent(TitleTextID));
     _progressFmt = GameLogic::Utf16::FromUtf8(ConfigManger::Instance().GetTextContent(ProgressTextID));
+    _formatted.reserve(kFormattedRoom);
+    // The skill icons are loaded with the view, not on the first offer in play.
+    for (size_t i = 0; i < _skillIcons.size(); ++i)
+        _skillIcons[i] = std::dynamic_pointer_cast<Engine::Sprite>(
+            ConfigManger::Instance().GetSpriteContent(GameLogic::Const::SkillInfos[i].SpriteID));
 
     _levelManager = LevelManager::Instance();
     if (LevelManager* lm = _levelManager.Get()) _player = lm->Player;
@@ -97,7 +109,7 @@ void GameUI::OnShow(UIArgs /*args*/) {
     if (Engine::Text* title = Txt_Title.Get(); title && lm && lm->IsEndless())
         title->SetText(ConfigManger::Instance().GetTextContent(EndlessTitleTextID));
     else if (title && level)
-        title->SetText(FormatText(_titleFmt, static_cast<int32_t>(level->ID)));
+        title->SetText(FormatText(_formatted, _titleFmt, static_cast<int32_t>(level->ID)));
 
     GameLogic::LevelGoal* goal = container ? container->LevelGoalCtrl.Get() : nullptr;
     _goal = goal;
@@ -159,7 +171,8 @@ void GameUI::ShowLevelStep() {
 void GameUI::ShowProgress(int32_t pw) {
     // An endless run moves its goal on at every new layer.
     if (const GameLogic::LevelGoal* goal = _goal.Get()) _goalWeight = goal->GoalWeight;
-    if (Engine::Text* t = Txt_ProgressNum.Get()) t->SetText(FormatText(_progressFmt, pw, _goalWeight));
+    if (Engine::Text* t = Txt_ProgressNum.Get())
+        t->SetText(FormatText(_formatted, _progressFmt, pw, _goalWeight));
     int32_t target = _goalWeight;
     if (const GameLogic::GameLayerControl* layers = _gameLayerControl.Get()) {
         const auto next = static_cast<size_t>(layers->CurLayerLv) + 1;
@@ -183,10 +196,8 @@ void GameUI::ShowSkillItem(bool state) {
         const ESkillType other = _curSkill == ESkillType::SpeedUp ? ESkillType::Magnet : ESkillType::SpeedUp;
         if (sm->IsRunning(_curSkill) && !sm->IsRunning(other)) _curSkill = other;
     }
-    const GameLogic::SkillInfo& info = GameLogic::Const::SkillInfos[static_cast<size_t>(_curSkill)];
     if (Engine::Image* icon = Img_SkillIcon.Get()) {
-        icon->SetSprite(std::dynamic_pointer_cast<Engine::Sprite>(
-            ConfigManger::Instance().GetSpriteContent(info.SpriteID)));
+        icon->SetSprite(_skillIcons[static_cast<size_t>(_curSkill)]);
         icon->SetColor(Engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
     SetActive(Btn_SkillUse.Get(), true);
@@ -198,7 +209,8 @@ void GameUI::UpdateSkillTimer(int32_t timer) {
         ShowSkillItem(false);
         return;
     }
-    if (Engine::Text* t = Txt_SkillTimer.Get()) t->SetText(FormatText(u"{0}:{1}", timer / 60, timer % 60));
+    if (Engine::Text* t = Txt_SkillTimer.Get())
+        t->SetText(FormatText(_formatted, u"{0}:{1}", timer / 60, timer % 60));
     SetActive(Btn_SkillUse.Get(), false);
 }
 

@@ -13,16 +13,19 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "game/core/Const.h"
 #include "game/core/Enums.h"
 #include "game/screens/GameUIBase.h"
 
 namespace Engine {
 class Image;
 class RectTransform;
+class Sprite;
 class TweenAnimation;
 }  // namespace Engine
 namespace GameLogic {
@@ -89,6 +92,10 @@ private:
 
     std::u16string _titleFmt;
     std::u16string _progressFmt;
+    // Where the texts are formatted, with room for any of them from the start.
+    static constexpr size_t kFormattedRoom = 64;
+    std::string _formatted;
+    std::array<std::shared_ptr<Engine::Sprite>, GameLogic::Const::SkillInfos.size()> _skillIcons;
     Engine::Handle<LevelManager> _levelManager;
     Engine::Handle<GameLogic::GameLayerControl> _gameLayerControl;
     Engine::Handle<GameLogic::Units::Player> _player;

@@ -67,8 +67,8 @@ std::u16string FromUtf8(std::string_view text) {
     return out;
 }
 
-std::string ToUtf8(std::u16string_view text) {
-    std::string out;
+void ToUtf8(std::u16string_view text, std::string& out) {
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
@@ -81,6 +81,11 @@ std::string ToUtf8(std::u16string_view text) {
         }
         Append(out, c);
     }
+}
+
+std::string ToUtf8(std::u16string_view text) {
+    std::string out;
+    ToUtf8(text, out);
     return out;
 }
 

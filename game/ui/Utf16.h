@@ -9,5 +9,8 @@ namespace GameLogic::Utf16 {
 
 std::u16string FromUtf8(std::string_view text);
 std::string ToUtf8(std::u16string_view text);
+// The same into `out`, replacing what it held and keeping its room: a text no longer than the one
+// before costs no heap call.
+void ToUtf8(std::u16string_view text, std::string& out);
 
 }  // namespace GameLogic::Utf16

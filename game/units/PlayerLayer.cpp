@@ -59,7 +59,11 @@ void PlayerLayer::SetScale(float scale, bool immediately) {
     IsDoingLvUpAnim = true;
     _scaleTweener =
         Engine::Tweens::Scale(t, glm::vec3(scale), Const::ChangeScaleTime).SetEase(Engine::EEase::Linear);
-    _scaleTweener.OnComplete(Extend::Event::MakeCallback<&PlayerLayer::OnScaleComplete>(this));
+    // A weak handle is small enough for the tween to hold without a heap block (a growth step
+    // happens in play).
+    _scaleTweener.OnComplete([self = Engine::Handle<PlayerLayer>(this)] {
+        if (PlayerLayer* layer = self.Get()) layer->OnScaleComplete();
+    });
 }
 
 void PlayerLayer::OnScaleComplete() {

@@ -500,6 +500,21 @@ void PhysicsWorld::WriteBack() {
         if (c.FollowsBody) c.SyncedChange = c.Trans->ChangeCount();
 }
 
+// Box2D gathers the pairs each step's broad-phase finds in a list that doubles whenever a step
+// finds more than any before, which can happen in play. Right after a step every overlapping pair
+// that may collide has its contact, so touching every shape now makes Box2D find only pairs it
+// has and change nothing of the simulation (refiltered contacts get the same answer): it grows
+// that list, and the list of moved shapes, to several times what the shapes there are could ask
+// for, now, on the step after colliders were made (content loading), rather than in play.
+void PhysicsWorld::MakePairRoom() {
+    constexpr int kTouches = 4;
+    _pairRoomFor = _colliderComponents;
+    for (b2Body* b = _world->GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            for (int i = 0; i < kTouches; ++i) f->Refilter();
+    const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+}
+
 void PhysicsWorld::Step(float dt) {
     if (_stepping) {
         Log::Error("Physics2D: a step was asked for from inside a contact callback; ignored");
@@ -517,6 +532,7 @@ void PhysicsWorld::Step(float dt) {
         const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
     }
     _world->Step(dt, _settings.VelocityIterations, _settings.PositionIterations);
+    if (_colliderComponents > _pairRoomFor) MakePairRoom();
     WriteBack();
     _contacts.Process();
     Flush();

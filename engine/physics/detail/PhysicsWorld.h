@@ -170,6 +170,7 @@ private:
     void DetachCollider(Collider2D& c, bool keepOwnStatic);
     void ReattachSubtree(Transform& root, RigidBody2D& rb);
     void PushTransforms(float dt);
+    void MakePairRoom();
     void WriteBack();
     void OnLayerChanged(SceneObject& object);
     ColliderSlot& SlotOf(const Collider2D& c) { return _colliders[c._state->ListIndex]; }
@@ -189,6 +190,7 @@ private:
     std::vector<ColliderSlot> _colliders;
     size_t _bodyComponents = 0;  // living RigidBody2D components, in the simulation or not
     size_t _colliderComponents = 0;
+    size_t _pairRoomFor = 0;  // living colliders when MakePairRoom last ran
     std::vector<Handle<Collider2D>> _reattach;
     std::vector<Handle<Collider2D>> _reattachWork;
     std::vector<Transform*> _walk;

@@ -1,144 +1,154 @@
-// Real level play allocates nothing per frame. The whole game runs as the program wires it (every
-// subsystem, the shipped assets, a seeded fixed-step headless run with the bot playing) through
-// two levels to their wins and on into the third: spawns from the pools, eats, growth from layer
-// to layer, skills, sounds, the level changes. Every heap call of a frame that starts and ends in level
-// play is counted, the C library's included; loading, the win screen and the menus are left out,
-// as they may build what play then reuses.
+// Real level play makes no heap call. The program itself runs, through its own main() (every
+// subsystem, the shipped assets, the stored settings and their autosave), as
+// `gobble --headless --autoplay --fixed-dt 0.016667 --seed 3`, and the bot plays every level of
+// the level table to its win, one after the other, and on into the first level again: every level
+// the table holds is covered, and every level change. Every heap call of a frame that starts and
+// ends in level play is counted, the C library's included; loading, the win screen and the menus
+// are left out, as they may build what play then reuses.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
+#include <vector>
 
-#include "engine/EngineTypes.h"
-#include "engine/anim/AnimSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
-#include "engine/core/LaunchOptions.h"
-#include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/platform/DataPaths.h"
-#include "engine/platform/Random.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/UISystem.h"
-#include "game/bt/blackboard/GlobalBlackboard.h"
-#include "game/core/Singleton.h"
+#include "engine/core/SceneObject.h"
+#include "game/config/ConfigManger.h"
 #include "game/main/AutoPlay.h"
-#include "game/main/GameTypes.h"
 #include "game/ui/UIManager.h"
 #include "game/units/LevelContext.h"
 #include "game/units/Player.h"
 #include "tests/support/AllocCounter.h"
-#include "tests/support/GobbleTest.h"
 #include "tests/support/TempDir.h"
+
+int GobbleProgramMain(int argc, char** argv);
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using Gobble::Test::AllocationCount;
+using Gobble::Test::EHeapCalls;
 
-class RealPlayAllocTest : public Gobble::Test::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Engine::LaunchOptions& opt = Engine::LaunchOptions::Current();
-        opt.Headless = true;
-        opt.Autoplay = true;
-        opt.FixedDt = kDt;
-        opt.Seed = 3;
-        opt.DataDir = _data.Str();
-        Engine::DataPaths::SetDataDir(opt.DataDir);
-        Engine::Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
-        Engine::Random::SetReproducible(true);
-        Engine::Random::Seed(*opt.Seed);
-        Engine::Time::Reset();
-        Engine::RegisterAllTypes();
-        GameLogic::RegisterAllTypes();
-        Engine::InputSystem::Install(opt);
-        Engine::UISystem::Install();
-        Engine::AnimSystem::Install();
-        Engine::Physics2D::Install();
-        Engine::AudioSystem::Install(Engine::AudioDesc{.Headless = true});
-        Engine::RenderSystem::Install(opt);
-        _bot = GameLogic::AutoPlay::Install();
+// A level in play: its view shows (no loading cover, no win screen, no menu), it runs, and no
+// sound is still being read (that happens on a thread of its own, at its own pace).
+bool InLevel() {
+    const UIManager& ui = UIManager::Instance();
+    const Engine::AudioSystem* audio = Engine::AudioSystem::Instance();
+    return !ui.IsTheUIShowing("LoadingUI") && !ui.IsTheUIShowing("GameWinUI") &&
+           !ui.IsTheUIShowing("MenuUI") && GameLogic::LevelContext::IsLvStart() &&
+           (audio == nullptr || audio->PendingLoads() == 0);
+}
+
+int PlayerWeight() {
+    const GameLogic::Units::Player* player = GameLogic::LevelContext::Player();
+    return player ? player->CurWeight : 0;
+}
+
+size_t TableLevels() {
+    const ConfigManger& config = ConfigManger::Instance();
+    return config.LevelData ? config.LevelData->LvCount : 0;
+}
+
+// What the frames of the run showed, level by level (in the order played; the last entry is the
+// first level played again).
+struct Watch {
+    // A level the bot cannot win within this many frames stops the run (and fails the test).
+    static constexpr int kMaxFramesPerLevel = 15000;
+    static constexpr int kFramesIntoWrappedLevel = 300;
+
+    struct Level {
+        int PlayFrames = 0;
+        int GrownFrames = 0;
+        size_t Calls = 0;
+        int FramesWithCalls = 0;
+        size_t Worst = 0;
+        int FirstFrameWithCalls = -1;
+    };
+
+    GameLogic::AutoPlay* Bot = nullptr;
+    size_t Levels = 0;  // in the table
+    std::vector<Level> Played{Level{}};
+    int Frame = 0;
+    int FramesInLevel = 0;
+    bool WasInLevel = false;
+    size_t WinsBefore = 0;
+    int WeightBefore = 0;
+    size_t CountBefore = 0;
+    bool Stuck = false;
+
+    void AfterFrame() {
+        ++Frame;
+        const size_t n = AllocationCount(EHeapCalls::All) - CountBefore;
+        if (!Bot) Bot = Engine::SceneObject::FindObjectOfType<GameLogic::AutoPlay>();
+        if (Levels == 0) Levels = TableLevels();
+        const size_t wins = Bot ? Bot->Wins().size() : 0;
+        const bool inLevel = InLevel();
+        const int weight = PlayerWeight();
+        if (WasInLevel && inLevel && wins == WinsBefore) {
+            Level& level = Played.back();
+            ++level.PlayFrames;
+            level.GrownFrames += weight > WeightBefore ? 1 : 0;
+            level.Calls += n;
+            level.Worst = std::max(level.Worst, n);
+            level.FramesWithCalls += n > 0 ? 1 : 0;
+            if (n > 0 && level.FirstFrameWithCalls < 0) level.FirstFrameWithCalls = Frame;
+        }
+        if (wins != WinsBefore) {
+            Played.emplace_back();
+            FramesInLevel = 0;
+        }
+        ++FramesInLevel;
+        if (Levels > 0 && wins >= Levels && Played.back().PlayFrames >= kFramesIntoWrappedLevel)
+            Engine::Application::Quit();
+        if (FramesInLevel > kMaxFramesPerLevel) {
+            Stuck = true;
+            Engine::Application::Quit();
+        }
+        WasInLevel = inLevel;
+        WinsBefore = wins;
+        WeightBefore = weight;
+        CountBefore = AllocationCount(EHeapCalls::All);  // the queries above are not the next frame's
     }
-
-    void TearDown() override {
-        Engine::World::Clear();
-        Singletons::DestroyAll();
-        BT::GlobalBlackboard::Shutdown();
-        EngineTest::TearDown();
-    }
-
-    // A level in play: its view shows (no loading cover, no win screen, no menu), it runs, and no
-    // sound is still being read (that happens on a thread of its own, at its own pace).
-    static bool InLevel() {
-        const UIManager& ui = UIManager::Instance();
-        const Engine::AudioSystem* audio = Engine::AudioSystem::Instance();
-        return !ui.IsTheUIShowing("LoadingUI") && !ui.IsTheUIShowing("GameWinUI") &&
-               !ui.IsTheUIShowing("MenuUI") && GameLogic::LevelContext::IsPlaying() &&
-               (audio == nullptr || audio->PendingLoads() == 0);
-    }
-
-    static int PlayerWeight() {
-        const GameLogic::Units::Player* player = GameLogic::LevelContext::Player();
-        return player ? player->CurWeight : 0;
-    }
-
-    Gobble::Test::TempDir _data;
-    GameLogic::AutoPlay* _bot = nullptr;
 };
 
-TEST_F(RealPlayAllocTest, LevelPlayThroughTwoWinsIntoTheThirdLevelMakesNoHeapCalls) {
-    ASSERT_TRUE(Engine::SceneManager::LoadScene(Engine::LaunchOptions::Current().Scene));
-    ASSERT_NE(_bot, nullptr);
+TEST(RealPlayAllocTest, EveryLevelOfTheTablePlayedToItsWinMakesNoHeapCallInPlay) {
+    Gobble::Test::TempDir data;
+    std::string dataDir = data.Str();
+    std::vector<std::string> args = {"gobble", "--headless", "--autoplay", "--fixed-dt", "0.016667", "--seed",
+                                     "3",      "--frames",   "2000000",    "--data-dir", dataDir};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
 
-    // The same seed plays the same way everywhere: the levels are won near frames 2,600 and 4,900.
-    // Two level changes, so that what a level makes on first use in play shows in the second one.
-    constexpr size_t kWins = 2;
-    constexpr int kMaxFrames = 12000;
-    constexpr int kFramesIntoLastLevel = 300;
-    std::array<size_t, kWins + 1> callsInLevel{};
-    std::array<int, kWins + 1> grownInLevel{};
-    size_t worst = 0;
-    int playFrames = 0, framesWithCalls = 0, firstFrameWithCalls = -1, lastLevelFrames = 0;
-    for (int frame = 0; frame < kMaxFrames && lastLevelFrames < kFramesIntoLastLevel; ++frame) {
-        const size_t level = std::min(_bot->Wins().size(), kWins);
-        const bool playing = InLevel();
-        const int weight = PlayerWeight();
-        const size_t before = Gobble::Test::AllocationCount(Gobble::Test::EHeapCalls::All);
-        Engine::Application::RunFrame(kDt);
-        const size_t n = Gobble::Test::AllocationCount(Gobble::Test::EHeapCalls::All) - before;
-        if (!playing || !InLevel() || _bot->Wins().size() != level) continue;
-        ++playFrames;
-        if (level == kWins) ++lastLevelFrames;
-        grownInLevel[level] += PlayerWeight() > weight ? 1 : 0;
-        callsInLevel[level] += n;
-        worst = std::max(worst, n);
-        if (n > 0 && firstFrameWithCalls < 0) firstFrameWithCalls = frame;
-        framesWithCalls += n > 0 ? 1 : 0;
-    }
+    Watch watch;
+    Engine::Application::SetFrameObserver([&watch] { watch.AfterFrame(); });
+    const int rc = GobbleProgramMain(static_cast<int>(args.size()), argv.data());
+    Engine::Application::SetFrameObserver(nullptr);
+    ASSERT_EQ(rc, 0);
 
-    // The run saw what it is meant to cover: won levels, the player eating and growing in each.
-    ASSERT_EQ(_bot->Wins().size(), kWins) << "the levels were not won within " << kMaxFrames << " frames";
-    ASSERT_GE(lastLevelFrames, kFramesIntoLastLevel) << "the next level did not play on after the win";
-    for (size_t level = 0; level <= kWins; ++level)
-        EXPECT_GT(grownInLevel[level], 0) << "the player ate nothing in level " << level + 1;
-
+    // The run saw what it is meant to cover: every level of the table won, the player eating and
+    // growing in each, and the first level played again after the last.
+    ASSERT_GT(watch.Levels, 0u);
+    ASSERT_FALSE(watch.Stuck) << "level " << watch.Played.size() << " was not won within "
+                              << Watch::kMaxFramesPerLevel << " frames";
+    ASSERT_EQ(watch.Played.size(), watch.Levels + 1);
     size_t calls = 0;
+    int playFrames = 0;
     std::string perLevel;
-    for (size_t level = 0; level <= kWins; ++level) {
-        calls += callsInLevel[level];
-        perLevel += (level ? ", " : "") + std::to_string(callsInLevel[level]);
+    for (size_t i = 0; i < watch.Played.size(); ++i) {
+        const Watch::Level& level = watch.Played[i];
+        EXPECT_GT(level.GrownFrames, 0) << "the player ate nothing in level " << i + 1 << " of the run";
+        calls += level.Calls;
+        playFrames += level.PlayFrames;
+        if (level.Calls == 0) continue;
+        perLevel += "\n  level " + std::to_string(i + 1) + " of the run: " + std::to_string(level.Calls) +
+                    " calls in " + std::to_string(level.FramesWithCalls) + " of " +
+                    std::to_string(level.PlayFrames) + " frames, " + std::to_string(level.Worst) +
+                    " in the worst, the first at frame " + std::to_string(level.FirstFrameWithCalls);
     }
-    EXPECT_EQ(calls, 0u) << framesWithCalls << " of " << playFrames << " play frames made heap calls ("
-                         << static_cast<double>(calls) / playFrames << " per frame; by level " << perLevel
-                         << "; " << worst << " in the worst frame; the first at frame " << firstFrameWithCalls
-                         << ")";
+    EXPECT_EQ(calls, 0u) << calls << " heap calls in " << playFrames << " frames of level play over "
+                         << watch.Played.size() << " levels:" << perLevel;
 }
 
 }  // namespace
