@@ -9,6 +9,7 @@
 // texture, rebuilt only when the text, font, size, width or alignment change. Mesh effects
 // (Outline, Shadow) work on it like on any graphic.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,8 @@ public:
 
     const std::string& GetText() const { return _text; }
     void SetText(const std::string& text) { _text = text; }
+    // Room for a text of `bytes` bytes: setting one up to that long later costs no heap call.
+    void ReserveText(size_t bytes) { _text.reserve(bytes); }
     // The size the text takes without wrapping, in reference pixels.
     glm::vec2 PreferredSize();
     // Lines of the last layout (after wrapping).

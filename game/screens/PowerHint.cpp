@@ -65,6 +65,13 @@ void PowerHint::Store() {
 
 void PowerHint::OnLevelStart() {
     Store();
+    // The card gets room for its longest text now: it shows in play.
+    if (Engine::Text* t = _text.Get()) {
+        size_t longest = 0;
+        for (int32_t power = 0; power < PowerCount; ++power)
+            longest = std::max(longest, ConfigManger::Instance().GetTextContent(FirstTextID + power).size());
+        t->ReserveText(longest);
+    }
     if (!_soundLoaded)
         if (SoundManager* sm = SoundManager::Instance()) {
             sm->mSoundLoader().LoadAudioClip(Sound);
