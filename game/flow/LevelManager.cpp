@@ -164,6 +164,10 @@ void LevelManager::StartLevel() {
     if (IsEndless()) JoinEndless(true);
     OnLevelStart.Invoke();
     if (InputControl* input = InputControl::Instance()) input->SetEnable(true);
+    // What changed since the win (the next level chosen, what the level start stored) goes to disk
+    // now rather than half a second into play, where writing the file would cost heap calls and a
+    // hitch in the middle of the swim.
+    Engine::Settings::Save();
 }
 
 void LevelManager::AddLevelID() {
