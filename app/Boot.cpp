@@ -54,9 +54,11 @@ bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
         Engine::AnimSystem::Install();
     }
     Engine::Physics2D::Install();
-    // --validate only reads files: it opens no sound device.
-    Engine::AudioSystem::Install(
-        Engine::AudioDesc{.Headless = Engine::LaunchOptions::Current().Headless, .OpenDevice = !validate});
+    // --validate only reads files: it opens no sound device. A headless run plays no sound: it
+    // opens none either and reads no sound file, only their names.
+    const bool headless = Engine::LaunchOptions::Current().Headless;
+    Engine::AudioSystem::Install(Engine::AudioDesc{
+        .Headless = headless, .OpenDevice = !validate && !headless, .ReadFiles = validate || !headless});
     if (!validate) Engine::RenderSystem::Install(Engine::LaunchOptions::Current());
     // The bot plays through the same input queue as a person; it lives across level loads.
     if (Engine::LaunchOptions::Current().Autoplay && !Engine::LaunchOptions::Current().Validate)

@@ -197,7 +197,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     std::unique_ptr<AudioClipData> data;
     if (file) {
         const AudioSystem* system = AudioSystem::Instance();
-        data = ReadFile(*file, system && system->IsOpen(), error);
+        if (system && !system->ReadsFiles())
+            data = std::make_unique<AudioClipData>();  // named only: nothing is read
+        else
+            data = ReadFile(*file, system && system->IsOpen(), error);
     }
     if (!data) {
         Log::Error("AudioClip: " + error + ": '" + std::string(path) + "'");

@@ -77,6 +77,7 @@ AudioSystem& AudioSystem::Install(const AudioDesc& desc) {
     auto& installed = Installed();
     if (!installed) {
         installed = std::make_unique<AudioSystem>();
+        installed->_readFiles = desc.ReadFiles;
         if (desc.OpenDevice) installed->Open(desc);
         Application::AddSubsystem(installed.get());
     }
@@ -157,7 +158,10 @@ void AudioSystem::Submit(std::shared_ptr<AudioClipRequest> request, std::string_
         Worker().Fail(std::move(request), std::move(error));
         return;
     }
-    Worker().Submit(std::move(request), std::move(*file), _open);
+    if (!_readFiles)
+        Worker().Named(std::move(request), std::move(*file));
+    else
+        Worker().Submit(std::move(request), std::move(*file), _open);
 }
 
 int AudioSystem::PendingLoads() const { return _worker ? _worker->Pending() : 0; }

@@ -38,6 +38,9 @@ struct AudioDesc {
     int BufferFrames = 1024;
     int MixChannels = 16;    // mixer channels allocated up front; more are added on demand
     bool OpenDevice = true;  // false: Install leaves the system silent without touching any device
+    // false: no sound file is read or decoded; a clip is its name and path only (a headless run,
+    // which plays no sound). A missing or refused file is still reported.
+    bool ReadFiles = true;
 };
 
 class AudioSystem final : public ISubsystem {
@@ -59,6 +62,7 @@ public:
     // Opens the device; false (one info line logged) when it cannot, leaving the system silent.
     bool Open(const AudioDesc& desc);
     bool IsOpen() const { return _open; }
+    bool ReadsFiles() const { return _readFiles; }
     // Advanced each time the device opens, so holders of channel numbers notice a reopen.
     uint32_t DeviceGeneration() const { return _generation; }
     int SampleRate() const { return _sampleRate; }
@@ -130,6 +134,7 @@ private:
     std::unique_ptr<AudioLoadWorker> _worker;
     std::vector<ChannelSlot> _channels;
     bool _open = false;
+    bool _readFiles = true;
     bool _sdlAudioInit = false;
     bool _mixInit = false;
     uint32_t _generation = 0;

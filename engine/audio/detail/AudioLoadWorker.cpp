@@ -5,11 +5,7 @@
 
 namespace Engine {
 
-AudioLoadWorker::AudioLoadWorker() {
-#if !GOBBLE_WEB
-    _thread = std::thread([this] { Run(); });
-#endif
-}
+AudioLoadWorker::AudioLoadWorker() = default;
 
 AudioLoadWorker::~AudioLoadWorker() { Stop(); }
 
@@ -24,7 +20,22 @@ void AudioLoadWorker::Submit(std::shared_ptr<AudioClipRequest> request, std::fil
         _queue.push_back(std::move(job));
     }
     _pending.fetch_add(1, std::memory_order_acq_rel);
+#if !GOBBLE_WEB
+    // Started with the first file to read: a system that only names its clips runs no thread.
+    if (!_thread.joinable() && !_stop) _thread = std::thread([this] { Run(); });
+#endif
     _wake.notify_one();
+}
+
+void AudioLoadWorker::Named(std::shared_ptr<AudioClipRequest> request, std::filesystem::path file) {
+    Job job;
+    job.Request = std::move(request);
+    job.File = std::move(file);
+    job.Data = std::make_unique<AudioClipData>();
+    std::lock_guard lock(_mutex);
+    _done.push_back(std::move(job));
+    _pending.fetch_add(1, std::memory_order_acq_rel);
+    _doneCount.store(static_cast<int>(_done.size()), std::memory_order_release);
 }
 
 void AudioLoadWorker::Fail(std::shared_ptr<AudioClipRequest> request, std::string error) {

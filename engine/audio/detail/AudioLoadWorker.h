@@ -28,6 +28,9 @@ public:
 
     // `decode`: a device is open and the file is decoded into samples; otherwise only read.
     void Submit(std::shared_ptr<AudioClipRequest> request, std::filesystem::path file, bool decode);
+    // A clip that is only named, read from no file (a run that plays no sound): it completes,
+    // without samples, in the next Deliver().
+    void Named(std::shared_ptr<AudioClipRequest> request, std::filesystem::path file);
     // A request that failed before it reached the thread; it completes in the next Deliver().
     void Fail(std::shared_ptr<AudioClipRequest> request, std::string error);
     // Main thread: completes every finished request, running its callback.
@@ -57,7 +60,7 @@ private:
     std::atomic<int> _doneCount{0};
     std::atomic<int> _pending{0};
     bool _stop = false;
-    std::thread _thread;  // last: it starts only once every member above exists
+    std::thread _thread;  // last: it starts (with the first file to read) only once every member above exists
 };
 
 }  // namespace Engine
