@@ -27,9 +27,13 @@ void MoveToLayer(Enemy& enemy, int layer) {
 
 }  // namespace
 
-EnemyLayer::~EnemyLayer() { Leave(); }
+EnemyLayer::~EnemyLayer() {
+    LeaveDistance();
+    Leave();
+}
 
 void EnemyLayer::Init(Enemy* enemy, glm::ivec2 activelayer) {
+    LeaveDistance();
     Leave();
     _isLayerActive = false;
     _enemy = enemy;
@@ -47,14 +51,21 @@ void EnemyLayer::Init(Enemy* enemy, glm::ivec2 activelayer) {
     // which sets the flag at once when they register (near as well when there is none).
     IsActiveDis = true;
     if (enemy && !enemy->IsFromSpawner())
-        if (DistanceActiveManager* dam = DistanceActiveManager::Instance()) dam->Register(this);
+        if (DistanceActiveManager* dam = DistanceActiveManager::Instance()) {
+            _distance = dam;
+            dam->Register(this);
+        }
 }
 
 void EnemyLayer::UnInit() {
-    if (Enemy* enemy = _enemy.Get(); enemy && !enemy->IsFromSpawner())
-        if (DistanceActiveManager* dam = DistanceActiveManager::Instance()) dam->Remove(this);
+    LeaveDistance();
     _enemy.Reset();
     Leave();
+}
+
+void EnemyLayer::LeaveDistance() {
+    if (DistanceActiveManager* dam = _distance.Get()) dam->Remove(this);
+    _distance.Reset();
 }
 
 void EnemyLayer::Leave() {

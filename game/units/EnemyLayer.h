@@ -9,6 +9,8 @@
 #include "engine/core/Object.h"
 #include "game/units/IDistanceActive.h"
 
+class DistanceActiveManager;
+
 namespace Engine {
 class Transform;
 }
@@ -46,10 +48,15 @@ public:
 
 private:
     void Leave();
+    // Leaves the distance activation it joined, if that still runs. Done on teardown and when the
+    // enemy goes without one (its level scene replaced): an entry left behind would outlive this
+    // rule, and a new rule made at the same address would be taken for it and never switched.
+    void LeaveDistance();
 
     Engine::Handle<Engine::Transform> _transform;
     Engine::Handle<GameLayerControl> _gameLayerControl;
     Engine::Handle<Enemy> _enemy;
+    Engine::Handle<DistanceActiveManager> _distance;  // set while registered there
     glm::ivec2 _activelayer{0, 0};
     bool _hasRigid = false;
     bool _listening = false;

@@ -171,6 +171,27 @@ TEST_F(DistanceActiveTest, PlacedEnemiesFarAwayStandStillUntilThePlayerComes) {
     EXPECT_EQ(dam->ObserverCount(), 1u);
 }
 
+// A level scene replaced before it started (the level behind the menu, when the player picks
+// another) takes its placed enemies along without their teardown. Their entries must go with them:
+// left in the list, a new enemy made at a freed one's address was taken for it and never switched,
+// so which creatures of the next level played depended on where the heap put them.
+TEST_F(DistanceActiveTest, APlacedEnemyDestroyedWithoutTeardownLeavesTheList) {
+    BuildLevel();
+    dam = AddDistanceActivation();
+    Enemy* gone = MakeEnemy("Gone", {5, 0}, 5);
+    Enemy* stays = MakeEnemy("Stays", {6, 0}, 5);
+    InitLevel();
+    gone->Init(tree.get());
+    stays->Init(tree.get());
+    ASSERT_EQ(dam->ObserverCount(), 2u);
+    SceneObject::Destroy(&gone->Obj());
+    Frames(1);  // removed at the frame's end
+    EXPECT_EQ(dam->ObserverCount(), 1u);
+    StartLevel();
+    EXPECT_TRUE(stays->GetEnemyLayer().IsActiveDis);
+    EXPECT_EQ(dam->ObserverCount(), 1u);
+}
+
 TEST_F(DistanceActiveTest, SpawnedEnemiesAreNeverDistanceManaged) {
     BuildLevel();
     dam = AddDistanceActivation();
