@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -43,9 +44,12 @@ void Fault(const std::string& file, const std::string& what) {
 
 // The file as JSON; discarded (already reported by the game's own loader) when unreadable.
 json ReadJson(const std::string& resourceFile) {
-    std::ifstream in(Engine::Resources::Root() / resourceFile);
-    if (!in) return json(json::value_t::discarded);
-    return json::parse(in, nullptr, false);
+    std::string text;
+    std::string error;
+    if (!Engine::SafeFile::ReadAll(Engine::Resources::Root() / resourceFile, text, error,
+                                   Engine::SafeFile::kMaxContentBytes))
+        return json(json::value_t::discarded);
+    return json::parse(text, nullptr, false);
 }
 
 struct LevelRow {

@@ -12,6 +12,7 @@
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
     // A replay brings the seed it was recorded with.
     if (!Engine::InputSystem::PrepareSession(opt)) return 2;
     if (!opt.Record.empty() && !Gobble::Boot::RecordTargetAllowed(opt)) return 2;
+    // Checked now rather than after the whole run: a FIFO or device cannot take the picture.
+    if (!opt.Screenshot.empty()) {
+        if (std::string why = Engine::SafeFile::CheckOutput(opt.Screenshot); !why.empty()) {
+            Engine::Log::Error("cannot start: --screenshot " + why);
+            return 2;
+        }
+    }
     uint64_t s = 0;
     if (opt.Seed) {
         s = *opt.Seed;

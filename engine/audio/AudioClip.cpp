@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,7 @@
 #include "engine/audio/detail/Mp3Frames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SafeFile.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
@@ -162,20 +164,27 @@ std::unique_ptr<AudioClipData> AudioClip::ReadFile(const fs::path& file, bool de
     auto data = std::make_unique<AudioClipData>();
     // The decoder plays a cut-short MP3 up to the cut without a word; its frames tell.
     if (file.extension() == ".mp3") {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return error = "cannot read the file", nullptr;
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+        std::string bytes;
+        if (!SafeFile::ReadAll(file, bytes, error, SafeFile::kMaxContentBytes)) return nullptr;
         if (bytes.empty()) return error = "cannot read the file: it is empty", nullptr;
-        if (std::string fault = AudioDetail::Mp3Fault(bytes.data(), bytes.size()); !fault.empty())
+        if (std::string fault =
+                AudioDetail::Mp3Fault(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            !fault.empty())
             return error = "not a whole MP3 file: " + fault, nullptr;
     }
     if (!decode) {
-        std::ifstream in(file, std::ios::binary);
+        bool missing = false;
+        const int fd = SafeFile::OpenForReading(file, error, missing);
+        if (fd < 0) return nullptr;
         char probe = 0;
-        if (!in || !in.read(&probe, 1)) return error = "cannot read the file", nullptr;
+        const ssize_t n = ::read(fd, &probe, 1);
+        ::close(fd);
+        if (n != 1) return error = "cannot read the file", nullptr;
         return data;
     }
+    // Only a regular file reaches the decoder, which would wait on a FIFO.
+    if (std::string kind = SafeFile::NotAFile(file); !kind.empty())
+        return error = "it is " + kind + ", not a file", nullptr;
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
     if (!rw) return error = std::string("cannot read the file: ") + SDL_GetError(), nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);

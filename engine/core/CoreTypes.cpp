@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Serialization.h"
 
 namespace Engine {
@@ -16,10 +17,13 @@ void RegisterCoreTypes() {
     TypeRegistry::Register<Transform, Component>("Engine.Transform");
     Resources::RegisterLoader<TemplateAsset>(
         {".prefab.json"}, [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Asset> {
-            std::ifstream in(file, std::ios::binary);
-            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            json root;
+            std::string text;
             std::string error;
+            if (!SafeFile::ReadAll(file, text, error, SafeFile::kMaxContentBytes)) {
+                Log::Error("Resources: " + error);
+                return nullptr;
+            }
+            json root;
             if (!Serialization::ParseText(text, root, error)) {
                 Log::Error(file.string() + ": not valid JSON (" + error + ")");
                 return nullptr;

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "engine/core/SafeFile.h"
+
 namespace Engine {
 namespace {
 
@@ -42,6 +44,7 @@ void Rotate(LogState& s) {
     s.File.close();
     std::error_code ec;
     std::filesystem::rename(s.FilePath, s.FilePath + ".1", ec);
+    if (!SafeFile::NotAFile(s.FilePath).empty()) return;  // made something else meanwhile
     s.File.open(s.FilePath, std::ios::app);
     s.FileBytes = 0;
 }
@@ -119,6 +122,13 @@ void Log::SetFile(const std::string& path, size_t maxBytes) {
     s.MaxFileBytes = maxBytes;
     s.FileBytes = 0;
     if (path.empty()) return;
+    // Opening a FIFO for writing waits for a reader; a device is no log either.
+    if (const std::string kind = SafeFile::NotAFile(path); !kind.empty()) {
+        s.FilePath.clear();
+        std::fprintf(stderr, "[error] Log: '%s' is %s, not a file; this run logs to the screen only\n",
+                     path.c_str(), kind.c_str());
+        return;
+    }
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec) s.FileBytes = static_cast<size_t>(size);

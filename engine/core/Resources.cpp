@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
@@ -50,17 +51,20 @@ struct ResourceState {
 ResourceState& State() {
     static ResourceState state = [] {
         ResourceState s;
-        s.Loaders.emplace(std::type_index(typeid(TextAsset)),
-                          LoaderEntry{TextAsset::AssetTypeName(),
-                                      {".json", ".txt", ".bytes"},
-                                      [](const fs::path& file, std::string_view) -> std::shared_ptr<Asset> {
-                                          std::ifstream in(file, std::ios::binary);
-                                          if (!in) return nullptr;
-                                          std::ostringstream ss;
-                                          ss << in.rdbuf();
-                                          return std::make_shared<TextAsset>(ss.str());
-                                      },
-                                      {}});
+        s.Loaders.emplace(
+            std::type_index(typeid(TextAsset)),
+            LoaderEntry{TextAsset::AssetTypeName(),
+                        {".json", ".txt", ".bytes"},
+                        [](const fs::path& file, std::string_view) -> std::shared_ptr<Asset> {
+                            std::string text;
+                            std::string error;
+                            if (!SafeFile::ReadAll(file, text, error, SafeFile::kMaxContentBytes)) {
+                                Log::Error("Resources: " + error);
+                                return nullptr;
+                            }
+                            return std::make_shared<TextAsset>(std::move(text));
+                        },
+                        {}});
         return s;
     }();
     return state;
@@ -183,20 +187,26 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath,
                                                const std::vector<std::string>& extensions) {
     auto file = Resolve(resourcePath, extensions);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    std::string error;
+    if (!SafeFile::ReadAll(*file, text, error, SafeFile::kMaxContentBytes)) {
+        Log::Error("Resources: " + error);
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view resourcePath,
                                                                const std::vector<std::string>& extensions) {
     auto file = Resolve(resourcePath, extensions);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::string error;
+    if (!SafeFile::ReadAll(*file, bytes, error, SafeFile::kMaxContentBytes)) {
+        Log::Error("Resources: " + error);
+        return std::nullopt;
+    }
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 void Resources::RegisterLoaderImpl(std::type_index type, std::string kind,

@@ -224,19 +224,24 @@ std::optional<glm::vec2> InputScript::Position(const Event& e, glm::vec2 screenS
 }
 
 void InputScript::Update(float gameTime, uint64_t frame, glm::vec2 screenSize) {
-    // Releases first: a press made last frame lets go before anything new happens.
-    for (size_t i = 0; i < _releases.size();) {
+    // Releases first: a press made last frame lets go before anything new happens. One pass that
+    // keeps the waiting ones in order, so a frame of many presses costs no more than its count.
+    size_t kept = 0;
+    for (size_t i = 0; i < _releases.size(); ++i) {
         const Release& r = _releases[i];
         if (frame < r.NotBeforeFrame || gameTime + 1e-6f < r.NotBeforeTime) {
-            ++i;
+            if (kept != i) _releases[kept] = r;
+            ++kept;
             continue;
         }
-        if (r.IsKey)
+        if (r.IsKey) {
             Input::QueueKey(r.Key, false);
-        else
+        } else {
             Input::QueuePointer(EPointerEvent::Up, r.Pos);
-        _releases.erase(_releases.begin() + static_cast<std::ptrdiff_t>(i));
+            --_pointerReleases;
+        }
     }
+    _releases.resize(kept);
     while (_next < _events.size()) {
         const Event& e = _events[_next];
         const bool due = (!e.Time || gameTime + 1e-6f >= *e.Time) && (!e.Frame || frame >= *e.Frame);
@@ -245,9 +250,7 @@ void InputScript::Update(float gameTime, uint64_t frame, glm::vec2 screenSize) {
         // it, to keep file order) waits, so two clicks never merge into one drag.
         const bool usesPointer =
             e.Kind == EKind::Click || (e.Kind != EKind::Key && e.Kind != EKind::Focus && !e.Finger);
-        if (usesPointer &&
-            std::any_of(_releases.begin(), _releases.end(), [](const Release& r) { return !r.IsKey; }))
-            break;
+        if (usesPointer && _pointerReleases > 0) break;
         Play(e, gameTime, frame, screenSize);
         ++_next;
     }
@@ -286,6 +289,7 @@ void InputScript::Play(const Event& e, float gameTime, uint64_t frame, glm::vec2
             Input::QueuePointer(EPointerEvent::Move, *pos);
             Input::QueuePointer(EPointerEvent::Down, *pos);
             _releases.push_back({false, EKey::None, *pos, frame + 1, gameTime});
+            ++_pointerReleases;
             _lastPos = *pos;
             break;
     }

@@ -100,6 +100,7 @@ private:
     std::string _name;
     size_t _next = 0;
     std::vector<Release> _releases;
+    size_t _pointerReleases = 0;  // clicks in _releases: the pointer waits for them
     glm::vec2 _lastPos{0.0f};
 };
 

@@ -1,6 +1,7 @@
 #include "engine/platform/Analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/platform/DataPaths.h"
 
 namespace Engine {
@@ -24,8 +26,15 @@ std::mutex& FileMutex() {
 // One write() on an O_APPEND descriptor, so a line never interleaves with another writer's.
 // Returns an empty string or the reason for the failure.
 std::string AppendLine(const std::filesystem::path& file, const std::string& line) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // O_NONBLOCK: a FIFO in the file's place must not stop the game waiting for a reader.
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) return std::strerror(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "it is " + SafeFile::NotAFile(file) + ", not a file";
+    }
     std::string error;
     for (;;) {
         const ssize_t n = ::write(fd, line.data(), line.size());
@@ -79,10 +88,14 @@ void Analytics::LogEvent(std::string_view name, std::span<const AnalyticsParam> 
         std::lock_guard lock(FileMutex());
         error = AppendLine(file, line);
     }
-    if (!error.empty()) {
+    // Reported once for as long as the reason stays the same: the events of a whole run would
+    // otherwise repeat it.
+    static std::string lastError;
+    if (!error.empty() && error != lastError) {
         Log::Error("Analytics event \"" + std::string(name) + "\" could not be written to \"" +
                    file.string() + "\": " + error);
     }
+    lastError = error;
 }
 
 }  // namespace Engine

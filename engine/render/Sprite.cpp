@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +24,7 @@
 #include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SafeFile.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteLoader.h"
 
@@ -217,9 +219,13 @@ float CapScale(glm::vec2 pixelSize, float scale) {
 }
 
 bool ReadFile(const std::filesystem::path& file, std::vector<unsigned char>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::string error;
+    if (!SafeFile::ReadAll(file, bytes, error, SafeFile::kMaxContentBytes)) {
+        Log::Error("Sprite: " + error);
+        return false;
+    }
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -278,10 +284,21 @@ bool FloatNumber(const nlohmann::json& v) {
 }  // namespace
 
 bool ReadSidecar(const std::filesystem::path& file, SpriteDesc& desc, bool& smooth) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return true;  // optional
+    std::string text;
+    std::string error;
+    bool missing = false;
+    if (const int fd = SafeFile::OpenForReading(file, error, missing); fd >= 0) {
+        ::close(fd);
+    } else {
+        if (missing) return true;  // optional
+        Log::Error("Sprite: " + error);
+        return false;
+    }
+    if (!SafeFile::ReadAll(file, text, error, SafeFile::kMaxContentBytes)) {
+        Log::Error("Sprite: " + error);
+        return false;
+    }
     const std::string where = file.string();
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // A sidecar is one flat object; far deeper nesting is refused before it is parsed.
     constexpr int kMaxSidecarDepth = 64;
     if (!JsonDepth::Within(text, kMaxSidecarDepth)) {

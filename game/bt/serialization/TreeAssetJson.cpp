@@ -9,6 +9,7 @@
 
 #include "engine/core/JsonDepth.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SafeFile.h"
 #include "game/bt/BTDebug.h"
 
 namespace BT {
@@ -130,10 +131,11 @@ Json VariablesJson(const std::vector<VariableInfo>& list) {
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    std::string error;
+    // A FIFO or an endless device reads as nothing; the caller reports an empty or broken tree.
+    if (!Engine::SafeFile::ReadAll(path, text, error, Engine::SafeFile::kMaxContentBytes)) text.clear();
+    return text;
 }
 
 }  // namespace
