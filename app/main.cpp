@@ -93,7 +93,9 @@ int main(int argc, char** argv) {
     if (!opt.InputScript.empty()) {
         const Engine::InputSystem* input = Engine::InputSystem::Installed();
         if (input == nullptr || input->Script() == nullptr) {
-            Engine::Log::Error("cannot start: the input script '" + opt.InputScript + "' did not load");
+            Engine::Log::Error(input != nullptr && !input->ScriptError().empty()
+                                   ? "cannot start: the input script did not load: " + input->ScriptError()
+                                   : "cannot start: the input script '" + opt.InputScript + "' did not load");
             return 2;
         }
     }

@@ -151,8 +151,14 @@ std::optional<fs::path> Resources::Resolve(std::string_view resourcePath,
     if (root.empty()) return std::nullopt;
     std::error_code ec;
     const fs::path base = root / fs::path(resourcePath);
-    auto accept = [&](const fs::path& candidate) -> std::optional<fs::path> {
-        if (!fs::is_regular_file(candidate, ec)) return std::nullopt;
+    auto accept = [&](const fs::path& candidate, bool named = false) -> std::optional<fs::path> {
+        if (!fs::is_regular_file(candidate, ec)) {
+            // Something in the file's place that would block or is no file: said, not waited on.
+            const std::string kind = SafeFile::NotAFile(candidate);
+            if (!kind.empty() && (named || kind != "a folder"))
+                Log::Error("Resources: '" + candidate.string() + "' is " + kind + ", not a file");
+            return std::nullopt;
+        }
         // A link inside the root may point anywhere; only files that really sit under it count.
         const fs::path canon = fs::weakly_canonical(candidate, ec);
         if (ec || !IsUnder(root, canon)) {
@@ -178,7 +184,7 @@ std::optional<fs::path> Resources::Resolve(std::string_view resourcePath,
     for (const auto& ext : extensions) {
         fs::path candidate = base;
         candidate += ext;
-        if (auto p = accept(candidate)) return p;
+        if (auto p = accept(candidate, true)) return p;
     }
     return std::nullopt;
 }

@@ -160,10 +160,17 @@ InputScript::InputScript(std::vector<Event> events, std::string name)
 }
 
 std::unique_ptr<InputScript> InputScript::LoadFile(const std::string& file) {
+    std::string error;
+    std::unique_ptr<InputScript> script = LoadFile(file, error);
+    if (!script && !error.empty()) Log::Error("InputScript: " + error);
+    return script;
+}
+
+std::unique_ptr<InputScript> InputScript::LoadFile(const std::string& file, std::string& error) {
     // Read line by line within limits: a script is parsed whole, so its size bounds the memory.
     LineReader lines;
     if (!lines.Open(file, {kMaxLineBytes, kMaxFileBytes})) {
-        Log::Error("InputScript: " + lines.Error());
+        error = lines.Error();
         return nullptr;
     }
     std::string text;
@@ -174,9 +181,10 @@ std::unique_ptr<InputScript> InputScript::LoadFile(const std::string& file) {
         text += '\n';
     }
     if (r == LineReader::EResult::Error) {
-        Log::Error("InputScript: " + file + ": " + lines.Error());
+        error = file + ": " + lines.Error();
         return nullptr;
     }
+    // What is wrong inside the text (and each broken event skipped) Parse reports in the log itself.
     return Parse(text, file);
 }
 

@@ -54,6 +54,9 @@ public:
     // device or a folder is refused without waiting on it, and so is a line of more than
     // kMaxLineBytes or a file of more than kMaxFileBytes (the line named).
     static std::unique_ptr<InputScript> LoadFile(const std::string& file);
+    // The same, with the reason for a file that cannot be read in `error` instead of the log (what is
+    // wrong inside a file that was read is logged by Parse, `error` left empty).
+    static std::unique_ptr<InputScript> LoadFile(const std::string& file, std::string& error);
     // A script is a hand-made or generated timeline parsed whole: these keep its memory small.
     static constexpr size_t kMaxLineBytes = size_t{64} << 10;
     static constexpr uint64_t kMaxFileBytes = uint64_t{1} << 20;

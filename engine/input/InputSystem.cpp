@@ -117,6 +117,7 @@ struct InputSystem::Impl {
     std::unique_ptr<InputScript> Script;
     std::unique_ptr<InputRecorder> Recorder;
     std::unique_ptr<InputReplay> Replay;
+    std::string ScriptError;
     bool RecordedPaused = false;
     glm::vec2 Stick{0.0f};
 
@@ -281,7 +282,8 @@ InputSystem* InputSystem::Install(const LaunchOptions& options) {
     auto& system = InstalledSystem();
     if (system) return system.get();
     system = std::make_unique<InputSystem>(options.Headless);
-    if (!options.InputScript.empty()) system->SetScript(InputScript::LoadFile(options.InputScript));
+    if (!options.InputScript.empty())
+        system->SetScript(InputScript::LoadFile(options.InputScript, system->_impl->ScriptError));
     if (PreparedReplay()) system->SetReplay(std::move(PreparedReplay()));
     if (!options.Record.empty())
         system->SetRecorder(InputRecorder::Create(options.Record, options.Seed.value_or(0)));
@@ -309,6 +311,7 @@ InputSystem::~InputSystem() {
 
 void InputSystem::SetScript(std::unique_ptr<InputScript> script) { _impl->Script = std::move(script); }
 InputScript* InputSystem::Script() const { return _impl->Script.get(); }
+const std::string& InputSystem::ScriptError() const { return _impl->ScriptError; }
 
 void InputSystem::SetRecorder(std::unique_ptr<InputRecorder> recorder) {
     _impl->Recorder = std::move(recorder);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/LaunchOptions.h"
@@ -41,6 +42,8 @@ public:
     // Plays `script` from now on (replacing any other); nullptr stops scripted input.
     void SetScript(std::unique_ptr<InputScript> script);
     InputScript* Script() const;
+    // Why the --input-script file could not be read; empty when it was (or none was given).
+    const std::string& ScriptError() const;
     // Writes every frame's duration and applied input into `recorder` from now on (nullptr stops).
     void SetRecorder(std::unique_ptr<InputRecorder> recorder);
     // Plays `replay` frame by frame; while it plays, devices are not read.
