@@ -2,7 +2,7 @@
 """Two copies of the game on one data folder, the second started 0.15 s after the first, both
 playing (the bot) and winning levels: afterwards every level either copy won is in the stored
 "PassLv_Nor". Both orders of quitting are played: the first copy quits first, then the second
-copy quits first. The second copy says once that another one is using the settings.
+copy quits first. The copy that reads the settings second says once that another is using them.
 
     two_copies_check.py --gobble PATH --work DIR [--runs N]
 """
@@ -88,8 +88,10 @@ def play(gobble, work, run, order):
         problems.append(f"a copy won nothing (first {sorted(won[0])}, second {sorted(won[1])})")
     if lost:
         problems.append(f"levels won but not stored: {sorted(lost)}")
-    if texts[0].count(SECOND_INSTANCE) != 0 or texts[1].count(SECOND_INSTANCE) != 1:
-        problems.append(f"the second copy should say once that another is using the settings "
+    # Whichever copy reads the settings second says so (on a loaded machine the later start may
+    # get there first), once.
+    if texts[0].count(SECOND_INSTANCE) + texts[1].count(SECOND_INSTANCE) != 1:
+        problems.append(f"one copy should say once that another is using the settings "
                         f"(first {texts[0].count(SECOND_INSTANCE)}, second {texts[1].count(SECOND_INSTANCE)})")
     leftovers = [n for n in os.listdir(data) if ".tmp" in n]
     if leftovers:
