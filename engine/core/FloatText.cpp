@@ -217,37 +217,38 @@ std::to_chars_result FormatFixed(char* first, char* last, float value) {
 }  // namespace Portable
 
 #if GOBBLE_WEB
-std::from_chars_result Parse(const char* first, const char* last, float& value) {
-    return Portable::Parse(first, last, value);
-}
-std::from_chars_result Parse(const char* first, const char* last, double& value) {
-    return Portable::Parse(first, last, value);
-}
-std::to_chars_result Format(char* first, char* last, float value) {
-    return Portable::Format(first, last, value);
-}
-std::to_chars_result Format(char* first, char* last, double value) {
-    return Portable::Format(first, last, value);
-}
-std::to_chars_result FormatFixed(char* first, char* last, float value) {
-    return Portable::FormatFixed(first, last, value);
-}
+namespace Chosen = Portable;
 #else
-std::from_chars_result Parse(const char* first, const char* last, float& value) {
+// The standard library's forms, under the portable forms' names.
+namespace Chosen {
+template <class F>
+std::from_chars_result Parse(const char* first, const char* last, F& value) {
     return std::from_chars(first, last, value);
 }
-std::from_chars_result Parse(const char* first, const char* last, double& value) {
-    return std::from_chars(first, last, value);
-}
-std::to_chars_result Format(char* first, char* last, float value) {
-    return std::to_chars(first, last, value);
-}
-std::to_chars_result Format(char* first, char* last, double value) {
+template <class F>
+std::to_chars_result Format(char* first, char* last, F value) {
     return std::to_chars(first, last, value);
 }
 std::to_chars_result FormatFixed(char* first, char* last, float value) {
     return std::to_chars(first, last, value, std::chars_format::fixed);
 }
+}  // namespace Chosen
 #endif
+
+std::from_chars_result Parse(const char* first, const char* last, float& value) {
+    return Chosen::Parse(first, last, value);
+}
+std::from_chars_result Parse(const char* first, const char* last, double& value) {
+    return Chosen::Parse(first, last, value);
+}
+std::to_chars_result Format(char* first, char* last, float value) {
+    return Chosen::Format(first, last, value);
+}
+std::to_chars_result Format(char* first, char* last, double value) {
+    return Chosen::Format(first, last, value);
+}
+std::to_chars_result FormatFixed(char* first, char* last, float value) {
+    return Chosen::FormatFixed(first, last, value);
+}
 
 }  // namespace Engine::FloatText

@@ -167,16 +167,28 @@ def test_menu_shows_in_time(server, shots, report):
         check(text.startswith("Loading ") and text.endswith("%"), f"the loading bar says '{text}'")
         s.b.cdp("Network.emulateNetworkConditions",
                 {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
-        # Then the real figure: a fresh load at full speed.
+        # Then the real figure: a fresh load at full speed, timing every run of the game's loop
+        # (the loading done in steps on the page's thread included).
+        s.b.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.Module = {__spans: [], preMainLoop: function () { this.__start = performance.now(); },
+                             postMainLoop: function () { this.__spans.push(performance.now() - this.__start); }};
+        """})
         s.open()
         wait_for("the menu", lambda: menu_drawn(s), 30, interval=0.02)
         seconds = time.monotonic() - s.opened
         report["menu_seconds"] = round(seconds, 2)
+        time.sleep(2.0)
+        frames, longest = s.b.run("var a = Module.__spans; return [a.length, Math.max.apply(null, a)];")
+        report["longest_frame_ms_first_seconds"] = [round(longest, 1), f"of {frames} frames"]
         s.shot(shots, "menu.png")
         check(seconds <= MENU_SECONDS, f"the menu took {seconds:.2f} s to show (budget {MENU_SECONDS} s)")
         check(not s.errors(), "console errors: " + "; ".join(s.errors()))
     finally:
         s.close()
+
+
+def audio_state(s):
+    return s.b.run("var a = Module.SDL2 && Module.SDL2.audioContext; return a ? a.state : 'none';")
 
 
 def start_level_by_click(s):
@@ -189,24 +201,40 @@ def start_level_by_click(s):
     wait_for("the menu to close", lambda: not s.active(MENU), 10)
 
 
-def test_click_play_starts_level_one_and_a_finger_steers(server, shots, report):
+def test_click_play_starts_level_one_then_finger_and_keys_steer(server, shots, report):
     s = Session(server)
     try:
         s.open()
+        wait_for("the menu", lambda: menu_drawn(s), 30)
+        # Browsers hold the sound back until the player touches the page.
+        check(audio_state(s) == "suspended", f"before any click the sound is '{audio_state(s)}'")
         start_level_by_click(s)
         check(s.active(PLAYER), "no player in play after Play")
+        wait_for("the sound to start after the click", lambda: audio_state(s) == "running", 5)
         time.sleep(2.0)
         s.shot(shots, "level-hud.png")
         # The frame rate of a level at 1280x720: the page's animation frames over five seconds,
         # each of which runs one frame of the game.
-        fps = s.b.run(
+        # The time the game's own frame takes is measured around each run of the loop (the hooks
+        # the runtime calls before and after it): what the page spends, whatever else the
+        # machine is doing.
+        fps, work = s.b.run(
             "return new Promise(function (done) {"
-            "  var n = 0, t0 = performance.now();"
-            "  function tick(t) { n++; if (t - t0 < 5000) requestAnimationFrame(tick); else done(n * 1000 / (t - t0)); }"
+            "  var n = 0, t0 = performance.now(), start = 0, spans = [];"
+            "  Module.preMainLoop = function () { start = performance.now(); };"
+            "  Module.postMainLoop = function () { spans.push(performance.now() - start); };"
+            "  function tick(t) {"
+            "    n++;"
+            "    if (t - t0 < 5000) { requestAnimationFrame(tick); return; }"
+            "    Module.preMainLoop = Module.postMainLoop = undefined;"
+            "    spans.sort(function (a, b) { return a - b; });"
+            "    done([n * 1000 / (t - t0), [spans[spans.length >> 1], spans[Math.floor(spans.length * 0.95)]]]);"
+            "  }"
             "  requestAnimationFrame(tick);"
             "});"
         )
         report["level_fps_1280x720"] = round(fps, 1)
+        report["level_frame_ms_median_p95"] = [round(w, 2) for w in work]
         report["gl_backend"] = s.b.run(
             "var gl = document.createElement('canvas').getContext('webgl');"
             "if (!gl) return 'no WebGL';"
@@ -226,9 +254,29 @@ def test_click_play_starts_level_one_and_a_finger_steers(server, shots, report):
             time.sleep(1.2)
             after = s.position(PLAYER)
             s.b.touch("touchEnd", [])
+            time.sleep(0.3)
             moved = after[0] - before[0]
             check(direction * moved > 0.5, f"a drag {'right' if direction > 0 else 'left'} moved the fish by "
                                            f"{moved:+.2f} along x (from {before} to {after})")
+
+        # The arrow keys steer too; while the page has lost the focus the level stands still.
+        def hold_right():
+            before = s.position(PLAYER)
+            s.b.actions([{"type": "key", "id": "keys", "actions": [
+                {"type": "keyDown", "value": "\ue014"}, {"type": "pause", "duration": 1000},
+                {"type": "keyUp", "value": "\ue014"}]}])
+            return s.position(PLAYER)[0] - before[0]
+
+        moved = hold_right()
+        check(moved > 0.5, f"holding the right arrow moved the fish by {moved:+.2f} along x")
+        s.b.run("window.dispatchEvent(new FocusEvent('blur'));")
+        time.sleep(0.3)
+        moved = hold_right()
+        check(abs(moved) < 0.05, f"with the page out of focus the fish still moved by {moved:+.2f}")
+        s.b.run("window.dispatchEvent(new FocusEvent('focus'));")
+        time.sleep(0.3)
+        moved = hold_right()
+        check(moved > 0.5, f"back in focus, the right arrow moved the fish by {moved:+.2f}")
         check(not s.errors(), "console errors: " + "; ".join(s.errors()))
     finally:
         s.close()
@@ -310,7 +358,7 @@ def test_phone_portrait(server, shots, report):
 
 TESTS = [
     test_menu_shows_in_time,
-    test_click_play_starts_level_one_and_a_finger_steers,
+    test_click_play_starts_level_one_then_finger_and_keys_steer,
     test_bot_wins_and_a_reload_keeps_the_progress,
     test_phone_portrait,
 ]
