@@ -14,6 +14,9 @@
 #include "engine/render/detail/BackendGeometry.h"
 #include "engine/render/detail/PreparedRects.h"
 #include "engine/render/detail/TextureImpl.h"
+#if GOBBLE_WEB
+#include "engine/platform/web/Browser.h"
+#endif
 
 namespace Engine {
 
@@ -399,6 +402,10 @@ void RenderDevice::RaiseWindow() {
 }
 
 void RenderDevice::SetFullscreen(bool fullscreen) {
+#if GOBBLE_WEB
+    // In a browser it is the page that fills the screen; the canvas follows the page's size.
+    Browser::SetFullscreen(fullscreen);
+#else
     if (!_impl->Window) return;
     _impl->RecordWindowed();
     const bool leaving = _impl->Fullscreen && !fullscreen;
@@ -411,6 +418,7 @@ void RenderDevice::SetFullscreen(bool fullscreen) {
         SDL_SetWindowSize(_impl->Window, _impl->Windowed.Size.x, _impl->Windowed.Size.y);
         SettleWindowAt(_impl->Window, *_impl->Windowed.Position);
     }
+#endif
 }
 
 std::optional<WindowPlacement> RenderDevice::Placement() const {
@@ -421,7 +429,13 @@ std::optional<WindowPlacement> RenderDevice::Placement() const {
     return placement;
 }
 
-bool RenderDevice::IsFullscreen() const { return _impl->Fullscreen; }
+bool RenderDevice::IsFullscreen() const {
+#if GOBBLE_WEB
+    return Browser::IsFullscreen();
+#else
+    return _impl->Fullscreen;
+#endif
+}
 
 void RenderDevice::ResizeOffscreen(int width, int height) {
     Impl& d = *_impl;

@@ -1,5 +1,7 @@
 #include "game/screens/SettingUI.h"
 
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
@@ -31,6 +33,7 @@ void SettingUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tog_Sound = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Sound");
     Tog_Music = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Music");
     Tog_Joystick = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Joystick");
+    Tog_Fullscreen = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Fullscreen");
     Btn_Gear = FindWidget<UIButton>(uiRoot, "Gear");
     Btn_Close = FindWidget<UIButton>(uiRoot, "OptionRoot/Panel/Close");
     Btn_Shade = FindWidget<UIButton>(uiRoot, "OptionRoot/Shade");
@@ -56,6 +59,8 @@ void SettingUI::BindingBtnEvent() {
         t->OnValueChanged.AddListener([this](bool v) { OnMusicChange(v); });
     if (Engine::Toggle* t = Tog_Joystick.Get())
         t->OnValueChanged.AddListener([this](bool v) { OnJoystickChange(v); });
+    if (Engine::Toggle* t = Tog_Fullscreen.Get())
+        t->OnValueChanged.AddListener([this](bool v) { OnFullscreenChange(v); });
     if (UIButton* b = Btn_Gear.Get()) b->OnClick.AddListener([this] { SwitchOptions(); });
     if (UIButton* b = Btn_Close.Get()) b->OnClick.AddListener([this] { CloseOptions(); });
     if (UIButton* b = Btn_Shade.Get()) b->OnClick.AddListener([this] { CloseOptions(); });
@@ -81,6 +86,10 @@ void SettingUI::InitUI() {
     SetToggle(Tog_Sound.Get(), sound ? sound->SoundOn : true);
     SetToggle(Tog_Music.Get(), sound ? sound->MusicOn : true);
     SetToggle(Tog_Joystick.Get(), JoystickManager::Instance().JoystickOn);
+    // F11 or the browser's own keys may have changed it since.
+    const Engine::RenderSystem* render = Engine::RenderSystem::Installed();
+    const Engine::RenderDevice* device = render ? render->Device() : nullptr;
+    SetToggle(Tog_Fullscreen.Get(), device && device->IsFullscreen());
 }
 
 bool SettingUI::IsOptionOpen() const {
@@ -162,6 +171,12 @@ void SettingUI::OnMusicChange(bool value) {
 void SettingUI::OnJoystickChange(bool value) {
     ShowOffLook(Tog_Joystick.Get(), value);
     JoystickManager::Instance().SetJoystickState(value);
+}
+
+void SettingUI::OnFullscreenChange(bool value) {
+    ShowOffLook(Tog_Fullscreen.Get(), value);
+    Engine::RenderSystem* render = Engine::RenderSystem::Installed();
+    if (Engine::RenderDevice* device = render ? render->Device() : nullptr) device->SetFullscreen(value);
 }
 
 void SettingUI::OnMenuClick() {

@@ -43,6 +43,8 @@ private:
     void OnSoundChange(bool value);
     void OnMusicChange(bool value);
     void OnJoystickChange(bool value);
+    // The window or, in a browser, the page fills the screen (F11 does the same).
+    void OnFullscreenChange(bool value);
     void OnMenuClick();
     void OnRestartClick();
     void FitPanel(bool withMenu);

@@ -16,6 +16,7 @@ public:
     Engine::Handle<Engine::Toggle> Tog_Sound;             // "OptionRoot/Sound"
     Engine::Handle<Engine::Toggle> Tog_Music;             // "OptionRoot/Music"
     Engine::Handle<Engine::Toggle> Tog_Joystick;          // "OptionRoot/Joystick"
+    Engine::Handle<Engine::Toggle> Tog_Fullscreen;        // "OptionRoot/Fullscreen"
     // The panel's own controls: the gear in the corner opens and closes the options; inside them,
     // "Close" and the shade around the panel close them, "Menu" leaves a level being played.
     Engine::Handle<UIButton> Btn_Gear;     // "Gear"

@@ -356,11 +356,35 @@ def test_phone_portrait(server, shots, report):
         s.close()
 
 
+def test_fullscreen_from_the_options(server, shots, report):
+    s = Session(server)
+    try:
+        s.open()
+        wait_for("the menu", lambda: menu_drawn(s), 30)
+        time.sleep(0.5)
+        full = "return !!document.fullscreenElement;"
+        # The gear in the corner opens the options; their Fullscreen switch asks the browser.
+        s.b.click(s.width - 58, 58)
+        wait_for("the options", lambda: s.active("/UIRoot/TopCanvas/SettingUI/OptionRoot")
+                 or s.active("/UIRoot/MiddleCanvas/SettingUI/OptionRoot")
+                 or s.active("/UIRoot/BottomCanvas/SettingUI/OptionRoot"), 5)
+        time.sleep(0.3)
+        s.shot(shots, "options.png")
+        s.b.click(s.width / 2, s.height * 0.62)
+        wait_for("the page to fill the screen", lambda: s.b.run(full), 5)
+        s.b.click(s.width / 2, s.height * 0.62)
+        wait_for("the page to leave fullscreen", lambda: not s.b.run(full), 5)
+        check(not s.errors(), "console errors: " + "; ".join(s.errors()))
+    finally:
+        s.close()
+
+
 TESTS = [
     test_menu_shows_in_time,
     test_click_play_starts_level_one_then_finger_and_keys_steer,
     test_bot_wins_and_a_reload_keeps_the_progress,
     test_phone_portrait,
+    test_fullscreen_from_the_options,
 ]
 
 

@@ -52,6 +52,23 @@ glm::ivec2 PageSize() {
     return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 }
 
+void SetFullscreen(bool fullscreen) {
+    EM_ASM(
+        {
+            var d = document;
+            var refused = function(e) { console.warn('Gobble: the browser refused fullscreen: ' + e); };
+            if ($0 && !d.fullscreenElement && d.documentElement.requestFullscreen)
+                d.documentElement.requestFullscreen().catch(refused);
+            else if (!$0 && d.fullscreenElement && d.exitFullscreen)
+                d.exitFullscreen().catch(refused);
+        },
+        fullscreen ? 1 : 0);
+}
+
+bool IsFullscreen() {
+    return EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+}
+
 }  // namespace Engine::Browser
 
 // What the page's tests ask of the running game, by an object's absolute path.

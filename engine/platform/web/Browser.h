@@ -26,4 +26,9 @@ void PersistDataFolder();
 // The page's size in CSS pixels (the canvas fills it).
 glm::ivec2 PageSize();
 
+// Asks the browser to show the page on the whole screen, or to leave that. The canvas follows the
+// page's size. The browser grants it for a few seconds after the player's click or touch.
+void SetFullscreen(bool fullscreen);
+bool IsFullscreen();
+
 }  // namespace Engine::Browser
