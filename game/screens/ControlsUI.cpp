@@ -13,14 +13,18 @@ void ControlsUIBase::OnInitialize(Engine::Transform& uiRoot) {
 
 void ControlsUI::OnInitialize(Engine::Transform& uiRoot) {
     ControlsUIBase::OnInitialize(uiRoot);
-    const ConfigManger& config = ConfigManger::Instance();
-    if (Engine::Text* title = Txt_Title.Get()) title->SetText(config.GetTextContent(TitleTextID));
-    if (Engine::Text* keys = Txt_Keys.Get()) keys->SetText(config.GetTextContent(KeysTextID));
+    ShowTexts();
     if (UIButton* b = Btn_Close.Get()) b->OnClick.AddListener([this] { CloseSelf(); });
     if (UIButton* b = Btn_Shade.Get()) {
         b->OnClick.AddListener([this] { CloseSelf(); });
         b->Navigable = false;
     }
+}
+
+void ControlsUI::ShowTexts() {
+    const ConfigManger& config = ConfigManger::Instance();
+    if (Engine::Text* title = Txt_Title.Get()) title->SetText(config.GetTextContent(TitleTextID));
+    if (Engine::Text* keys = Txt_Keys.Get()) keys->SetText(config.GetTextContent(KeysTextID));
 }
 
 bool ControlsUI::OnBack() {

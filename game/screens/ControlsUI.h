@@ -15,7 +15,9 @@ public:
     void OnInitialize(Engine::Transform& uiRoot) override;
     Engine::Selectable* FocusStart() const override { return Btn_Close.Get(); }
     bool OnBack() override;
+    void OnLanguageChange() override { ShowTexts(); }
 
 private:
     void CloseSelf();
+    void ShowTexts();
 };

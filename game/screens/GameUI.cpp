@@ -78,13 +78,8 @@ void GameUI::OnInitialize(Engine::Transform& uiRoot) {
     if (UIButton* b = Btn_SkillUse.Get()) b->OnClick.AddListener([this] { ClickSkillUse(); });
     NSL_Init(uiRoot);
 
-    _titleFmt = GameLogic::Utf16::FromUtf8(ConfigManger::Instance().GetTextContent(TitleTextID));
-    _progressFmt = GameLogic::Utf16::FromUtf8(ConfigManger::Instance().GetTextContent(ProgressTextID));
     _formatted.reserve(kFormattedRoom);
-    // The skill icons are loaded with the view, not on the first offer in play.
-    for (size_t i = 0; i < _skillIcons.size(); ++i)
-        _skillIcons[i] = std::dynamic_pointer_cast<Engine::Sprite>(
-            ConfigManger::Instance().GetSpriteContent(GameLogic::Const::SkillInfos[i].SpriteID));
+    ReadFormats();
 
     _levelManager = LevelManager::Instance();
     if (LevelManager* lm = _levelManager.Get()) _player = lm->Player;
@@ -105,11 +100,7 @@ void GameUI::OnShow(UIArgs /*args*/) {
     _gameLayerControl = container ? container->GameLayerCtrl.Get() : nullptr;
     if (!_player && lm) _player = lm->Player;
 
-    const Assets::Config::LevelData* level = lm ? lm->CurLevelData() : nullptr;
-    if (Engine::Text* title = Txt_Title.Get(); title && lm && lm->IsEndless())
-        title->SetText(ConfigManger::Instance().GetTextContent(EndlessTitleTextID));
-    else if (title && level)
-        title->SetText(FormatText(_formatted, _titleFmt, static_cast<int32_t>(level->ID)));
+    ShowTitle();
 
     GameLogic::LevelGoal* goal = container ? container->LevelGoalCtrl.Get() : nullptr;
     _goal = goal;
@@ -132,6 +123,35 @@ void GameUI::OnShow(UIArgs /*args*/) {
 
     NSL_OnShow();
     ShowLevelStep();
+}
+
+void GameUI::ReadFormats() {
+    _titleFmt = GameLogic::Utf16::FromUtf8(ConfigManger::Instance().GetTextContent(TitleTextID));
+    _progressFmt = GameLogic::Utf16::FromUtf8(ConfigManger::Instance().GetTextContent(ProgressTextID));
+    // The skill icons are loaded with the view (and with a language), not on the first offer in play.
+    for (size_t i = 0; i < _skillIcons.size(); ++i)
+        _skillIcons[i] = std::dynamic_pointer_cast<Engine::Sprite>(
+            ConfigManger::Instance().GetSpriteContent(GameLogic::Const::SkillInfos[i].SpriteID));
+}
+
+void GameUI::ShowTitle() {
+    const LevelManager* lm = _levelManager.Get();
+    const Assets::Config::LevelData* level = lm ? lm->CurLevelData() : nullptr;
+    if (Engine::Text* title = Txt_Title.Get(); title && lm && lm->IsEndless())
+        title->SetText(ConfigManger::Instance().GetTextContent(EndlessTitleTextID));
+    else if (title && level)
+        title->SetText(FormatText(_formatted, _titleFmt, static_cast<int32_t>(level->ID)));
+}
+
+void GameUI::OnLanguageChange() {
+    ReadFormats();
+    if (!UIManager::Instance().IsTheUIShowing(NAME)) return;
+    ShowTitle();
+    const GameLogic::Units::Player* player = _player.Get();
+    if (Engine::Text* t = Txt_ProgressNum.Get(); t && player)
+        t->SetText(FormatText(_formatted, _progressFmt, player->CurWeight, _goalWeight));
+    if (Engine::Image* icon = Img_SkillIcon.Get(); icon && _offerOpen)
+        icon->SetSprite(_skillIcons[static_cast<size_t>(_curSkill)]);
 }
 
 void GameUI::OnClose() {

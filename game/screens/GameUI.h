@@ -63,6 +63,8 @@ public:
     void OnDestory() override;
     // The arrows steer the fish during play; the skills have their own keys.
     Engine::SceneObject* FocusScope(Engine::SceneObject& /*view*/) const override { return nullptr; }
+    // The title and the weight against the goal in the new language; the bar and the skills stay.
+    void OnLanguageChange() override;
 
     // Shows weight `pw`; the player's weight-change listener while the HUD shows.
     void ShowProgress(int32_t pw);
@@ -81,6 +83,8 @@ private:
     void NSL_OnShow();
     void NSL_OnClose();
     void ShowLevelStep();
+    void ShowTitle();
+    void ReadFormats();
     void JoinOffers();
     void LeaveOffers();
     void OnShowSkillItemMsg();

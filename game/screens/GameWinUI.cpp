@@ -57,9 +57,57 @@ void GameWinUIBase::OnInitialize(Engine::Transform& uiRoot) {
 void GameWinUI::OnInitialize(Engine::Transform& uiRoot) {
     GameWinUIBase::OnInitialize(uiRoot);
     BindingBtnEvent();
+    ReadFormats();
+}
+
+void GameWinUI::ReadFormats() {
     _titleFmt = ConfigManger::Instance().GetTextContent(TitleTextID);
     _resultsFmt = ConfigManger::Instance().GetTextContent(ResultsTextID);
     _endingFmt = ConfigManger::Instance().GetTextContent(EndingTextID);
+}
+
+void GameWinUI::OnLanguageChange() {
+    ReadFormats();
+    if (!UIManager::Instance().IsTheUIShowing(NAME)) return;
+    WriteTitle();
+    WriteResults();
+    WriteEndingSummary();
+}
+
+void GameWinUI::WriteTitle() {
+    Engine::Text* title = Txt_Title.Get();
+    if (!title) return;
+    const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
+    if (lm && lm->IsEndless() && lm->LevelCtrl_Endless) {
+        const GameLogic::LevelControl_Endless& run = *lm->LevelCtrl_Endless;
+        const std::string& fmt = ConfigManger::Instance().GetTextContent(
+            run.IsNewBest() ? EndlessNewBestTextID : EndlessScoreTextID);
+        title->SetText(Formatted(fmt, run.Score(), run.Best()));
+        return;
+    }
+    if (const Assets::Config::LevelData* level = GameManager::Instance().SettlementLevelData)
+        title->SetText(Formatted(_titleFmt, static_cast<int32_t>(level->ID)));
+}
+
+void GameWinUI::WriteResults() {
+    Engine::Text* results = Txt_Results.Get();
+    if (!results) return;
+    const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
+    if (lm && lm->IsEndless() && lm->LevelCtrl_Endless) {
+        results->SetText("");
+        return;
+    }
+    std::array<char16_t, 16> time{}, best{};
+    results->SetText(Formatted(_resultsFmt, Clock(_result.Seconds, time), Clock(_result.BestSeconds, best),
+                               _result.Bites));
+}
+
+void GameWinUI::WriteEndingSummary() {
+    if (!_result.Ending) return;
+    std::array<char16_t, 16> total{};
+    if (Engine::Text* summary = Txt_EndingSummary.Get())
+        summary->SetText(Formatted(_endingFmt, _result.TotalStars, _result.MaxTotalStars,
+                                   Clock(_result.TotalSeconds, total)));
 }
 
 void GameWinUI::BindingBtnEvent() {
@@ -88,9 +136,7 @@ void GameWinUI::OnShow(UIArgs /*args*/) {
     const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
     _result = lm ? lm->LastResult() : GameLogic::LevelResult{};
     if (ShowEndlessEnd()) return;
-    const Assets::Config::LevelData* level = GameManager::Instance().SettlementLevelData;
-    if (Engine::Text* title = Txt_Title.Get(); title && level)
-        title->SetText(Formatted(_titleFmt, static_cast<int32_t>(level->ID)));
+    WriteTitle();
     ShowResult();
     ShowEnding();
 }
@@ -100,21 +146,13 @@ void GameWinUI::ShowResult() {
     _newBestTween.Kill();
     for (auto& fill : Tran_StarFills) SetActive(fill.Get(), false);
     if (Engine::Text* best = Txt_NewBest.Get()) best->GetSceneObject().SetActive(false);
-    Engine::Text* results = Txt_Results.Get();
-    if (!results) return;
-    std::array<char16_t, 16> time{}, best{};
-    results->SetText(Formatted(_resultsFmt, Clock(_result.Seconds, time), Clock(_result.BestSeconds, best),
-                               _result.Bites));
+    WriteResults();
 }
 
 void GameWinUI::ShowEnding() {
     Engine::Transform* ending = Tran_Ending.Get();
     SetActive(ending, _result.Ending);
-    if (!_result.Ending) return;
-    std::array<char16_t, 16> total{};
-    if (Engine::Text* summary = Txt_EndingSummary.Get())
-        summary->SetText(Formatted(_endingFmt, _result.TotalStars, _result.MaxTotalStars,
-                                   Clock(_result.TotalSeconds, total)));
+    WriteEndingSummary();
 }
 
 bool GameWinUI::EndingShown() const {
@@ -139,10 +177,8 @@ bool GameWinUI::ShowEndlessEnd() {
     for (auto& fill : Tran_StarFills) SetActive(fill.Get(), false);
     if (Engine::Text* best = Txt_NewBest.Get()) best->GetSceneObject().SetActive(run.IsNewBest());
     SetActive(Tran_Ending.Get(), false);
-    const int32_t id = run.IsNewBest() ? EndlessNewBestTextID : EndlessScoreTextID;
-    const std::string& fmt = ConfigManger::Instance().GetTextContent(id);
-    if (Engine::Text* title = Txt_Title.Get()) title->SetText(Formatted(fmt, run.Score(), run.Best()));
-    if (Engine::Text* results = Txt_Results.Get()) results->SetText("");
+    WriteTitle();
+    WriteResults();
     return true;
 }
 

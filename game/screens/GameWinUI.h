@@ -34,6 +34,9 @@ public:
     void OnShow(UIArgs args) override;
     void DoShowAnimation() override;
     Engine::Selectable* FocusStart() const override;
+    // The title, the results and the ending's summary in the new language; the stars stay as
+    // they are, filled or filling.
+    void OnLanguageChange() override;
 
     // What the screen shows, for tests.
     const GameLogic::LevelResult& Result() const { return _result; }
@@ -54,6 +57,11 @@ private:
     void ShowResult();
     void FillStars();
     void ShowEnding();
+    void ReadFormats();
+    // The texts alone, for a show and for a change of language.
+    void WriteTitle();
+    void WriteResults();
+    void WriteEndingSummary();
 
     std::string _titleFmt;
     std::string _resultsFmt;

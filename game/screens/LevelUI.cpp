@@ -77,6 +77,11 @@ void LevelUI::OnFocusMoved(Engine::Selectable& focused) {
     }
 }
 
+void LevelUI::OnLanguageChange() {
+    for (LevelItem* item : levelItems)
+        if (item && item->CurData) item->InitItem(item->CurData);
+}
+
 void LevelUI::OnClose() {
     MessageCenter::RemoveListener(MessageID::UI_LEVEL_CHOOSE_LV,
                                   Extend::Event::MakeCallback<&LevelUI::OnChooseLevel>(this));

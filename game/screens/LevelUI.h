@@ -29,6 +29,8 @@ public:
     Engine::Selectable* FocusStart() const override;
     bool OnBack() override;
     void OnFocusMoved(Engine::Selectable& focused) override;
+    // The entries in sight take the icons of the new language.
+    void OnLanguageChange() override;
     // The list position of the current level, or -1.
     int CurrentLevelIndex() const;
 

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "game/config/ConfigManger.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
 #include "game/core/Scheduler.h"
 #include "game/flow/GameManager.h"
+#include "game/formatter/StringFormatter.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/Utf16.h"
 
 using Extend::Event::MessageCenter;
 using Extend::Event::MessageID;
@@ -68,10 +73,18 @@ void LoadingUI::CheckLoaded() {
 }
 
 void LoadingUI::SetProgressText(float progress) {
+    _progress = progress;
     UIText* text = Utxt_UIText.Get();
     if (!text) return;
     const int percent = static_cast<int>(std::lround(std::clamp(progress, 0.0f, 1.0f) * 100.0f));
-    text->SetText("Loading... " + std::to_string(percent) + "%");
+    const std::string& fmt = ConfigManger::Instance().GetTextContent(ProgressTextID);
+    try {
+        text->SetText(
+            GameLogic::Utf16::ToUtf8(StringFormatter::Format(GameLogic::Utf16::FromUtf8(fmt), percent)));
+    } catch (const std::exception& e) {
+        Engine::Log::Error("LoadingUI: progress format \"" + fmt + "\": " + e.what());
+        text->SetText(fmt);
+    }
     // Gray until the level is in: the text lights up once there is something to play.
     text->SetGray(percent < 100);
 }

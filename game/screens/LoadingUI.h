@@ -12,11 +12,13 @@ class LoadingUI : public LoadingUIBase {
 public:
     static constexpr std::string_view NAME = "LoadingUI";
     static constexpr float ShowTime = 1.5f;
+    static constexpr int32_t ProgressTextID = 5;  // "Loading... {0}%"
 
     void OnShow(UIArgs args) override;
     void DoShowAnimation() override;
     void OnClose() override;
     void OnDestory() override;
+    void OnLanguageChange() override { SetProgressText(_progress); }
 
 private:
     void CloseSelf();
@@ -26,4 +28,5 @@ private:
 
     Engine::Tween _spin;
     bool _loaded = false;
+    float _progress = 0.0f;
 };

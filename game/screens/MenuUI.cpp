@@ -49,7 +49,21 @@ void MenuUI::ShowEndless() {
         p.x = open ? -EndlessButtonsX : 0.0f;
         rect->SetAnchoredPosition(p);
     }
-    if (!open) return;
+    if (open) ShowEndlessBest();
+}
+
+void MenuUI::OnLanguageChange() {
+    _playFmt.clear();
+    _starsFmt.clear();
+    ShowPlayLabel();
+    ShowStarTotal();
+    ShowEndlessBest();
+}
+
+void MenuUI::ShowEndlessBest() {
+    UIButton* endless = Btn_Endless.Get();
+    const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
+    if (!endless || !endless->GetSceneObject().ActiveSelf() || !lm || !lm->LevelCtrl_Endless) return;
     Engine::Transform* bestT = endless->GetTransform().Find("Best");
     Engine::Text* best = bestT ? bestT->GetComponent<Engine::Text>() : nullptr;
     if (!best) return;

@@ -22,6 +22,7 @@ public:
     void OnShow(UIArgs args) override;
     void OnClose() override;
     Engine::Selectable* FocusStart() const override { return Btn_StartGame.Get(); }
+    void OnLanguageChange() override;
 
 private:
     void BindingBtnEvent();
@@ -32,6 +33,7 @@ private:
     void ShowStarTotal();
     // The endless button, with the best score, beside the level button once endless is open.
     void ShowEndless();
+    void ShowEndlessBest();
     static void ShowPlayerFish(bool shown);
 
     std::string _playFmt;

@@ -86,6 +86,7 @@ void PlayFeedback::OnStart() {
         lm->OnLevelWin.Add(Extend::Event::MakeCallback<&PlayFeedback::OnLevelWin>(this));
         _joinedWin = true;
     }
+    _language.Listen(Extend::Event::MakeCallback<&PlayFeedback::OnLanguageChange>(this));
 }
 
 void PlayFeedback::OnDestroyed() {
@@ -97,6 +98,7 @@ void PlayFeedback::OnDestroyed() {
     if (_joinedWin)
         if (auto* lm = dynamic_cast<LevelManager*>(LevelContext::Host()))
             lm->OnLevelWin.Remove(Extend::Event::MakeCallback<&PlayFeedback::OnLevelWin>(this));
+    _language.Stop();
 }
 
 void PlayFeedback::BuildPopups() {
@@ -232,8 +234,7 @@ void PlayFeedback::ShowTitle() {
     Engine::Text* title = _title.Get();
     const Assets::Config::LevelData* level = LevelContext::CurLevelData();
     if (!title || !level) return;
-    title->SetText(FormatWithNumber(ConfigManger::Instance().GetTextContent(TitleTextID),
-                                    static_cast<int32_t>(level->ID)));
+    WriteTitleTexts();
     title->SetColor(_titleColor.WithAlpha(0.0f));
     title->SetEnabled(true);
     _titleTime = 0.0f;
@@ -241,9 +242,26 @@ void PlayFeedback::ShowTitle() {
     if (!sea) return;
     const Assets::Config::SeaData* seaRow = ConfigManger::Instance().SeaOfLevel(level->ID);
     sea->SetEnabled(seaRow != nullptr);
-    if (!seaRow) return;
-    sea->SetText(ConfigManger::Instance().GetTextContent(seaRow->NameTextID));
-    sea->SetColor(_seaColor.WithAlpha(0.0f));
+    if (seaRow) sea->SetColor(_seaColor.WithAlpha(0.0f));
+}
+
+void PlayFeedback::WriteTitleTexts() {
+    const Assets::Config::LevelData* level = LevelContext::CurLevelData();
+    if (!level) return;
+    if (Engine::Text* title = _title.Get())
+        title->SetText(FormatWithNumber(ConfigManger::Instance().GetTextContent(TitleTextID),
+                                        static_cast<int32_t>(level->ID)));
+    const Assets::Config::SeaData* seaRow = ConfigManger::Instance().SeaOfLevel(level->ID);
+    if (Engine::Text* sea = _sea.Get(); sea && seaRow)
+        sea->SetText(ConfigManger::Instance().GetTextContent(seaRow->NameTextID));
+}
+
+void PlayFeedback::OnLanguageChange() {
+    if (IsTitleShown()) WriteTitleTexts();
+    // The banner's text is set once, at its first show: set anew now, or at that show.
+    if (Engine::Text* banner = _banner.Get())
+        banner->SetText(IsBannerShown() ? ConfigManger::Instance().GetTextContent(BannerTextID)
+                                        : std::string());
 }
 
 void PlayFeedback::ShowBanner() {

@@ -21,6 +21,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/config/LevelData.h"
+#include "game/localization/LanguageListener.h"
 #include "game/screens/NumberGlyphs.h"
 
 namespace Engine {
@@ -98,6 +99,10 @@ private:
     // The reference-pixel position under the canvas of a world point.
     glm::vec2 CanvasPoint(glm::vec3 world) const;
     void ShowTitle();
+    // The title card's and the sea's texts for the current level, shown or not.
+    void WriteTitleTexts();
+    // The language changed: the cards' texts are written again where they stand.
+    void OnLanguageChange();
     void ShowBanner();
     void PlaySound(const std::string& name) const;
     void LoadSounds();
@@ -125,6 +130,7 @@ private:
     bool _joinedLayers = false;
     bool _joinedWin = false;
     bool _soundsLoaded = false;
+    LocalizationTool::LanguageListener _language;
 };
 
 }  // namespace GameLogic

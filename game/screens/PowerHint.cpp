@@ -33,6 +33,13 @@ void PowerHint::OnStart() {
         host->OnLevelStart.Add(Extend::Event::MakeCallback<&PowerHint::OnLevelStart>(this));
         host->OnLevelComplete.Add(Extend::Event::MakeCallback<&PowerHint::OnLevelComplete>(this));
     }
+    _language.Listen(Extend::Event::MakeCallback<&PowerHint::OnLanguageChange>(this));
+}
+
+void PowerHint::OnLanguageChange() {
+    if (!IsShown()) return;
+    if (Engine::Text* t = _text.Get())
+        t->SetText(ConfigManger::Instance().GetTextContent(FirstTextID + static_cast<int32_t>(_shown)));
 }
 
 void PowerHint::OnDestroyed() {
@@ -43,6 +50,7 @@ void PowerHint::OnDestroyed() {
         host->OnLevelStart.Remove(Extend::Event::MakeCallback<&PowerHint::OnLevelStart>(this));
         host->OnLevelComplete.Remove(Extend::Event::MakeCallback<&PowerHint::OnLevelComplete>(this));
     }
+    _language.Stop();
 }
 
 void PowerHint::OnApplicationPause(bool paused) {

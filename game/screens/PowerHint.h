@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/core/Enums.h"
+#include "game/localization/LanguageListener.h"
 
 namespace Engine {
 class Text;
@@ -54,7 +55,9 @@ private:
     void OnLevelStart();
     void OnLevelComplete();
     void Store();
+    void OnLanguageChange();
 
+    LocalizationTool::LanguageListener _language;
     Engine::Handle<Engine::Text> _text;
     Engine::Color _color;
     float _time = -1.0f;

@@ -19,13 +19,18 @@ void RunningCopyUIBase::OnInitialize(Engine::Transform& uiRoot) {
 
 void RunningCopyUI::OnInitialize(Engine::Transform& uiRoot) {
     RunningCopyUIBase::OnInitialize(uiRoot);
-    const ConfigManger& config = ConfigManger::Instance();
-    if (Engine::Text* t = Txt_Title.Get()) t->SetText(config.GetTextContent(TitleTextID));
-    if (Engine::Text* t = Txt_Message.Get()) t->SetText(config.GetTextContent(MessageTextID));
-    if (Engine::Text* t = Txt_Switch.Get()) t->SetText(config.GetTextContent(SwitchTextID));
-    if (Engine::Text* t = Txt_Stay.Get()) t->SetText(config.GetTextContent(StayTextID));
+    ShowTexts();
     if (UIButton* b = Btn_Switch.Get()) b->OnClick.AddListener([this] { OnSwitch(); });
     if (UIButton* b = Btn_Stay.Get()) b->OnClick.AddListener([this] { CloseSelf(); });
+}
+
+void RunningCopyUI::ShowTexts() {
+    const ConfigManger& config = ConfigManger::Instance();
+    if (Engine::Text* t = Txt_Title.Get()) t->SetText(config.GetTextContent(TitleTextID));
+    if (Engine::Text* t = Txt_Message.Get())
+        t->SetText(config.GetTextContent(_noAnswer ? NoAnswerTextID : MessageTextID));
+    if (Engine::Text* t = Txt_Switch.Get()) t->SetText(config.GetTextContent(SwitchTextID));
+    if (Engine::Text* t = Txt_Stay.Get()) t->SetText(config.GetTextContent(StayTextID));
 }
 
 bool RunningCopyUI::OnBack() {
@@ -39,8 +44,8 @@ void RunningCopyUI::OnSwitch() {
         Engine::Application::Quit();
         return;
     }
-    if (Engine::Text* t = Txt_Message.Get())
-        t->SetText(ConfigManger::Instance().GetTextContent(NoAnswerTextID));
+    _noAnswer = true;
+    ShowTexts();
 }
 
 void RunningCopyUI::CloseSelf() { UIManager::Instance().CloseGameUI(NAME); }

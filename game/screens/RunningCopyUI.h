@@ -20,8 +20,12 @@ public:
     void OnInitialize(Engine::Transform& uiRoot) override;
     Engine::Selectable* FocusStart() const override { return Btn_Switch.Get(); }
     bool OnBack() override;
+    void OnLanguageChange() override { ShowTexts(); }
 
 private:
     void OnSwitch();
     void CloseSelf();
+    void ShowTexts();
+
+    bool _noAnswer = false;  // the other copy did not answer: the message says so
 };

@@ -51,10 +51,18 @@ void SkillDetailUI::OnDestory() { OnClose(); }
 void SkillDetailUI::ShowSkillDetail(ESkillType type, std::shared_ptr<Engine::Sprite> sprite) {
     _curSkill = type;
     if (Engine::Image* icon = Img_Icon.Get()) icon->SetSprite(std::move(sprite));
-    const auto index = static_cast<size_t>(type);
+    ShowDesc();
+}
+
+void SkillDetailUI::ShowDesc() {
+    const auto index = static_cast<size_t>(_curSkill);
     if (index >= GameLogic::Const::SkillInfos.size()) return;
     if (Engine::Text* desc = Txt_Desc.Get())
         desc->SetText(ConfigManger::Instance().GetTextContent(GameLogic::Const::SkillInfos[index].DescID));
+}
+
+void SkillDetailUI::OnLanguageChange() {
+    if (UIManager::Instance().IsTheUIShowing(NAME)) ShowDesc();
 }
 
 bool SkillDetailUI::OnBack() {

@@ -22,6 +22,7 @@ public:
     void OnClose() override;
     void OnDestory() override;
     bool OnBack() override;
+    void OnLanguageChange() override;
 
     void ShowSkillDetail(GameLogic::ESkillType type, std::shared_ptr<Engine::Sprite> sprite);
     GameLogic::ESkillType CurSkill() const { return _curSkill; }
@@ -30,6 +31,7 @@ private:
     void BindingBtnEvent();
     void CloseSelf();
     void OnUseClick();
+    void ShowDesc();
 
     GameLogic::ESkillType _curSkill = GameLogic::ESkillType::SpeedUp;
 };

@@ -57,6 +57,12 @@ public:
     }
     void DestoryUI() { OnDestory(); }
 
+    // The player chose another language (LocalizationTool::LocalizeManager::SetLanguage): the texts
+    // and sprites this view writes itself are written again in it, and nothing else changes (no
+    // animation restarts, no list scrolls). Called for every loaded view, shown or not, after the
+    // template's own localized texts have changed.
+    virtual void OnLanguageChange() {}
+
     // The registered class name of this view ("MenuUI"); empty for an unregistered class.
     std::string ViewName() const;
 

@@ -37,6 +37,12 @@ void UIManager::Initialize() {
         if (!t.Find(child)) QopError(std::string("UIManager: \"/UIRoot\" has no child \"") + child + "\"");
     if (Engine::Transform* camera = t.Find("UICamera")) _uiCamera = camera->GetComponent<Engine::Camera>();
     _getUIClass.Init();
+    _language.Listen(Extend::Event::MakeCallback<&UIManager::OnLanguageChange>(this));
+}
+
+void UIManager::OnLanguageChange() {
+    for (auto& [name, ui] : _openedView)
+        if (ui) ui->OnLanguageChange();
 }
 
 Engine::Camera* UIManager::UICamera() const { return _uiCamera.Get(); }
@@ -279,4 +285,5 @@ void UIManager::ResetForTests() {
     _topUITransform.Reset();
     _uiCamera.Reset();
     _getUIClass = {};
+    _language.Stop();
 }

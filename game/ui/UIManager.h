@@ -8,6 +8,8 @@
 // object is active only while its name is in the showing list. A logic object outlives closing and
 // goes only when its view is destroyed.
 //
+// When the player picks another language every loaded view hears it (UIBase::OnLanguageChange).
+//
 // Problems are logged with the tag "Qop" and play goes on: a view class that is not registered, a
 // missing template, a logic object without a view object, destroying a view that was never loaded.
 
@@ -22,6 +24,7 @@
 
 #include "engine/core/Object.h"
 #include "game/core/Singleton.h"
+#include "game/localization/LanguageListener.h"
 #include "game/ui/EUICanvas.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIManager_GetUIClass.h"
@@ -92,6 +95,8 @@ private:
     // The end of a close: hides the view, takes it off the showing list and calls the caller's
     // callback. Runs once per close; a second call of the same close does nothing.
     void FinishClose(uint32_t closeId);
+    // Every loaded view writes its own texts again in the new language.
+    void OnLanguageChange();
 
     // Closes under way. Kept here rather than in the animation's callback, so that the callback
     // holds two words and closing a view in play allocates nothing.
@@ -112,5 +117,6 @@ private:
     Engine::Handle<Engine::Transform> _midUITransform;
     Engine::Handle<Engine::Transform> _topUITransform;
     Engine::Handle<Engine::Camera> _uiCamera;
+    LocalizationTool::LanguageListener _language;
     UIFramework::Internal::UIManager_GetUIClass _getUIClass;
 };

@@ -29,6 +29,7 @@
 #include "game/core/GameCoreTypes.h"
 #include "game/core/Scheduler.h"
 #include "game/input/InputTypes.h"
+#include "game/localization/LocalizationTypes.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITypes.h"
 #include "tests/support/GobbleTest.h"
@@ -96,6 +97,7 @@ protected:
         Engine::RegisterRenderTypes();
         GameLogic::RegisterGameCoreTypes();
         GameLogic::RegisterAudioTypes();
+        LocalizationTool::RegisterLocalizationTypes();
         GameLogic::RegisterUITypes();
         GameLogic::RegisterInputTypes();
         EngineTest::SetUp();
