@@ -12,6 +12,8 @@ void Component::SkipHook(uint8_t hook) {
     World::NoteSkippedHook(hook);
 }
 
+void Component::StepElsewhere() { SkipHook(kHookPhysicsStep); }
+
 const std::vector<std::unique_ptr<Component>>& Component::OwnerComponents() const {
     return _owner->Components();
 }

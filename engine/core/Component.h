@@ -27,6 +27,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // Started, enabled (its OnEnabled delivered) and not marked for destruction: what the frame
+    // loop calls its per-frame and physics-step hooks for. Reads only the component itself.
+    bool ReceivesHooks() const { return _started && _enabledState && !IsDestroyed(); }
 
     template <class T>
     T* GetComponent() const {
@@ -52,6 +55,12 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}  // when removed; only for components whose OnCreated ran
+
+protected:
+    // For a component whose physics step a system of its own runs (from a table of its kind, in
+    // the order the frame loop would have called it): the frame loop never calls OnPhysicsStep on
+    // it. Called from the constructor.
+    void StepElsewhere();
 
 private:
     static constexpr uint8_t kHookFrame = 1;

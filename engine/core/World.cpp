@@ -174,7 +174,7 @@ void World::RegisterComponent(Component& c) {
     s._components.push_back(&c);
     s._frameCalls.push_back(&c);
     s._lateFrameCalls.push_back(&c);
-    s._physicsStepCalls.push_back(&c);
+    if ((c._skippedHooks & Component::kHookPhysicsStep) == 0) s._physicsStepCalls.push_back(&c);
     c._registered = true;
     if (s._construction > 0) s._pendingActivate.push_back(&c);
 }
@@ -225,7 +225,9 @@ void World::CallStarted(std::vector<Component*>& calls, uint8_t skip) {
     const size_t n = calls.size();
     for (size_t i = 0; i < n && i < calls.size(); ++i) {
         Component* c = calls[i];
-        if (c->_started && c->_enabledState && !c->IsDestroyed()) (c->*Hook)();
+        // One that left this hook already (StepElsewhere) is never called, not even once.
+        if (c->_started && c->_enabledState && !c->IsDestroyed() && (c->_skippedHooks & skip) == 0)
+            (c->*Hook)();
     }
     // Only components still listed are looked at: a removed one has left every list.
     if ((s._skippedHooks & skip) == 0) return;
@@ -235,6 +237,18 @@ void World::CallStarted(std::vector<Component*>& calls, uint8_t skip) {
 
 void World::CallPhysicsStep() {
     CallStarted<&Component::OnPhysicsStep>(State()._physicsStepCalls, Component::kHookPhysicsStep);
+    const auto& passes = State()._physicsStepPasses;
+    for (size_t i = 0; i < passes.size(); ++i) passes[i].second();
+}
+
+int World::AddPhysicsStepPass(void (*pass)()) {
+    StateData& s = State();
+    s._physicsStepPasses.emplace_back(s._nextListener, pass);
+    return s._nextListener++;
+}
+
+void World::RemovePhysicsStepPass(int id) {
+    std::erase_if(State()._physicsStepPasses, [id](const auto& p) { return p.first == id; });
 }
 
 void World::CallFrame() { CallStarted<&Component::OnFrame>(State()._frameCalls, Component::kHookFrame); }

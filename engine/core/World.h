@@ -50,7 +50,12 @@ public:
     static void EndConstruction();
 
     static void RunPendingStarts();
+    // Every started, enabled component's OnPhysicsStep in registration order, then the passes.
     static void CallPhysicsStep();
+    // A pass run at the end of every CallPhysicsStep, in the order added: a system that steps its
+    // components from a table of its own (see Component::StepElsewhere). Returns an id for removal.
+    static int AddPhysicsStepPass(void (*pass)());
+    static void RemovePhysicsStepPass(int id);
     static void CallFrame();
     static void CallLateFrame();
     static void CallApplicationPause(bool paused);
@@ -88,6 +93,7 @@ private:
         std::vector<Component*> _frameCalls;
         std::vector<Component*> _lateFrameCalls;
         std::vector<Component*> _physicsStepCalls;
+        std::vector<std::pair<int, void (*)()>> _physicsStepPasses;
         uint8_t _skippedHooks = 0;
         std::vector<Component*> _pendingStart;
         std::vector<Component*> _pendingActivate;

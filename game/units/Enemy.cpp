@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody2D.h"
 #include "game/core/Const.h"
+#include "game/units/EnemySteps.h"
 #include "game/units/LevelContext.h"
 
 namespace GameLogic::Units {
@@ -11,9 +12,12 @@ namespace {
 LevelUnits* CurrentContainer() { return LevelContext::Container(); }
 }  // namespace
 
-Enemy::Enemy() = default;
+Enemy::Enemy() {
+    StepElsewhere();
+    _stepIndex = EnemySteps::Add(*this);
+}
 
-Enemy::~Enemy() = default;
+Enemy::~Enemy() { EnemySteps::Remove(_stepIndex); }
 
 void Enemy::Init(::BT::TreeInfo* treeAsset) {
     CurWeight = Weight;
@@ -66,7 +70,7 @@ void Enemy::SetDead() {
     }
 }
 
-void Enemy::OnPhysicsStep() {
+void Enemy::Step() {
     if (!LevelContext::IsPlaying()) {
         // Held play (a zoom, the options, a lost focus) stops the creature where it is instead of
         // letting it drift on with its last velocity; its tree pushes it again when play goes on.

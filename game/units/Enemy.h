@@ -39,7 +39,9 @@ public:
     void UnInit() override;
     void BeEat(Unit* fromTarget) override;
     void SetDead() override;
-    void OnPhysicsStep() override;
+    // Each physics step: the tree's update while play runs and the enemy plays. The frame loop
+    // does not call it: EnemySteps runs every enemy's step from its table, in the same order.
+    void OnPhysicsStep() override { Step(); }
     void OnTriggerBegin(Engine::Collider2D& other) override;
     void OnCollisionBegin(const Engine::Collision2D& collision) override;
 
@@ -47,6 +49,11 @@ public:
     EnemyLayer& GetEnemyLayer() { return _enemyLayer; }
 
 private:
+    friend class EnemySteps;
+    void Step();
+
+    // Its place in EnemySteps' table.
+    uint32_t _stepIndex = 0;
     // Held in the creature itself, not in blocks of their own: every physics step reads the
     // layer rule and the agent of every creature, and with thousands of creatures a separate
     // block is a separate cache miss each.

@@ -2,6 +2,7 @@
 
 #include "game/units/BTMapKey.h"
 #include "game/units/Enemy.h"
+#include "game/units/EnemySteps.h"
 
 namespace GameLogic::Units {
 
@@ -11,6 +12,7 @@ void EnemyAction::Init(Unit* unit, ::BT::TreeInfo* treeAsset) {
     Owner = enemy;
     ::BT::BTAgent::Init(treeAsset);
     if (tree) tree->blackboard.SetData(BTMapKey::Unit, Engine::Handle<Enemy>(enemy));
+    if (enemy) EnemySteps::SetTree(*enemy, tree.get());
 }
 
 }  // namespace GameLogic::Units
