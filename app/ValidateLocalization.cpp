@@ -201,7 +201,15 @@ int TemplateTexts(const std::map<int64_t, std::string>& english) {
             auto [node, where] = stack.back();
             stack.pop_back();
             if (!node->is_object()) continue;
-            if (node->contains("components") && (*node)["components"].is_array())
+            if (node->contains("components") && (*node)["components"].is_array()) {
+                // The template's own text (what a preview shows) is the English of the id it names: a
+                // label given the id of another (a slip, a merge) shows the wrong words in every
+                // language.
+                std::string shown;
+                for (const json& c : (*node)["components"])
+                    if (c.is_object() && c.value("type", std::string()) == "Engine.Text" &&
+                        c.contains("fields") && c["fields"].is_object())
+                        shown = c["fields"].value("Text", std::string());
                 for (const json& c : (*node)["components"]) {
                     if (!c.is_object() || c.value("type", std::string()) != "LocalizationTool.LocalizeText")
                         continue;
@@ -212,10 +220,16 @@ int TemplateTexts(const std::map<int64_t, std::string>& english) {
                         continue;
                     }
                     const int64_t id = fields["ID"].get<int64_t>();
-                    if (!english.count(id))
+                    const auto it = english.find(id);
+                    if (it == english.end())
                         Fault(file, "object '" + where + "' field 'ID': text " + std::to_string(id) +
                                         " is not in the text records");
+                    else if (!shown.empty() && shown != it->second)
+                        Fault(file, "object '" + where + "' field 'ID': text " + std::to_string(id) +
+                                        " is \"" + it->second + "\", but the template's text reads \"" +
+                                        shown + "\"");
                 }
+            }
             if (node->contains("children") && (*node)["children"].is_array())
                 for (const json& child : (*node)["children"])
                     stack.emplace_back(&child, where + "/" + child.value("name", std::string("?")));

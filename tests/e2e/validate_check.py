@@ -163,6 +163,11 @@ CASES = [
                                                 lambda d: d["textConfigAssetItems"].append(
                                                     {"ID": 1, "Content": "Gobble is already open"})),
      r"LocalizationTool/text_config\.json: is not what the records make \(IDs 1\)"),
+    # A label given the id of another text (a slip, a merge) shows the wrong words in every language.
+    ("label_with_another_texts_id", lambda r: (r / "Prefabs" / "UI" / "SettingUI.prefab.json").write_text(
+        (r / "Prefabs" / "UI" / "SettingUI.prefab.json").read_text().replace('"ID": 211}', '"ID": 212}')),
+     r"SettingUI\.prefab\.json: object 'SettingUI/OptionRoot/Music/Label' field 'ID': text 212 is \"Sound\", "
+     r"but the template's text reads \"Music\""),
     ("truncated_svg", lambda r: cut_half(sorted((r / "Image").rglob("*.svg"))[0]), r"\.svg.*cut short"),
     ("truncated_mp3", lambda r: cut_half(r / "Sound" / "win.mp3"), r"(cut short|truncated).*'Sound/win'"),
     ("empty_mp3", lambda r: (r / "Sound" / "eat.mp3").write_bytes(b""), r"empty: 'Sound/eat'"),
