@@ -23,7 +23,8 @@ class GameEvent {
 public:
     using Listener = Callback<Args...>;
 
-    // An empty callback is ignored. Joining twice means hearing it twice, as with multicast delegates.
+    // An empty callback is ignored. A listener that joins twice is held twice and hears every
+    // raise twice; each Remove takes away one of its joins.
     void Add(const Listener& listener) {
         if (listener) _listeners.push_back(Entry{listener, ++_clock, kPresent});
     }
