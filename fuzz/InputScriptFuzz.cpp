@@ -54,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int touches = Input::TouchCount();
             GOBBLE_FUZZ_CHECK(touches >= 0 && touches <= Input::kMaxTouches, std::to_string(touches));
             for (int i = 0; i < touches; ++i) (void)Input::GetTouch(i);
-            (void)Input::GetTouch(touches);  // one past the end answers a default touch
             (void)Input::AnyKeyDown();
             (void)Input::PointerPosition();
             (void)Input::GetPointerButtonDown(EPointerButton::Left);

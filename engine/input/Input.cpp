@@ -6,6 +6,8 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/core/Assert.h"
+
 namespace Engine {
 
 namespace {
@@ -286,6 +288,7 @@ int Input::TouchCount() { return S().Count; }
 
 Touch Input::GetTouch(int index) {
     const State& s = S();
+    GOBBLE_ASSERT(index >= 0 && index < s.Count, "Input::GetTouch: the index is not below TouchCount()");
     if (index < 0 || index >= s.Count) return {};
     return s.Touches[static_cast<size_t>(index)];
 }

@@ -132,7 +132,8 @@ public:
     static constexpr int kMaxTouches = 10;
 
     static int TouchCount();
-    // index in [0, TouchCount()); an out-of-range index gives a default Touch.
+    // index in [0, TouchCount()); another one fails an assertion (a release build gives a
+    // default Touch).
     static Touch GetTouch(int index);
 
     static bool GetKey(EKey key);      // held

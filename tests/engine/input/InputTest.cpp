@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Vibration.h"
 #include "engine/render/RenderDevice.h"
+#include "tests/support/Asserts.h"
 
 namespace Engine {
 namespace {
@@ -92,12 +93,28 @@ TEST_F(InputTest, FingersAreTouchesInTheOrderTheyBegan) {
     Frame();
     ASSERT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).FingerId, 3);  // now the first touch
-    EXPECT_EQ(Input::GetTouch(5).FingerId, 0);  // out of range: a default touch
     // Moves and ends of unknown fingers are ignored.
     Input::QueueFinger(99, EPointerEvent::Move, {1, 1});
     Input::QueueFinger(98, EPointerEvent::Up, {1, 1});
     Frame();
     EXPECT_EQ(Input::TouchCount(), 1);
+}
+
+// Asking for a touch that is not there is a programming error; a release build answers with a
+// default touch.
+TEST_F(InputTest, TouchIndexOutOfRangeFailsAnAssertion) {
+    Input::QueueFinger(7, EPointerEvent::Down, {10, 10});
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    if (kAssertsEnabled) {
+        EXPECT_TRUE(Gobble::Test::FailsAssertion([] { Input::GetTouch(1); }, "GetTouch"));
+        EXPECT_TRUE(Gobble::Test::FailsAssertion([] { Input::GetTouch(-1); }, "GetTouch"));
+    }
+    Gobble::Test::AssertRecorder asserts;
+    EXPECT_EQ(Input::GetTouch(1).FingerId, 0);
+    EXPECT_EQ(Input::GetTouch(-1).Position, glm::vec2(0.0f));
+    EXPECT_EQ(asserts.Messages().size(), kAssertsEnabled ? 2u : 0u);
+    EXPECT_EQ(Input::GetTouch(0).FingerId, 7);
 }
 
 TEST_F(InputTest, KeysAreHeldPressedAndReleased) {
