@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/SceneObject.h"
 
 namespace Engine {
@@ -151,6 +152,7 @@ void World::BeginConstruction() { ++State()._construction; }
 
 void World::EndConstruction() {
     StateData& s = State();
+    GOBBLE_ASSERT(s._construction > 0, "World::EndConstruction without a BeginConstruction");
     if (s._construction == 0 || --s._construction > 0) return;
     // Components removed before now were taken out of the pending list when they went; handles
     // catch the ones an OnCreated below removes while the list is being walked.

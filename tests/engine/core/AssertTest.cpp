@@ -1,17 +1,20 @@
-// Assertions: what a failed one hands its handler, the default handler's line and stop, and that a
-// passing one allocates nothing.
+// Assertions: what a failed one hands its handler, the default handler's line and stop, that a
+// passing one allocates nothing, and the engine core's own kinds firing.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/Assert.h"
+#include "engine/core/World.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/support/Asserts.h"
 #include "tests/support/GobbleTest.h"
 
 namespace Engine {
 namespace {
+
+using Gobble::Test::FailsAssertion;
 
 class AssertTest : public Gobble::Test::EngineTest {
 protected:
@@ -62,6 +65,15 @@ TEST_F(AssertTest, PassingAssertionAllocatesNothing) {
     }
     EXPECT_EQ(heap.Count(), 0u);
     EXPECT_EQ(live, 499500);
+}
+
+TEST_F(AssertTest, ConstructionClosedThatWasNeverOpenedFailsAnAssertion) {
+    EXPECT_TRUE(FailsAssertion([] { World::EndConstruction(); }, "EndConstruction"));
+    EXPECT_FALSE(World::Constructing());
+    // Balanced, nothing fails and the count is back to none.
+    World::BeginConstruction();
+    World::EndConstruction();
+    EXPECT_FALSE(World::Constructing());
 }
 
 }  // namespace
