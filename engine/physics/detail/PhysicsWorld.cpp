@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -516,6 +517,7 @@ void PhysicsWorld::MakePairRoom() {
 }
 
 void PhysicsWorld::Step(float dt) {
+    GOBBLE_ASSERT(!_stepping, "Physics2D: a step was asked for from inside a contact callback");
     if (_stepping) {
         Log::Error("Physics2D: a step was asked for from inside a contact callback; ignored");
         return;

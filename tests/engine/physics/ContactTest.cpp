@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/physics/PhysicsTestFixture.h"
+#include "tests/support/Asserts.h"
 
 namespace Gobble::Test {
 namespace {
@@ -279,6 +280,24 @@ TEST_F(ContactTest, ObjectDestroyedInACallbackHearsNothingMore) {
     Engine::World::ProcessDestroyQueue();
     Steps(1);
     EXPECT_TRUE(Take().empty());
+}
+
+// A step belongs to the frame loop: one asked for by a contact callback is a programming error. A
+// release build logs it and leaves the step out, so the world is stepped once as it should be.
+TEST_F(ContactTest, StepAskedForFromInsideACallbackFailsAnAssertion) {
+    struct Stepper : Engine::Component {
+        void OnTriggerBegin(Engine::Collider2D& /*other*/) override { Physics2D::Simulate(kDt); }
+    };
+    SceneObject* zone = MakeBox("Zone", {0, 0}, {2, 2}, /*trigger=*/true);
+    zone->AddComponent<Stepper>();
+    MakeDisc("Fish", {0, 0}, 0.5f);
+    Engine::LogCapture log;
+    AssertRecorder asserts;
+    Steps(1);
+    EXPECT_EQ(asserts.Messages(),
+              std::vector<std::string>(Engine::kAssertsEnabled ? 1 : 0,
+                                       "Physics2D: a step was asked for from inside a contact callback"));
+    EXPECT_EQ(log.Count("Physics2D: a step was asked for from inside a contact callback; ignored"), 1u);
 }
 
 }  // namespace
