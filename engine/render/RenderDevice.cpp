@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 #include "engine/platform/AtomicFile.h"
@@ -496,6 +497,7 @@ void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertic
     const auto count = static_cast<int32_t>(vertices.size());
     for (size_t i = 0; i < triangles * 3; ++i) {
         if (indices[i] < 0 || indices[i] >= count) {
+            GOBBLE_ASSERT(false, "RenderDevice::Submit: a geometry index is not below the vertex count");
             if (!d.WarnedBadIndices)
                 Log::Error("RenderDevice: geometry with an index out of range was skipped");
             d.WarnedBadIndices = true;
@@ -633,6 +635,7 @@ void RenderDevice::PushClipRect(const Rect& pixels) {
 
 void RenderDevice::PopClipRect() {
     Impl& d = *_impl;
+    GOBBLE_ASSERT(!d.ClipStack.empty(), "RenderDevice::PopClipRect without a PushClipRect");
     if (d.ClipStack.empty()) return;
     d.ClipStack.pop_back();
     d.ClipStackIds.pop_back();

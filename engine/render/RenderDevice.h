@@ -109,8 +109,8 @@ public:
     // ---- drawing ----
     void BeginFrame(Color clear);
     // Triangles: every three indices (relative to `vertices`) make one. A null texture draws in
-    // the vertex colours alone. The texture must stay alive until the next Flush. Geometry with an
-    // index out of range is skipped (one error line per device).
+    // the vertex colours alone. The texture must stay alive until the next Flush. An index out of
+    // range fails an assertion; a release build skips that geometry (one error line per device).
     void Submit(const Texture* texture, std::span<const Vertex> vertices, std::span<const int32_t> indices,
                 int64_t sortKey = 0);
     // One axis-aligned quad; `uv` is normalised and y-up like Vertex::UV.
@@ -119,7 +119,7 @@ public:
     void FillRect(const Rect& pixels, Color color, int64_t sortKey = 0);
 
     // Clip rectangles apply to what is submitted while they are pushed; a push intersects with the
-    // rectangle below it. Unbalanced pops are ignored.
+    // rectangle below it. A pop without a push fails an assertion (a release build ignores it).
     void PushClipRect(const Rect& pixels);
     void PopClipRect();
     std::optional<Rect> CurrentClipRect() const;

@@ -9,6 +9,7 @@
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/Asserts.h"
 #include "tests/support/TempDir.h"
 
 namespace Engine::Test {
@@ -63,7 +64,12 @@ TEST_F(DeviceTest, ClipRectanglesNestByIntersectionAndPopRestores) {
         d.PopClipRect();
         d.FillRect({0, 60, 200, 10}, Color(0, 1, 0, 1));  // clipped to x < 100 only
         d.PopClipRect();
-        d.PopClipRect();  // one too many: ignored
+        {
+            // One too many: a programming error, which a release build ignores.
+            Gobble::Test::AssertRecorder asserts;
+            d.PopClipRect();
+            EXPECT_EQ(asserts.Messages().size(), kAssertsEnabled ? 1u : 0u);
+        }
         d.FillRect({0, 90, 200, 10}, Color(0, 0, 1, 1));
         d.PushClipRect({300, 300, 10, 10});  // off-screen: nothing drawn through it
         d.FillRect({0, 0, 200, 100}, Color(1, 1, 1, 1));
@@ -256,10 +262,12 @@ TEST_F(DeviceTest, GeometryWithBadIndicesIsSkippedWithOneError) {
     const int32_t bad[3] = {0, 1, 3};
     const int32_t negative[3] = {0, -1, 2};
     const int32_t partial[4] = {0, 1, 2, 0};  // the leftover index is ignored
+    Gobble::Test::AssertRecorder asserts;     // a programming error, which a release build skips
     const Image img = Frame([&](RenderDevice& d) {
         d.Submit(nullptr, v, bad);
         d.Submit(nullptr, v, negative);
     });
+    EXPECT_EQ(asserts.Messages().size(), kAssertsEnabled ? 2u : 0u);
     EXPECT_EQ(img.At(5, 5), kBlack);
     EXPECT_EQ(log.Count("RenderDevice: geometry with an index out of range was skipped"), 1u);
     EXPECT_EQ(Frame([&](RenderDevice& d) { d.Submit(nullptr, v, partial); }).At(5, 5), kRed);
