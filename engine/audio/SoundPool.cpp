@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -16,6 +17,7 @@ SoundPool::SoundPool(int maxStreams) : _streams(static_cast<size_t>(std::max(1, 
 SoundPool::~SoundPool() { Release(); }
 
 int SoundPool::Load(std::string_view path) {
+    GOBBLE_ASSERT(!_released, "SoundPool::Load after Release");
     if (_released) {
         Log::Error("SoundPool: cannot load '" + std::string(path) + "': the pool was released");
         return 0;

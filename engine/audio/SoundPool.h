@@ -44,7 +44,8 @@ public:
     // Frees a sound; its streams stop. False when the id names no loaded sound.
     bool Unload(int soundId);
     bool IsLoaded(int soundId) const;
-    // Stops everything, frees every sound and gives the streams back. Load and Play fail after.
+    // Stops everything, frees every sound and gives the streams back. Play plays nothing after it;
+    // a Load after it fails an assertion (a release build logs it and loads nothing).
     void Release();
 
     int MaxStreams() const { return static_cast<int>(_streams.size()); }

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "tests/engine/audio/AudioFixture.h"
 #include "tests/support/AllocCounter.h"
+#include "tests/support/Asserts.h"
 
 namespace Engine::Test {
 namespace {
@@ -107,9 +108,16 @@ TEST_F(SoundPoolTest, ReleaseStopsEverythingAndGivesChannelsBack) {
     pool->Release();
     EXPECT_FALSE(pool->IsPlaying(s));
     EXPECT_EQ(pool->Play(bgm), 0);
-    LogCapture log;
-    EXPECT_EQ(pool->Load("Sound/eat"), 0);
-    EXPECT_EQ(log.Errors().size(), 1u);
+    // Loading into a released pool is a programming error; a release build logs it.
+    if (kAssertsEnabled) {
+        EXPECT_TRUE(Gobble::Test::FailsAssertion([&] { pool->Load("Sound/eat"); }, "after Release"));
+    }
+    {
+        Gobble::Test::AssertRecorder asserts;
+        LogCapture log;
+        EXPECT_EQ(pool->Load("Sound/eat"), 0);
+        EXPECT_EQ(log.Errors().size(), 1u);
+    }
     pool.reset();  // a second release in the destructor is harmless
 
     // All 16 channels came back: a new pool of 16 fits without the mixer growing.
