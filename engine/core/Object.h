@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/Assert.h"
+
 namespace Engine {
 
 class TypeInfo;
@@ -64,8 +66,17 @@ public:
         if (_generation == 0) return nullptr;
         return static_cast<T*>(ObjectSlots::Resolve(_index, _generation));
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing asks for the object to be there: test it (or use Get()) where it may be gone.
+    T* operator->() const {
+        T* p = Get();
+        GOBBLE_ASSERT(p, "a handle was dereferenced after its object was removed");
+        return p;
+    }
+    T& operator*() const {
+        T* p = Get();
+        GOBBLE_ASSERT(p, "a handle was dereferenced after its object was removed");
+        return *p;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     // Present and not marked for destruction.
     bool IsAlive() const {

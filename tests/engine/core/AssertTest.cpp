@@ -1,11 +1,13 @@
 // Assertions: what a failed one hands its handler, the default handler's line and stop, that a
-// passing one allocates nothing, and the engine core's own kinds firing.
+// passing one allocates nothing, and the engine's own kinds firing (a handle dereferenced after its
+// object went, a call in the wrong phase).
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/Assert.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/support/Asserts.h"
@@ -65,6 +67,16 @@ TEST_F(AssertTest, PassingAssertionAllocatesNothing) {
     }
     EXPECT_EQ(heap.Count(), 0u);
     EXPECT_EQ(live, 499500);
+}
+
+TEST_F(AssertTest, HandleDereferencedAfterItsObjectWentFailsAnAssertion) {
+    Handle<SceneObject> handle = SceneObject::Create("Gone");
+    EXPECT_EQ(handle->Name(), "Gone");
+    World::Clear();
+    EXPECT_FALSE(handle);  // asking first is how code meets a handle that may be stale
+    EXPECT_TRUE(FailsAssertion([&] { (void)handle->Name(); }, "dereferenced"));
+    EXPECT_TRUE(FailsAssertion([&] { (void)*handle; }, "dereferenced"));
+    EXPECT_TRUE(FailsAssertion([] { (void)*Handle<SceneObject>(); }, "dereferenced"));
 }
 
 TEST_F(AssertTest, ConstructionClosedThatWasNeverOpenedFailsAnAssertion) {
