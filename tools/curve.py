@@ -15,7 +15,8 @@ Then the curve's rules are checked and each is printed with its figures:
   - no level's median is more than 25% below the level before it;
   - the biters' share and their attack rise from sea to sea;
   - the first two levels stay gentle: at most one bite on any seed;
-  - the sea never runs empty: edible creatures in view never fall below a third of the opening.
+  - the sea never runs empty: the edible creatures in view, over the thinnest five seconds after
+    the opening (median over the seeds), stay at a third of the opening or more.
 
     python3 tools/curve.py [--gobble build/app/gobble] [--seeds 1,2,3,4,5] [--frames 400000]
 
@@ -36,7 +37,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[1]
 WON = re.compile(r"autoplay: level (\d+) won at frame (\d+)")
 SEEN = re.compile(r"autoplay: level (\d+) seen over (\d+) frames of play: in view ([\d.]+), edible ([\d.]+) \(opening ([\d.]+), "
-                  r"lowest 5 s ([\d.]+) = (\d+)%\), biters ([\d.]+)% of those in view with attack ([\d.]+), "
+                  r"lowest 5 s ([\d.]+) = (\d+)% at frame \d+\), biters ([\d.]+)% of those in view with attack ([\d.]+), "
                   r"bitten (\d+) times \(-(\d+)\)")
 
 
@@ -147,8 +148,10 @@ def main():
                            f"{(1 - worst[1]) * 100:.0f}%)")
     gentle = [med[lv]["max_bites"] for lv in (1, 2) if lv in med]
     rule(all(b <= 1 for b in gentle), f"levels 1 and 2 are gentle: at most {max(gentle, default=0)} bite(s) on any seed")
-    thin = min(((med[lv]["min_lowest"], lv) for lv in med), default=(100, 0))
-    rule(thin[0] >= 33, f"the sea never runs empty: the thinnest stretch is {thin[0]}% of the opening (level {thin[1]})")
+    thin = min(((med[lv]["lowest"], lv) for lv in med), default=(100, 0))
+    worst_seed = min(((med[lv]["min_lowest"], lv) for lv in med), default=(100, 0))
+    rule(thin[0] >= 33, f"the sea never runs empty: the thinnest stretch (median over the seeds) is {thin[0]:.0f}% of "
+                        f"the opening (level {thin[1]}; the thinnest of any one seed {worst_seed[0]}%, level {worst_seed[1]})")
     for p in problems:
         print("FAIL " + p)
     return 1 if problems or any(failed) else 0

@@ -26,7 +26,10 @@ void AutoPlayMeasure::Frame(const Seen& seen) {
     _windowEdible += seen.Edible;
     if (++_windowFrames < WindowFrames) return;
     const double mean = static_cast<double>(_windowEdible) / WindowFrames;
-    _lowest = _lowest < 0.0 ? mean : std::min(_lowest, mean);
+    if (_lowest < 0.0 || mean < _lowest) {
+        _lowest = mean;
+        _lowestEnd = _frames;
+    }
     _windowEdible = 0;
     _windowFrames = 0;
 }
@@ -51,11 +54,13 @@ std::string AutoPlayMeasure::Summary() const {
     const double opening = OpeningEdible();
     const double lowest = LowestEdible();
     char text[256];
-    std::snprintf(text, sizeof(text),
-                  "in view %.1f, edible %.1f (opening %.1f, lowest 5 s %.1f = %.0f%%), biters %.1f%% of "
-                  "those in view with attack %.1f, bitten %u times (-%lld)",
-                  MeanInView(), MeanEdible(), opening, lowest, 100.0 * Ratio(lowest, opening),
-                  100.0 * BiterShare(), MeanAttack(), _bites, static_cast<long long>(_lost));
+    std::snprintf(
+        text, sizeof(text),
+        "in view %.1f, edible %.1f (opening %.1f, lowest 5 s %.1f = %.0f%% at frame %llu), biters %.1f%% of "
+        "those in view with attack %.1f, bitten %u times (-%lld)",
+        MeanInView(), MeanEdible(), opening, lowest, 100.0 * (opening > 0.0 ? lowest / opening : 1.0),
+        static_cast<unsigned long long>(_lowestEnd), 100.0 * BiterShare(), MeanAttack(), _bites,
+        static_cast<long long>(_lost));
     return text;
 }
 

@@ -8,7 +8,7 @@
 // "Running empty" is judged in stretches of WindowFrames frames: the edible creatures in view,
 // averaged over each stretch, against their average over the first OpeningFrames frames of the
 // level. The lowest stretch after the opening, as a share of the opening, is what a player feels
-// when the sea thins out before the goal.
+// when the sea thins out before the goal (an opening with nothing edible in view counts as kept).
 
 #include <cstdint>
 #include <string>
@@ -44,11 +44,13 @@ public:
     // The lowest average of edible creatures in view over a full stretch after the opening; the
     // opening's own average when the level ended before one.
     double LowestEdible() const;
+    // The frame of play at which the lowest stretch ended; 0 when there was none.
+    uint64_t LowestEdibleEnd() const { return _lowestEnd; }
     uint32_t Bites() const { return _bites; }
     int64_t WeightLost() const { return _lost; }
 
-    // "in view 14.2, edible 9.1 (opening 8.0, lowest 5 s 4.5 = 56%), biters 7.5% of those in view
-    // with attack 3.2, bitten 2 times (-9)"
+    // "in view 14.2, edible 9.1 (opening 8.0, lowest 5 s 4.5 = 56% at frame 2400), biters 7.5% of
+    // those in view with attack 3.2, bitten 2 times (-9)"
     std::string Summary() const;
 
 private:
@@ -58,7 +60,8 @@ private:
     uint64_t _openingEdible = 0;
     uint64_t _windowEdible = 0;
     uint32_t _windowFrames = 0;
-    double _lowest = -1.0;  // below 0 until a stretch after the opening has been seen
+    double _lowest = -1.0;    // below 0 until a stretch after the opening has been seen
+    uint64_t _lowestEnd = 0;  // the frame of play that ended the lowest stretch
     uint32_t _bites = 0;
     int64_t _lost = 0;
 };

@@ -5,13 +5,16 @@ and checks that:
   - the bot won the levels asked for, and the stored progress "PassLv_Nor" lists them;
   - the two runs are identical: the same bot log lines, the same stored settings and the same
     analytics events (the events' wall-clock stamps aside).
-The frames each win took are printed for the record."""
+The frames each win took are printed for the record, level by level and, with --sea-levels, sea
+by sea: the seas' median frames of play must then rise from sea to sea, the last sea's at least
+1.6 times the first's."""
 
 import argparse
 import json
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import time
@@ -81,9 +84,10 @@ def main():
     parser.add_argument("--frames", type=int, default=40000)
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--fixed-dt", default="0.016667")
-    parser.add_argument("--levels", default="1,2", help="levels that must be won, in order")
+    parser.add_argument("--levels", default="1,2", help="levels that must be won, in order (1,2,3 or 1-30)")
     parser.add_argument("--timeout", type=float, default=1100.0, help="seconds a run may take")
     parser.add_argument("--play-frames", default="", help="MIN,MAX frames of play each won level must take")
+    parser.add_argument("--sea-levels", type=int, default=0, help="levels per sea: check that the seas' medians rise")
     opts = parser.parse_args()
 
     dirs = [os.path.join(opts.work, "run1"), os.path.join(opts.work, "run2")]
@@ -108,7 +112,10 @@ def main():
         for line in unexpected_errors(read_text(os.path.join(d, "gobble.log"))):
             problems.append(f"{d}: unexpected error line: {line}")
 
-    wanted = [int(x) for x in opts.levels.split(",") if x]
+    wanted = []
+    for part in (x for x in opts.levels.split(",") if x):
+        first, _, last = part.partition("-")
+        wanted += list(range(int(first), int(last or first) + 1))
     lines = autoplay_lines(dirs[0])
     wins = [(int(m.group(1)), int(m.group(2))) for m in map(WIN_LINE.search, lines) if m]
     won_levels = [lv for lv, _ in wins]
@@ -124,10 +131,22 @@ def main():
     for line in summaries:
         print(line)
     played = [(int(m.group(1)), int(m.group(3))) for line in summaries[:1] for m in PLAY_PART.finditer(line)]
+    played = played[:len(wanted)]
     if played:
-        print("level  frames of play  seconds")
+        print("level  sea  frames of play  seconds")
         for level, frames in played:
-            print(f"{level:5d}  {frames:14d}  {frames / 60:7.1f}")
+            sea = (level - 1) // opts.sea_levels + 1 if opts.sea_levels else 1
+            print(f"{level:5d}  {sea:3d}  {frames:14d}  {frames / 60:7.1f}")
+    if opts.sea_levels and played:
+        seas = {}
+        for level, frames in played:
+            seas.setdefault((level - 1) // opts.sea_levels, []).append(frames)
+        medians = [statistics.median(seas[k]) for k in sorted(seas)]
+        print("sea medians of frames of play: " + ", ".join(f"{m:.0f}" for m in medians))
+        if any(a >= b for a, b in zip(medians, medians[1:])):
+            problems.append(f"the seas' median frames of play do not rise: {medians}")
+        if len(medians) > 1 and medians[-1] < 1.6 * medians[0]:
+            problems.append(f"the last sea's median {medians[-1]:.0f} is less than 1.6 times the first's {medians[0]:.0f}")
     if opts.play_frames:
         low, high = (int(x) for x in opts.play_frames.split(","))
         for level, frames in played[:len(wanted)]:

@@ -1,6 +1,7 @@
 #include "engine/physics/detail/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <type_traits>
@@ -31,10 +32,31 @@ bool PoseOf(const Transform& t, b2Vec2& position, float& angle) {
     return true;
 }
 
+// Box2D keeps what a step finds (the proxies that moved, the pairs of overlapping boxes, the
+// contacts) in buffers that double whenever a step finds more than any before. In play the first
+// crowded moment of a level would grow them on the heap; they are grown once here instead, with as
+// many overlapping bodies as make kWarmPairs pairs in one step, then the bodies go again. It runs
+// before the world has its listener and filter, so none of ours sees these bodies.
+constexpr int kWarmBodies = 128;  // 128 x 127 / 2 = 8,128 pairs, more than any shipped level makes
+void GrowStepBuffers(b2World& world) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2CircleShape circle;
+    circle.m_radius = 1.0f;
+    std::array<b2Body*, kWarmBodies> bodies{};
+    for (b2Body*& body : bodies) {
+        body = world.CreateBody(&def);
+        body->CreateFixture(&circle, 1.0f);
+    }
+    world.Step(1.0f / 60.0f, 1, 1);
+    for (b2Body* body : bodies) world.DestroyBody(body);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : _settings(PhysicsSettings::Defaults()) {
     _world = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+    GrowStepBuffers(*_world);
     _world->SetContactListener(&_contacts);
     _world->SetContactFilter(this);
     _bodies.reserve(256);
