@@ -37,7 +37,7 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from level_seas import DECOR, NATURAL, PALETTES, SEAS  # noqa: E402
+from level_seas import DECOR, NATURAL, PALETTES, SEAS, group, spawner, stream, table  # noqa: E402,F401
 
 ROOT = Path(__file__).resolve().parents[1]
 ASSETS = ROOT / "assets"
@@ -316,6 +316,8 @@ def spawner_record(sp):
 
 
 def scene(n, lv, rnd):
+    if any("grown" not in o for o in lv["cast"] + lv["spawners"]):
+        weigh(lv)  # a description from another script, not yet weighed
     name = f"Level{n}"
     root = "/" + name
     L = lv["layers"]
