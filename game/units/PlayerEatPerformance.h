@@ -31,7 +31,7 @@ public:
     std::vector<std::unique_ptr<EatPerformance>> EatPerformances;
 
     // Swallows under way at once that need no allocation.
-    static constexpr size_t Capacity = 16;
+    static constexpr size_t Capacity = 48;  // a crowded shoal in the deep swallows dozens within the second
 
     PlayerEatPerformance() { EatPerformances.reserve(Capacity); }
     ~PlayerEatPerformance() override;
