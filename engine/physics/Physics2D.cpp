@@ -20,6 +20,8 @@ namespace {
 class PhysicsSubsystem final : public ISubsystem {
 public:
     void FixedStep(float dt) override { PhysicsWorld::Instance().Step(dt); }
+    // The frame's last call: colliders made anywhere in the frame, after its steps too, are in.
+    void Render() override { PhysicsWorld::Instance().MakeRoomForNewColliders(); }
 };
 
 PhysicsSubsystem& Subsystem() {

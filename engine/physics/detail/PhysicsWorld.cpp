@@ -538,6 +538,18 @@ void PhysicsWorld::MakePairRoom() {
     const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
 }
 
+// Colliders made after a frame's last step (a level set up once the frame's steps ran) would get
+// their room in the next frame's step, which is already play. Their room is made here instead, at
+// the end of the frame that made them. The new shapes' pairs are found first, as the next step
+// would before anything else, so that every pair that may collide has its contact and the touches
+// find nothing new.
+void PhysicsWorld::MakeRoomForNewColliders() {
+    if (_stepping || _colliderComponents <= _pairRoomFor) return;
+    Flush();
+    const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+    MakePairRoom();
+}
+
 void PhysicsWorld::Step(float dt) {
     GOBBLE_ASSERT(!_stepping, "Physics2D: a step was asked for from inside a contact callback");
     if (_stepping) {

@@ -138,6 +138,9 @@ public:
 
     // One fixed step: push moved transforms, simulate, write poses back, deliver contacts.
     void Step(float dt);
+    // At the end of a frame: the room of the steps to come for colliders made since the last step,
+    // so that the first step of a level set up late in a frame grows nothing.
+    void MakeRoomForNewColliders();
     // After the body itself moved its transform (a teleport or a turn) with body and transform
     // agreeing again: what was in step before the write (the write-back cache, the colliders
     // below) stays in step, as after a step's write-back. `changeBefore` is the transform's

@@ -1,6 +1,7 @@
 // Steady play allocates nothing per step: contact buffers and scratch space are reused.
 
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "tests/engine/physics/PhysicsTestFixture.h"
 #include "tests/support/AllocCounter.h"
 
@@ -50,6 +51,28 @@ TEST_F(AllocTest, EmptySceneFrameAllocatesNothing) {
     for (int i = 0; i < 10; ++i) Engine::Application::RunFrame(0.02f);
     AllocScope scope;
     for (int i = 0; i < 100; ++i) Engine::Application::RunFrame(0.02f);
+    EXPECT_EQ(scope.Count(), 0u);
+}
+
+// A level set up after a frame's last step (its creatures' colliders made then): the room the
+// steps to come need for them is made before that frame ends, not in the next frame's step, which
+// is already play.
+TEST_F(AllocTest, CollidersMadeAfterAFramesStepsGrowNothingInTheNextStep) {
+    Engine::Application::Reset();
+    Physics2D::Install();
+    const float fixed = Engine::Time::FixedDeltaTime();
+    const auto field = [](const char* name, int count) {
+        for (int i = 0; i < count; ++i)
+            MakeDisc(name, {static_cast<float>(i % 32) * 3.0f, static_cast<float>(i / 32) * 3.0f}, 0.5f);
+    };
+    field("First", 64);  // the first level, made before a step
+    for (int i = 0; i < 10; ++i) Engine::Application::RunFrame(fixed);
+    // Ten times as many shapes, made once the frame's steps are done: a frame without a step
+    // stands for the rest of that frame.
+    field("Next", 640);
+    Engine::Application::RunFrame(fixed * 0.25f);
+    AllocScope scope(EHeapCalls::All);
+    for (int i = 0; i < 10; ++i) Engine::Application::RunFrame(fixed);
     EXPECT_EQ(scope.Count(), 0u);
 }
 
