@@ -40,7 +40,9 @@ target_link_libraries(box2d::box2d INTERFACE ${_lib}/libbox2d.a)
 # One thread: the work the desktop hands to threads runs in steps on the page's main thread.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# Exceptions are caught (content errors from the JSON parser, the command line), as on the desktop.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions are caught (content errors from the JSON parser, the command line), as on the desktop,
+# with the WebAssembly exception instructions: no call goes through a JavaScript trampoline. The
+# page's JavaScript blocks (EM_ASM) name their arguments $0, $1, ...
+add_compile_options(-fwasm-exceptions -Wno-dollar-in-identifier-extension)
+add_link_options(-fwasm-exceptions)
 add_compile_definitions(GOBBLE_WEB=1)
