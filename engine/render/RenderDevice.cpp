@@ -14,6 +14,7 @@
 #include "engine/render/WindowFit.h"
 #include "engine/render/detail/BackendGeometry.h"
 #include "engine/render/detail/PreparedRects.h"
+#include "engine/render/detail/SoftBlend.h"
 #include "engine/render/detail/TextureImpl.h"
 #if GOBBLE_WEB
 #include "engine/platform/web/Browser.h"
@@ -167,6 +168,23 @@ struct RenderDevice::Impl {
             return -1;  // an opaque fill is fast as it is
         }
         return Prepared.Use(key, Frame);
+    }
+
+    // A prepared image of per-pixel opacity (`pixels`, rows dst.w long) blended at `dst` straight
+    // into the headless target, inside clip `clip` (-1: none) and the surface, the way the
+    // backend's blit would blend it; what the backend still has queued is drawn first.
+    void BlendOntoSurface(const uint8_t* pixels, const SDL_Rect& dst, int32_t clip) {
+        SDL_Rect area{0, 0, Surface->w, Surface->h};
+        if (clip >= 0 && !SDL_IntersectRect(&area, &Clips[static_cast<size_t>(clip)], &area)) return;
+        SDL_Rect part{};
+        if (!SDL_IntersectRect(&area, &dst, &part)) return;
+        SDL_RenderFlush(Renderer);
+        const int pitch = dst.w * 4;
+        const uint8_t* from =
+            pixels + static_cast<std::ptrdiff_t>(part.y - dst.y) * pitch + (part.x - dst.x) * 4;
+        auto* to = static_cast<uint8_t*>(Surface->pixels) +
+                   static_cast<std::ptrdiff_t>(part.y) * Surface->pitch + part.x * 4;
+        SoftBlend::Over(from, pitch, part.w, part.h, to, Surface->pitch);
     }
 
     // The same for a turned quad of four vertices from `base` (its triangles in `order`), whose
@@ -694,7 +712,10 @@ void RenderDevice::Flush() {
             SDL_Rect part{};
             if (SDL_Texture* image = d.Prepared.Acquire(blit.Entry, d.Renderer, first.Tex, part)) {
                 const SDL_Rect dst{blit.Dst.x + part.x, blit.Dst.y + part.y, part.w, part.h};
-                SDL_RenderCopy(d.Renderer, image, nullptr, &dst);
+                if (const uint8_t* pixels = d.Surface ? d.Prepared.BlendPixels(blit.Entry) : nullptr)
+                    d.BlendOntoSurface(pixels, dst, activeClip);
+                else
+                    SDL_RenderCopy(d.Renderer, image, nullptr, &dst);
                 ++d.PreparedDraws;
             }
         }

@@ -120,9 +120,16 @@ bool PreparedRects::Reserve(size_t bytes, uint32_t frame) {
     return true;
 }
 
+const uint8_t* PreparedRects::BlendPixels(int entry) const {
+    if (entry < 0 || static_cast<size_t>(entry) >= _entries.size()) return nullptr;
+    const Entry& e = _entries[static_cast<size_t>(entry)];
+    return e.Tex && !e.Pixels.empty() ? e.Pixels.data() : nullptr;
+}
+
 void PreparedRects::Release(Entry& e) {
     if (e.Tex) SDL_DestroyTexture(e.Tex);
     e.Tex = nullptr;
+    e.Pixels = {};
     e.Version = 0;
     e.Part = {};
     if (e.Chosen) _bytes -= BytesOf(e.Key);
@@ -299,6 +306,10 @@ SDL_Texture* PreparedRects::Acquire(int entry, SDL_Renderer* renderer, const Tex
         e.TexH = e.Part.h;
     }
     SDL_UpdateTexture(e.Tex, nullptr, _pixels.data(), e.Part.w * 4);
+    if (alpha < 0)
+        e.Pixels.assign(_pixels.begin(), _pixels.begin() + static_cast<ptrdiff_t>(e.Part.w) * e.Part.h * 4);
+    else
+        e.Pixels.clear();
     SDL_SetTextureBlendMode(e.Tex, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(e.Tex, static_cast<Uint8>(format == SDL_PIXELFORMAT_XBGR8888 ? alpha : 255));
     part = e.Part;

@@ -74,6 +74,11 @@ public:
     // `part` receives the part of the drawn rectangle the image covers: clear margins are left
     // out; nullptr with an empty part when nothing of it shows.
     SDL_Texture* Acquire(int entry, SDL_Renderer* renderer, const Texture::Impl* texture, SDL_Rect& part);
+    // The pixels of `entry` as last acquired (R, G, B, A, rows `part.w` pixels long) when it is an
+    // image of per-pixel opacity, which a device that owns its target surface blends by itself
+    // (SoftBlend) faster than the backend's blit; nullptr for any other entry.
+    const uint8_t* BlendPixels(int entry) const;
+
     // Drops every backend texture and entry (their renderer is going away).
     void Clear();
     // Called once a frame: a few entries at a time, drops the images not drawn for kIdleFrames,
@@ -95,7 +100,8 @@ private:
         uint64_t Version = 0;  // of the texture it was made from
         Uint32 Format = 0;     // of Tex
         int TexW = 0, TexH = 0;
-        SDL_Rect Part{};  // of the drawn rectangle, that Tex covers
+        SDL_Rect Part{};              // of the drawn rectangle, that Tex covers
+        std::vector<uint8_t> Pixels;  // Tex's pixels, kept for an image of per-pixel opacity only
     };
 
     static uint64_t HashOf(const PreparedKey& key);
