@@ -384,7 +384,7 @@ bool InputReplay::Check(LineReader& lines, std::string& error) {
         const LineReader::EResult r = lines.Next(line);
         if (r == LineReader::EResult::End) break;
         if (r == LineReader::EResult::Error) {
-            problem = lines.Error();
+            problem = " " + lines.Error();
         } else if (Blank(line)) {
             continue;
         } else if (!ReadFrameLine(line, _frameCount + 1, dt, _events, problem)) {
