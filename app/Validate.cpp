@@ -74,8 +74,12 @@ int Boot::Validate() {
         Engine::Resources::Load<Engine::AnimatorController>(path);
         ++checked;
     }
+    // The level table's scenes are loaded once, by the level checks below.
+    const std::set<std::string, std::less<>> levelScenes = ValidateChecks::LevelSceneNames();
     for (const std::string& path : ResourcesUnder("Scenes", ".scene.json")) {
-        Engine::SceneManager::LoadScene(path.substr(std::string("Scenes/").size()));
+        const std::string scene = path.substr(std::string("Scenes/").size());
+        if (levelScenes.count(scene) != 0) continue;
+        Engine::SceneManager::LoadScene(scene);
         ++checked;
     }
     Engine::World::Clear();

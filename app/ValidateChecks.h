@@ -1,4 +1,7 @@
 #pragma once
+
+#include <set>
+#include <string>
 // The content checks of --validate beyond loading each file: faults that load without an error
 // but leave the game broken (a level table with no levels or a repeated id, a level that cannot
 // be won, a text the formatter rejects, an image or sound cut short). Each fault is one error line
@@ -14,6 +17,8 @@ int Seas();
 // Every level's scene, loaded: growth layers present, and a goal weight the player can reach
 // from its starting weight by eating what the level places and spawns.
 int LevelScenes();
+// The scenes the level table plays, which LevelScenes loads (the others are loaded on their own).
+std::set<std::string, std::less<>> LevelSceneNames();
 // Each language's texts, run through the text formatter.
 int FormatTexts();
 // The all-language records: every text and sprite in every language, a text's placeholders the

@@ -182,9 +182,18 @@ void CheckBitesLeaveFood(const std::string& file, const LevelRow& row,
     }
 }
 
-void CheckLevelScene(const LevelRow& row) {
-    const std::string file = "Scenes/" + row.Scene + ".scene.json";
-    Engine::SceneManager::LoadScene(row.Scene);
+// What the checks of a level's rows need from its scene, read once for every row that plays it.
+struct SceneFacts {
+    bool Usable = false;
+    std::vector<GameLogic::GameLayerInfo> Layers;
+    int64_t Goal = 0;
+    std::vector<Food> Meals;
+};
+
+SceneFacts ReadSceneFacts(const std::string& scene) {
+    SceneFacts facts;
+    const std::string file = "Scenes/" + scene + ".scene.json";
+    Engine::SceneManager::LoadScene(scene);
     std::vector<GameLogic::GameLayerControl*> controls;
     std::vector<GameLogic::LevelGoal*> goals;
     Engine::SceneObject::FindObjectsOfType(controls);
@@ -193,30 +202,36 @@ void CheckLevelScene(const LevelRow& row) {
         Fault(file, std::string("the level has no ") +
                         (controls.empty() ? "GameLogic.GameLayerControl" : "GameLogic.LevelGoal") +
                         ": it can never be won");
-        return;
+        return facts;
     }
-    const std::vector<GameLogic::GameLayerInfo>& layers = controls.front()->GameLayers();
-    if (layers.empty()) {
+    facts.Layers = controls.front()->GameLayers();
+    if (facts.Layers.empty()) {
         Fault(file,
               "GameLogic.GameLayerControl field '_gameLayers': the level has no growth layers: it can never "
               "be won");
-        return;
+        return facts;
     }
-    const int64_t goal = goals.front()->GoalWeight;
-    std::vector<Food> food;
+    facts.Goal = goals.front()->GoalWeight;
     std::vector<GameLogic::Units::Enemy*> placed;
     Engine::SceneObject::FindObjectsOfType(placed);
     for (const auto* e : placed)
-        food.push_back({e->Weight, e->EatWeight, e->ActiveLayer.x, e->ActiveLayer.y, false});
+        facts.Meals.push_back({e->Weight, e->EatWeight, e->ActiveLayer.x, e->ActiveLayer.y, false});
     std::vector<GameLogic::UnitSpawnerBase*> spawners;
     Engine::SceneObject::FindObjectsOfType(spawners);
     for (const auto* s : spawners)
-        food.push_back({s->UnitWeight, s->UnitEatWeight, s->ActiveLayer.x, s->ActiveLayer.y, true});
-    CheckBitesLeaveFood(file, row, layers, food);
-    const int64_t start = std::max<int64_t>(row.InitWeight, layers.front().PlayerWeight);
-    const int64_t reached = ReachableWeight(layers, std::move(food), start, goal);
-    if (reached < goal)
-        Fault(file, "GameLogic.LevelGoal field 'GoalWeight': the goal weight " + std::to_string(goal) +
+        facts.Meals.push_back({s->UnitWeight, s->UnitEatWeight, s->ActiveLayer.x, s->ActiveLayer.y, true});
+    facts.Usable = true;
+    return facts;
+}
+
+void CheckLevelRow(const LevelRow& row, const SceneFacts& facts) {
+    if (!facts.Usable) return;  // said once for the scene
+    const std::string file = "Scenes/" + row.Scene + ".scene.json";
+    CheckBitesLeaveFood(file, row, facts.Layers, facts.Meals);
+    const int64_t start = std::max<int64_t>(row.InitWeight, facts.Layers.front().PlayerWeight);
+    const int64_t reached = ReachableWeight(facts.Layers, facts.Meals, start, facts.Goal);
+    if (reached < facts.Goal)
+        Fault(file, "GameLogic.LevelGoal field 'GoalWeight': the goal weight " + std::to_string(facts.Goal) +
                         " cannot be reached: from weight " + std::to_string(start) + " the player grows to " +
                         std::to_string(reached) + " at most with what the level places and spawns");
 }
@@ -300,11 +315,23 @@ int LevelTable() {
     return 1;
 }
 
+std::set<std::string, std::less<>> LevelSceneNames() {
+    std::set<std::string, std::less<>> names;
+    for (const LevelRow& row : ReadLevelRows(false)) names.insert(row.Scene);
+    return names;
+}
+
 int LevelScenes() {
     const std::vector<LevelRow> rows = ReadLevelRows(false);
+    // A long table plays a few scenes many times: each is loaded once.
+    std::map<std::string, SceneFacts, std::less<>> scenes;
     for (const LevelRow& row : rows) {
-        CheckLevelScene(row);
-        Engine::World::Clear();
+        auto it = scenes.find(row.Scene);
+        if (it == scenes.end()) {
+            it = scenes.emplace(row.Scene, ReadSceneFacts(row.Scene)).first;
+            Engine::World::Clear();
+        }
+        CheckLevelRow(row, it->second);
     }
     return static_cast<int>(rows.size());
 }

@@ -22,7 +22,7 @@ void AnimSystem::Animate(float dt) {
     // By index: an animator's behaviours may enable or disable others.
     for (size_t i = 0; i < animators.size(); ++i) {
         Animator* a = animators[i];
-        if (!a->IsDestroyed() && a->IsActiveAndEnabled()) a->Update(dt);
+        if (a && !a->IsDestroyed() && a->IsActiveAndEnabled()) a->Update(dt);
     }
 }
 

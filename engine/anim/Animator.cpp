@@ -6,14 +6,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/detail/StableRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Engine {
 
 namespace {
 
-std::vector<Animator*>& Registry() {
-    static std::vector<Animator*> all;
+Detail::StableRegistry<Animator>& Registry() {
+    static Detail::StableRegistry<Animator> all;
     return all;
 }
 
@@ -52,14 +53,11 @@ const AnimKey& Step(const std::vector<AnimKey>& keys, float t) {
 
 }  // namespace
 
-const std::vector<Animator*>& Animator::All() { return Registry(); }
+const std::vector<Animator*>& Animator::All() { return Registry().Items(); }
 
-void Animator::OnEnabled() {
-    auto& r = Registry();
-    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
-}
+void Animator::OnEnabled() { Registry().Add(this); }
 
-void Animator::OnDisabled() { std::erase(Registry(), this); }
+void Animator::OnDisabled() { Registry().Remove(this); }
 
 bool Animator::Prepare() {
     if (!Controller) return false;

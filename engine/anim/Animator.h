@@ -21,6 +21,11 @@ namespace Engine {
 class SpriteRenderer;
 class Transform;
 
+namespace Detail {
+template <class T>
+class StableRegistry;
+}
+
 class Animator : public Component {
 public:
     std::shared_ptr<AnimatorController> Controller;  // field "Controller"
@@ -54,6 +59,8 @@ public:
     static void RegisterFields();
 
 private:
+    friend class Detail::StableRegistry<Animator>;
+    int32_t _registrySlot = -1;  // place in the enabled list; -1 while not in it
     // Held weakly: a child named by a track may be destroyed while the animator runs.
     struct Binding {
         Handle<Transform> Node;

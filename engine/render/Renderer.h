@@ -12,6 +12,10 @@
 namespace Engine {
 
 class RenderDevice;
+namespace Detail {
+template <class T>
+class StableRegistry;
+}
 
 class Renderer : public Component {
 public:
@@ -29,6 +33,10 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
     ~Renderer() override;
+
+private:
+    friend class Detail::StableRegistry<Renderer>;
+    int32_t _registrySlot = -1;  // place in the enabled list; -1 while not in it
 };
 
 // Draws every enabled renderer for `camera` and flushes (the world pass).

@@ -207,9 +207,19 @@ void PhysicsWorld::SwapRemove(std::vector<Slot>& list, T& item) {
     }
 }
 
+// Box2D keeps every fixture made since its last step in a list that each destroyed fixture is looked
+// for in: clearing a scene of 100,000 fresh fixtures would cost their count squared. Pairing them
+// (what the next step does first) empties the list; it makes no contact begin.
+void PhysicsWorld::SettleNewFixtures() {
+    if (_newFixtures < kSettleAfter) return;
+    _newFixtures = 0;
+    const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+}
+
 void PhysicsWorld::DestroyBody(RigidBody2D& rb) {
     BodyState& s = *rb._state;
     if (!s.Body) return;
+    SettleNewFixtures();
     for (Collider2D* c : s.Colliders) {
         // b2World::DestroyBody takes the fixtures with it (reporting touching contacts as ended).
         ColliderState& cs = *c->_state;
@@ -317,6 +327,7 @@ void PhysicsWorld::AttachCollider(Collider2D& c) {
         s.Body = s.OwnStatic;
     }
     _builder.Build(c);
+    _newFixtures += s.Fixtures.size();
     SlotOf(c).SyncedChange = c.GetTransform().ChangeCount();
     RefreshFollows(c);
     if (target) ApplyMass(*target);
@@ -330,6 +341,7 @@ void PhysicsWorld::RefreshFollows(Collider2D& c) {
 
 void PhysicsWorld::DetachCollider(Collider2D& c, bool keepOwnStatic) {
     ColliderState& s = *c._state;
+    SettleNewFixtures();
     ShapeBuilder::Destroy(c);
     if (RigidBody2D* rb = s.Attached) {
         std::erase(rb->_state->Colliders, &c);
@@ -348,8 +360,10 @@ void PhysicsWorld::DetachCollider(Collider2D& c, bool keepOwnStatic) {
 void PhysicsWorld::RebuildCollider(Collider2D& c) {
     ColliderState& s = *c._state;
     if (!s.Registered) return;
+    SettleNewFixtures();
     ShapeBuilder::Destroy(c);
     _builder.Build(c);
+    _newFixtures += s.Fixtures.size();
     RefreshFollows(c);
     if (s.Attached) ApplyMass(*s.Attached);
     WakeAround(c);
@@ -568,6 +582,7 @@ void PhysicsWorld::Step(float dt) {
         const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
     }
     _world->Step(dt, _settings.VelocityIterations, _settings.PositionIterations);
+    _newFixtures = 0;
     if (_colliderComponents > _pairRoomFor) MakePairRoom();
     WriteBack();
     _contacts.Process();

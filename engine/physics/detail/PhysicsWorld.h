@@ -188,6 +188,9 @@ private:
     ContactDispatcher _contacts;
     ShapeBuilder _builder;
     bool _stepping = false;
+    void SettleNewFixtures();
+    static constexpr size_t kSettleAfter = 256;
+    size_t _newFixtures = 0;     // made since the last step or settling
     bool _findNewPairs = false;  // a refilter may have made pairs that Box2D would only find a step late
     std::vector<BodySlot> _bodies;
     std::vector<ColliderSlot> _colliders;
