@@ -79,7 +79,7 @@ void RigidBody2D::SetAngularVelocity(float degreesPerSecond) {
 bool RigidBody2D::TransformAhead() const {
     // A pose written to the transform since the last step reaches the body only at the next one;
     // until then the transform, not the body, says where the body is.
-    return !_state->Body || GetTransform().ChangeCount() != _state->SyncedChange;
+    return !_state->Body || _state->Trans->ChangeCount() != _state->SyncedChange;
 }
 
 glm::vec2 RigidBody2D::Position() const {
@@ -89,7 +89,7 @@ glm::vec2 RigidBody2D::Position() const {
 
 void RigidBody2D::SetPosition(glm::vec2 position) {
     if (!Finite(position)) return;
-    Transform& t = GetTransform();
+    Transform& t = _state->Body ? *_state->Trans : GetTransform();
     const uint32_t before = t.ChangeCount();
     const bool synced = _state->Body && before == _state->SyncedChange;
     // Read before the write below hides a pending turn; through degrees, as Rotation() reads it.
@@ -117,7 +117,7 @@ float RigidBody2D::Rotation() const {
 
 void RigidBody2D::SetRotation(float degrees) {
     if (!std::isfinite(degrees)) return;
-    Transform& t = GetTransform();
+    Transform& t = _state->Body ? *_state->Trans : GetTransform();
     const uint32_t before = t.ChangeCount();
     const bool synced = _state->Body && before == _state->SyncedChange;
     // Read before the write below hides a pending move.

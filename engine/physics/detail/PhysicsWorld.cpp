@@ -151,6 +151,7 @@ void PhysicsWorld::EnsureBody(RigidBody2D& rb) {
     def.enabled = s.Active && rb._simulated;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     s.Body = _world->CreateBody(&def);
+    s.Trans = &rb.GetTransform();
     if (s.PendingForce != glm::vec2(0.0f)) s.Body->ApplyForceToCenter(ToB2(s.PendingForce), true);
     s.PendingForce = glm::vec2(0.0f);
     s.SyncedChange = t.ChangeCount();
@@ -480,7 +481,7 @@ void PhysicsWorld::PushTransforms(float dt) {
 
 void PhysicsWorld::KeepInStep(RigidBody2D& rb, uint32_t changeBefore) {
     BodyState& s = *rb._state;
-    const uint32_t now = rb.GetTransform().ChangeCount();
+    const uint32_t now = (s.Trans ? *s.Trans : rb.GetTransform()).ChangeCount();
     if (s.WrittenValid && s.WrittenChange == changeBefore)
         s.WrittenChange = now;
     else

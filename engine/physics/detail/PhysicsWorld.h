@@ -32,6 +32,9 @@ namespace Engine::PhysicsDetail {
 
 struct BodyState {
     b2Body* Body = nullptr;
+    // The component's transform, set with Body: a body's calls reach it from here, one block
+    // nearer than through the component's object.
+    Transform* Trans = nullptr;
     std::vector<Collider2D*> Colliders;  // attached, in attach order
     // Their slots in the world's collider list, in the same order: a turn or a teleport keeps
     // them in step without reaching each collider's own blocks.
