@@ -338,6 +338,49 @@ int LevelScenes() {
 
 namespace {
 
+// Wider fields than any label holds: the formatter fills its buffer and the text shows cut or not
+// at all. Widths and digit counts above these are content mistakes.
+constexpr int64_t kMaxFieldWidth = 64;
+constexpr int64_t kMaxDigits = 16;
+
+// The first placeholder of `text` asking for more than the ceilings, described; empty when none.
+std::string OversizedField(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '{') continue;
+        if (i + 1 < text.size() && text[i + 1] == '{') {
+            ++i;
+            continue;
+        }
+        const size_t end = text.find('}', i);
+        if (end == std::string::npos) return {};
+        const std::string field = text.substr(i, end - i + 1);
+        const size_t comma = field.find(',');
+        const size_t colon = field.find(':');
+        if (comma != std::string::npos && (colon == std::string::npos || comma < colon)) {
+            int64_t width = 0;
+            size_t p = comma + 1;
+            while (p < field.size() && (field[p] == ' ' || field[p] == '-')) ++p;
+            for (; p < field.size() && std::isdigit(static_cast<unsigned char>(field[p])) != 0; ++p)
+                width = std::min<int64_t>(width * 10 + (field[p] - '0'), 1'000'000'000'000);
+            if (width > kMaxFieldWidth)
+                return field + " asks for a field " + std::to_string(width) + " wide (at most " +
+                       std::to_string(kMaxFieldWidth) + ")";
+        }
+        if (colon != std::string::npos) {
+            const std::string spec = field.substr(colon + 1, field.size() - colon - 2);
+            const size_t dot = spec.find('.');
+            const int64_t integer = static_cast<int64_t>(dot == std::string::npos ? spec.size() : dot);
+            const int64_t fraction =
+                dot == std::string::npos ? 0 : static_cast<int64_t>(spec.size() - dot - 1);
+            if (integer > kMaxDigits || fraction > kMaxDigits)
+                return field + " asks for " + std::to_string(std::max(integer, fraction)) +
+                       " digits (at most " + std::to_string(kMaxDigits) + ")";
+        }
+        i = end;
+    }
+    return {};
+}
+
 void FormatTable(const std::string& file) {
     const json table = ReadJson(file);
     if (table.is_discarded() || !table.is_object() || !table.contains("textConfigAssetItems") ||
@@ -348,6 +391,10 @@ void FormatTable(const std::string& file) {
         if (!item.is_object() || !item.contains("Content") || !item["Content"].is_string()) continue;
         const std::string text = item["Content"].get<std::string>();
         const std::string id = item.contains("ID") ? item["ID"].dump() : "?";
+        if (const std::string oversized = OversizedField(text); !oversized.empty()) {
+            Fault(file, "text ID " + id + " field 'Content': \"" + text + "\": the placeholder " + oversized);
+            continue;
+        }
         // Every slot filled with a number, so only the text itself can fail.
         try {
             const int32_t n = 0;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -176,10 +177,17 @@ std::unique_ptr<AudioClipData> AudioClip::ReadFile(const fs::path& file, bool de
         bool missing = false;
         const int fd = SafeFile::OpenForReading(file, error, missing);
         if (fd < 0) return nullptr;
-        char probe = 0;
-        const ssize_t n = ::read(fd, &probe, 1);
+        // Without a device nothing is decoded: the file must at least begin as its kind does.
+        char head[12] = {};
+        const ssize_t n = ::read(fd, head, sizeof(head));
         ::close(fd);
-        if (n != 1) return error = "cannot read the file", nullptr;
+        if (n < 1) return error = "cannot read the file", nullptr;
+        const std::string ext = file.extension().string();
+        const std::string_view got(head, static_cast<size_t>(n));
+        if (ext == ".wav" && (got.size() < 12 || got.substr(0, 4) != "RIFF" || got.substr(8, 4) != "WAVE"))
+            return error = "not a WAV file (no RIFF/WAVE header)", nullptr;
+        if (ext == ".ogg" && got.substr(0, 4) != "OggS")
+            return error = "not an Ogg file (no OggS header)", nullptr;
         return data;
     }
     // Only a regular file reaches the decoder, which would wait on a FIFO.

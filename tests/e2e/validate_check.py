@@ -6,6 +6,7 @@ lines for a fault that many objects share. The shipped content itself must pass.
 import argparse
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -152,6 +153,16 @@ CASES = [
     ("unclosed_format_text", lambda r: edit_json(r / "LocalizationTool" / "text_config.json",
                                                  lambda d: d["textConfigAssetItems"][0].update(Content="Level {0")),
      r"text_config\.json: text ID 1 field 'Content': \"Level \{0\""),
+    ("format_field_too_wide", lambda r: edit_json(r / "LocalizationTool" / "text_config.json",
+                                                  lambda d: d["textConfigAssetItems"][0].update(
+                                                      Content="Level {0,999999999}")),
+     r"text_config\.json: text ID 1 field 'Content'.*asks for a field 999999999 wide"),
+    ("format_too_many_digits", lambda r: edit_json(r / "LocalizationTool" / "text_config.json",
+                                                   lambda d: d["textConfigAssetItems"][0].update(
+                                                       Content="Level {0:" + "0" * 40 + "}")),
+     r"text_config\.json: text ID 1 field 'Content'.*asks for 40 digits"),
+    ("sound_of_random_bytes", lambda r: (r / "Sound" / "eat.mp3").write_bytes(random.Random(5).randbytes(20000)),
+     r"AudioClip: .*mostly no MPEG audio.*'Sound/eat'"),
     ("text_missing_in_chinese", set_chinese(3, None), r"text_config\.txt: text ID 3: no Chinese text"),
     ("placeholders_differ", set_chinese(1, "第 {1} 关"),
      r"text_config\.txt: text ID 1: the Chinese text has the placeholders \{1\}, the English text \{0\}"),

@@ -1,5 +1,6 @@
 #include "engine/audio/detail/Mp3Frames.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Engine::AudioDetail {
@@ -79,6 +80,8 @@ std::string Mp3Fault(const uint8_t* data, size_t size) {
     }
     long long frames = 0;
     long long stated = -1;
+    size_t skipped = 0;
+    const size_t audioStart = pos;
     while (pos + 4 <= size) {
         const Frame f = ParseHeader(data + pos);
         if (f.Length == 0) {
@@ -87,6 +90,7 @@ std::string Mp3Fault(const uint8_t* data, size_t size) {
             if (size - pos >= 8 && std::string(reinterpret_cast<const char*>(data + pos), 8) == "APETAGEX")
                 break;
             ++pos;
+            ++skipped;
             continue;
         }
         if (pos + f.Length > size) {
@@ -105,6 +109,12 @@ std::string Mp3Fault(const uint8_t* data, size_t size) {
         pos += f.Length;
     }
     if (frames == 0) return "no MPEG audio frames";
+    // Audio frames follow one another; bytes that merely happen to look like a frame header here
+    // and there (any file of random bytes has some) are no MP3.
+    const size_t audio = std::max<size_t>(pos - audioStart, 1);
+    if (skipped > 1024 && skipped * 8 > audio)
+        return "mostly no MPEG audio: " + std::to_string(skipped) + " of its " + std::to_string(audio) +
+               " bytes lie outside any audio frame";
     if (stated >= 0 && frames < stated)
         return "holds " + std::to_string(frames) + " of the " + std::to_string(stated) +
                " audio frames its header counts (truncated file?)";
