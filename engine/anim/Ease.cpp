@@ -7,8 +7,16 @@
 
 namespace Engine {
 
+namespace {
+bool gOvershoot = true;
+}
+
+void SetEaseOvershoot(bool on) { gOvershoot = on; }
+bool EaseOvershoot() { return gOvershoot; }
+
 float Evaluate(EEase ease, float t) {
     constexpr float halfPi = std::numbers::pi_v<float> * 0.5f;
+    if (ease == EEase::OutBack && !gOvershoot) ease = EEase::OutQuad;
     switch (ease) {
         case EEase::Linear:
             return t;

@@ -8,6 +8,11 @@ enum class EEase { Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQua
 
 float Evaluate(EEase ease, float t);
 
+// With overshoot off (a player who asked for less motion), curves that overshoot (OutBack) settle
+// without passing 1: they run as OutQuad. For every tween, content's and code's alike. On by default.
+void SetEaseOvershoot(bool on);
+bool EaseOvershoot();
+
 // Registers EEase as "Engine.EEase" for content.
 void RegisterEaseEnum();
 

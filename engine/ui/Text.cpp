@@ -63,14 +63,33 @@ const Font* Text::ResolveFont() {
 
 const Texture* Text::MainTexture() const { return _texture ? _texture.get() : Graphic::MainTexture(); }
 
-void Text::Rebuild(const Font& font, int px, int wrap) {
-    Layout(font, px, wrap, _text, _lines, _breaks);
-    const int lineHeight = font.LineHeight(px);
-    const int step = std::max(1, static_cast<int>(std::lround(lineHeight * LineSpacing)));
+namespace {
+float gSizeScale = 1.0f;
+}
+
+void Text::SetSizeScale(float scale) { gSizeScale = std::clamp(scale, 0.5f, 3.0f); }
+float Text::SizeScale() { return gSizeScale; }
+
+void Text::Rebuild(const Font& font, int px, int wrap, int basePx, glm::ivec2 fit) {
+    int lineHeight = 0;
+    int step = 0;
     int width = 0;
-    for (const auto& l : _lines) width = std::max(width, font.MeasureWidth(px, l));
-    const int n = static_cast<int>(_lines.size());
-    const int height = n > 0 ? step * (n - 1) + lineHeight : 0;
+    int height = 0;
+    int n = 0;
+    // Enlarged text keeps inside its rectangle: a size that overflows it steps down, never below
+    // the text's own size (which may overflow, as designed).
+    for (;;) {
+        Layout(font, px, wrap, _text, _lines, _breaks);
+        lineHeight = font.LineHeight(px);
+        step = std::max(1, static_cast<int>(std::lround(lineHeight * LineSpacing)));
+        width = 0;
+        for (const auto& l : _lines) width = std::max(width, font.MeasureWidth(px, l));
+        n = static_cast<int>(_lines.size());
+        height = n > 0 ? step * (n - 1) + lineHeight : 0;
+        if (px <= basePx || (width <= fit.x && height <= fit.y)) break;
+        px = std::max(basePx, px - std::max(1, px / 16));
+    }
+    _shownSize = px;
     _lineCount = n;
     _blockPixels = {width, height};
     if (width <= 0 || height <= 0) {
@@ -103,13 +122,18 @@ void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {
     const Font* font = ResolveFont();
     if (!font) return;
     const float scale = std::max(1e-3f, std::abs(GetTransform().LossyScale().y));
-    const int px = std::max(1, static_cast<int>(std::lround(FontSize * scale)));
+    const int basePx = std::max(1, static_cast<int>(std::lround(FontSize * scale)));
+    const int px = std::max(1, static_cast<int>(std::lround(FontSize * gSizeScale * scale)));
     const int wrap = Wrap ? static_cast<int>(std::floor(rect.Width * scale)) : -1;
-    if (_builtText != _text || _builtFont != font || _builtSize != px || _builtWrap != wrap ||
-        _builtAlign != Alignment || _builtSpacing != LineSpacing) {
-        Rebuild(*font, px, wrap);
-        _builtText = _text, _builtFont = font, _builtSize = px, _builtWrap = wrap;
-        _builtAlign = Alignment, _builtSpacing = LineSpacing;
+    // The rectangle matters only to text drawn larger than its own size.
+    const glm::ivec2 fit = px > basePx ? glm::ivec2(static_cast<int>(std::floor(rect.Width * scale)),
+                                                    static_cast<int>(std::floor(rect.Height * scale)))
+                                       : glm::ivec2(0);
+    if (_builtText != _text || _builtFont != font || _builtSize != px || _builtBase != basePx ||
+        _builtWrap != wrap || _builtFit != fit || _builtAlign != Alignment || _builtSpacing != LineSpacing) {
+        Rebuild(*font, px, wrap, basePx, fit);
+        _builtText = _text, _builtFont = font, _builtSize = px, _builtBase = basePx, _builtWrap = wrap;
+        _builtFit = fit, _builtAlign = Alignment, _builtSpacing = LineSpacing;
     }
     if (!_texture) return;
     const glm::vec2 size = glm::vec2(_blockPixels) / scale;

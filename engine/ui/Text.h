@@ -48,6 +48,15 @@ public:
     glm::vec2 PreferredSize();
     // Lines of the last layout (after wrapping).
     int LineCount() const { return _lineCount; }
+    // The pixel size the text was last drawn at (its size × the canvas scale × SizeScale, or less
+    // where that would not fit).
+    int ShownSize() const { return _shownSize; }
+
+    // Every text is drawn this many times its FontSize (a player's larger text: 1.25, 1.5), as far
+    // as it still fits its rectangle: a text that would overflow is drawn at the largest size
+    // that fits, and never smaller than its own size. 1 by default.
+    static void SetSizeScale(float scale);
+    static float SizeScale();
 
     const Texture* MainTexture() const override;
     static void RegisterFields();
@@ -57,7 +66,7 @@ protected:
 
 private:
     const Font* ResolveFont();
-    void Rebuild(const Font& font, int pixelSize, int wrapPixels);
+    void Rebuild(const Font& font, int pixelSize, int wrapPixels, int basePixels, glm::ivec2 fit);
 
     std::string _text;
     std::shared_ptr<Font> _defaultFont;
@@ -66,7 +75,10 @@ private:
     std::string _builtText;
     const Font* _builtFont = nullptr;
     int _builtSize = 0;
+    int _builtBase = 0;
     int _builtWrap = -2;
+    glm::ivec2 _builtFit{-1};
+    int _shownSize = 0;
     ETextAnchor _builtAlign = ETextAnchor::UpperLeft;
     float _builtSpacing = 0.0f;
     glm::ivec2 _blockPixels{0};

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/ui/AccessibilityOptions.h"
 #include "game/units/Enemy.h"
 #include "game/units/LevelContext.h"
 #include "game/units/Player.h"
@@ -35,12 +36,11 @@ void DangerMarker::OnStart() {
     for (int i = 0; i < count; ++i) {
         Engine::SceneObject* o = Engine::SceneObject::Create("Mark" + std::to_string(i), &GetTransform());
         auto* r = o->AddComponent<Engine::SpriteRenderer>();
-        r->SetSprite(MarkSprite);
-        r->SetColor(MarkColor);
         r->SortingOrder = SortingOrder;
         r->SetEnabled(false);
         _marks.emplace_back(r);
     }
+    ApplyLook(AccessibilityOptions::Instance().HighContrastDanger());
     if (LevelHost* host = LevelContext::Host()) {
         host->OnLevelStart.Add(Extend::Event::MakeCallback<&DangerMarker::OnLevelStart>(this));
         host->OnLevelComplete.Add(Extend::Event::MakeCallback<&DangerMarker::OnLevelComplete>(this));
@@ -90,15 +90,31 @@ void DangerMarker::HideFrom(int first) {
     _shown = std::min(_shown, first);
 }
 
+void DangerMarker::ApplyLook(bool highContrast) {
+    _highContrast = highContrast && ContrastSprite;
+    const std::shared_ptr<Engine::Sprite>& sprite = _highContrast ? ContrastSprite : MarkSprite;
+    for (const auto& h : _marks)
+        if (Engine::SpriteRenderer* r = h.Get()) {
+            r->SetSprite(sprite);
+            r->SetColor(LookColor());
+        }
+}
+
 void DangerMarker::OnLateFrame() {
+    // The option changes only while the options are open; the next frame shows it.
+    if (const bool contrast = AccessibilityOptions::Instance().HighContrastDanger();
+        contrast != _highContrast && (!contrast || ContrastSprite))
+        ApplyLook(contrast);
     // Back at the menu (a level set up but not started) nothing is marked.
     if (!_playing || !LevelContext::IsLvInited()) return HideFrom(0);
     const LevelUnits* container = LevelContext::Container();
     const Engine::Camera* camera = Engine::Camera::Main();
     if (!container || !camera) return HideFrom(0);
     const Engine::Rect view = camera->ViewRect();
-    const float pixelsPerUnit = MarkSprite ? MarkSprite->PixelsPerUnit() : 100.0f;
-    const float spriteSize = MarkSprite ? std::max(1.0f, MarkSprite->PixelSize().x) / pixelsPerUnit : 1.0f;
+    const Engine::Sprite* look = (_highContrast ? ContrastSprite : MarkSprite).get();
+    const float pixelsPerUnit = look ? look->PixelsPerUnit() : 100.0f;
+    const float spriteSize = look ? std::max(1.0f, look->PixelSize().x) / pixelsPerUnit : 1.0f;
+    const Engine::Color& color = LookColor();
 
     int used = 0;
     for (const auto& h : container->Units) {
@@ -120,7 +136,7 @@ void DangerMarker::OnLateFrame() {
         t.SetPosition({p.x, p.y, 0.0f});
         const float s = SizeFactor * radius / spriteSize;
         t.SetLocalScale({s, s, 1.0f});
-        mark->Color = MarkColor.WithAlpha(MarkColor.A * std::min(1.0f, alpha));
+        mark->Color = color.WithAlpha(color.A * std::min(1.0f, alpha));
         if (!mark->Enabled()) mark->SetEnabled(true);
         ++used;
     }
@@ -132,6 +148,8 @@ void DangerMarker::RegisterType() {
     Engine::TypeRegistry::Register<DangerMarker, Engine::Component>("GameLogic.DangerMarker")
         .Field("Sprite", &DangerMarker::MarkSprite)
         .Field("MarkColor", &DangerMarker::MarkColor)
+        .Field("ContrastSprite", &DangerMarker::ContrastSprite)
+        .Field("ContrastColor", &DangerMarker::ContrastColor)
         .Field("MarkCount", &DangerMarker::MarkCount)
         .Field("SortingOrder", &DangerMarker::SortingOrder)
         .Field("SizeFactor", &DangerMarker::SizeFactor);

@@ -21,6 +21,7 @@
 #include "game/config/ConfigManger.h"
 #include "game/flow/LevelManager.h"
 #include "game/formatter/StringFormatter.h"
+#include "game/ui/AccessibilityOptions.h"
 #include "game/ui/Utf16.h"
 #include "game/units/GameLayerControl.h"
 #include "game/units/LevelContext.h"
@@ -41,8 +42,10 @@ float CardAlpha(float t, float total) {
     return 1.0f;
 }
 
-// The popup's size over its life: a quick pop past full size, then settled.
+// The popup's size over its life: a quick pop past full size, then settled; for a player who asked
+// for less motion, full size from the start.
 float PopScale(float t) {
+    if (AccessibilityOptions::Instance().ReduceMotion()) return 1.0f;
     if (t < 0.1f) return 0.5f + 6.5f * t;              // 0.5 → 1.15
     if (t < 0.22f) return 1.15f - 1.25f * (t - 0.1f);  // → 1.0
     return 1.0f;
@@ -328,12 +331,16 @@ void PlayFeedback::ShowPopup(glm::vec3 worldPoint, char sign, int32_t amount, En
     slot->Serial = ++_popupSerial;
     if (Engine::RectTransform* r = slot->Rect.Get()) {
         r->SetAnchoredPosition(CanvasPoint(worldPoint));
-        r->SetLocalScale({PopScale(0.0f), PopScale(0.0f), 1.0f});
+        // The digits are text too: the player's text size scales them.
+        const float s = PopScale(0.0f) * Engine::Text::SizeScale();
+        r->SetLocalScale({s, s, 1.0f});
     }
     if (Engine::SceneObject* root = slot->Root.Get(); root && !root->ActiveSelf()) root->SetActive(true);
 }
 
 void PlayFeedback::OnFrame() {
+    // Cards and popups without movement for a player who asked for less (they still fade).
+    const bool still = AccessibilityOptions::Instance().ReduceMotion();
     const float dt = Engine::Time::DeltaTime();
     for (Popup& p : _popups) {
         if (p.Time < 0.0f) continue;
@@ -344,11 +351,12 @@ void PlayFeedback::OnFrame() {
             if (Engine::SceneObject* root = p.Root.Get()) root->SetActive(false);
             continue;
         }
-        const float rise = PopupRise * (1.0f - (1.0f - t) * (1.0f - t));
+        // With less motion the popup fades where it appeared.
+        const float rise = still ? 0.0f : PopupRise * (1.0f - (1.0f - t) * (1.0f - t));
         const float alpha = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
         if (Engine::RectTransform* r = p.Rect.Get()) {
             r->SetAnchoredPosition(CanvasPoint(p.World) + glm::vec2(0.0f, rise));
-            const float s = PopScale(p.Time);
+            const float s = PopScale(p.Time) * Engine::Text::SizeScale();
             r->SetLocalScale({s, s, 1.0f});
         }
         for (const auto& h : p.Glyphs)
@@ -380,8 +388,9 @@ void PlayFeedback::OnFrame() {
             } else {
                 banner->SetColor(_bannerColor.WithAlpha(_bannerColor.A * CardAlpha(_bannerTime, BannerTime)));
                 if (auto* r = dynamic_cast<Engine::RectTransform*>(&banner->GetTransform()))
-                    r->SetAnchoredPosition(_bannerHome +
-                                           glm::vec2(0.0f, kBannerSlide * _bannerTime / BannerTime));
+                    r->SetAnchoredPosition(
+                        _bannerHome +
+                        glm::vec2(0.0f, still ? 0.0f : kBannerSlide * _bannerTime / BannerTime));
             }
         } else {
             _bannerTime = -1.0f;

@@ -6,8 +6,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibratorTool.h"
+#include "game/config/ConfigManger.h"
 #include "game/flow/GameManager.h"
 #include "game/input/JoystickManager.h"
+#include "game/localization/LanguageSetting.h"
+#include "game/ui/AccessibilityOptions.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -40,6 +43,16 @@ void SettingUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Btn_Menu = FindWidget<UIButton>(uiRoot, "OptionRoot/Menu");
     Btn_Restart = FindWidget<UIButton>(uiRoot, "OptionRoot/Restart");
     Btn_Controls = FindWidget<UIButton>(uiRoot, "OptionRoot/Panel/Controls");
+    Btn_Language = FindWidget<UIButton>(uiRoot, "OptionRoot/Language");
+    Btn_TextSize = FindWidget<UIButton>(uiRoot, "OptionRoot/TextSize");
+    Btn_DangerMarks = FindWidget<UIButton>(uiRoot, "OptionRoot/DangerMarks");
+    Btn_BiteFlash = FindWidget<UIButton>(uiRoot, "OptionRoot/BiteFlash");
+    Btn_Motion = FindWidget<UIButton>(uiRoot, "OptionRoot/Motion");
+    Txt_Language = FindWidget<Engine::Text>(uiRoot, "OptionRoot/Language/Value");
+    Txt_TextSize = FindWidget<Engine::Text>(uiRoot, "OptionRoot/TextSize/Value");
+    Txt_DangerMarks = FindWidget<Engine::Text>(uiRoot, "OptionRoot/DangerMarks/Value");
+    Txt_BiteFlash = FindWidget<Engine::Text>(uiRoot, "OptionRoot/BiteFlash/Value");
+    Txt_Motion = FindWidget<Engine::Text>(uiRoot, "OptionRoot/Motion/Value");
 }
 
 void SettingUI::OnInitialize(Engine::Transform& uiRoot) {
@@ -51,6 +64,11 @@ void SettingUI::OnInitialize(Engine::Transform& uiRoot) {
 }
 
 void SettingUI::BindingBtnEvent() {
+    if (UIButton* b = Btn_Language.Get()) b->OnClick.AddListener([this] { OnLanguageClick(); });
+    if (UIButton* b = Btn_TextSize.Get()) b->OnClick.AddListener([this] { OnTextSizeClick(); });
+    if (UIButton* b = Btn_DangerMarks.Get()) b->OnClick.AddListener([this] { OnDangerMarksClick(); });
+    if (UIButton* b = Btn_BiteFlash.Get()) b->OnClick.AddListener([this] { OnBiteFlashClick(); });
+    if (UIButton* b = Btn_Motion.Get()) b->OnClick.AddListener([this] { OnMotionClick(); });
     if (Engine::Toggle* t = Tog_Vibrate.Get())
         t->OnValueChanged.AddListener([this](bool v) { OnVibrateChange(v); });
     if (Engine::Toggle* t = Tog_Sound.Get())
@@ -90,6 +108,66 @@ void SettingUI::InitUI() {
     const Engine::RenderSystem* render = Engine::RenderSystem::Installed();
     const Engine::RenderDevice* device = render ? render->Device() : nullptr;
     SetToggle(Tog_Fullscreen.Get(), device && device->IsFullscreen());
+    ShowRows();
+}
+
+void SettingUI::ShowRows() {
+    const ConfigManger& config = ConfigManger::Instance();
+    const AccessibilityOptions& options = AccessibilityOptions::Instance();
+    const auto onOff = [&](bool on) -> const std::string& {
+        return config.GetTextContent(on ? OnTextID : OffTextID);
+    };
+    const LocalizationTool::LocalizeManager* language = config.localizeManager.Get();
+    if (Engine::Text* t = Txt_Language.Get())
+        t->SetText(config.GetTextContent(
+            language && language->CurLanguage() == LocalizationTool::EAppLanguage::Chinese ? ChineseTextID
+                                                                                           : EnglishTextID));
+    if (Engine::Text* t = Txt_TextSize.Get()) {
+        const std::string& fmt = config.GetTextContent(PercentTextID);
+        const std::string number = std::to_string(options.TextSize());
+        const size_t at = fmt.find("{0}");
+        t->SetText(at == std::string::npos ? number : fmt.substr(0, at) + number + fmt.substr(at + 3));
+    }
+    if (Engine::Text* t = Txt_DangerMarks.Get())
+        t->SetText(config.GetTextContent(options.HighContrastDanger() ? HighContrastTextID : StandardTextID));
+    if (Engine::Text* t = Txt_BiteFlash.Get()) t->SetText(onOff(options.BiteFlash()));
+    if (Engine::Text* t = Txt_Motion.Get()) t->SetText(onOff(options.ReduceMotion()));
+}
+
+void SettingUI::OnLanguageClick() {
+    LocalizationTool::LocalizeManager* language = ConfigManger::Instance().localizeManager.Get();
+    if (!language) return;
+    const LocalizationTool::EAppLanguage next =
+        language->CurLanguage() == LocalizationTool::EAppLanguage::English
+            ? LocalizationTool::EAppLanguage::Chinese
+            : LocalizationTool::EAppLanguage::English;
+    LocalizationTool::LanguageSetting::Store(next);
+    // Every open view, this one included, writes its texts anew (OnLanguageChange).
+    language->SetLanguage(next);
+}
+
+void SettingUI::OnTextSizeClick() {
+    AccessibilityOptions& options = AccessibilityOptions::Instance();
+    options.SetTextSize(options.NextTextSize());
+    ShowRows();
+}
+
+void SettingUI::OnDangerMarksClick() {
+    AccessibilityOptions& options = AccessibilityOptions::Instance();
+    options.SetHighContrastDanger(!options.HighContrastDanger());
+    ShowRows();
+}
+
+void SettingUI::OnBiteFlashClick() {
+    AccessibilityOptions& options = AccessibilityOptions::Instance();
+    options.SetBiteFlash(!options.BiteFlash());
+    ShowRows();
+}
+
+void SettingUI::OnMotionClick() {
+    AccessibilityOptions& options = AccessibilityOptions::Instance();
+    options.SetReduceMotion(!options.ReduceMotion());
+    ShowRows();
 }
 
 bool SettingUI::IsOptionOpen() const {

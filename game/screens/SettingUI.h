@@ -8,6 +8,12 @@
 // through the views' "back" (screens/ScreenNavigation): it opens the options when the view on top
 // does nothing with it, and shuts them when they are open. A button in the panel's corner opens the
 // controls panel (ControlsUI), the game's keys.
+//
+// Beside the switches a column of rows, each stepping through its values when pressed: the
+// language (English, 中文: the texts of every open view change at once), the text size (100%,
+// 125%, 150%), the danger marks (standard, high contrast), the bite flash (on; off shows a brief
+// pulse at the screen's edge instead) and reduced motion (AccessibilityOptions). Each is stored the
+// moment it changes.
 
 #include <string_view>
 
@@ -19,6 +25,14 @@ public:
     // How much of the panel's height the menu entry's row takes.
     static constexpr float MenuRowHeight = 190.0f;
     static constexpr std::string_view ControlsUIName = "ControlsUI";
+    // The rows' values.
+    static constexpr int32_t OnTextID = 306;
+    static constexpr int32_t OffTextID = 307;
+    static constexpr int32_t StandardTextID = 308;
+    static constexpr int32_t HighContrastTextID = 309;
+    static constexpr int32_t EnglishTextID = 310;
+    static constexpr int32_t ChineseTextID = 311;
+    static constexpr int32_t PercentTextID = 312;  // "{0}%"
 
     void OnInitialize(Engine::Transform& uiRoot) override;
     void OnShow(UIArgs args) override;
@@ -28,6 +42,8 @@ public:
     // (Esc opens the options). Back shuts them.
     Engine::SceneObject* FocusScope(Engine::SceneObject& view) const override;
     bool OnBack() override;
+    // The rows' values are words too.
+    void OnLanguageChange() override { ShowRows(); }
     // The first switch.
     Engine::Selectable* FocusStart() const override { return Tog_Music.Get(); }
 
@@ -43,6 +59,12 @@ private:
     void OnSoundChange(bool value);
     void OnMusicChange(bool value);
     void OnJoystickChange(bool value);
+    void ShowRows();
+    void OnLanguageClick();
+    void OnTextSizeClick();
+    void OnDangerMarksClick();
+    void OnBiteFlashClick();
+    void OnMotionClick();
     // The window or, in a browser, the page fills the screen (F11 does the same).
     void OnFullscreenChange(bool value);
     void OnMenuClick();

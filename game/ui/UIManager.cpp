@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/AccessibilityOptions.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ void UIManager::Initialize() {
         if (!t.Find(child)) QopError(std::string("UIManager: \"/UIRoot\" has no child \"") + child + "\"");
     if (Engine::Transform* camera = t.Find("UICamera")) _uiCamera = camera->GetComponent<Engine::Camera>();
     _getUIClass.Init();
+    // The player's text size and motion options, before the first view is drawn.
+    AccessibilityOptions::Instance().Initialize();
     _language.Listen(Extend::Event::MakeCallback<&UIManager::OnLanguageChange>(this));
 }
 

@@ -72,7 +72,7 @@ void RegisterUnitTypes() {
         .Field("SptsArrow", &PlayerEatDetector::SptsArrow)
         .Field("TransRect", &PlayerEatDetector::TransRect)
         .Field("SptRect", &PlayerEatDetector::SptRect);
-    TypeRegistry::Register<ShowPlayerBlood, Engine::Component>("GameLogic.Units.ShowPlayerBlood");
+    ShowPlayerBlood::RegisterType();
 
     // Each layer is eight numbers: weight, size, animation level, camera size, map x, y, width, height.
     TypeRegistry::Register<GameLayerControl, Engine::Component>("GameLogic.GameLayerControl")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Tween.h"
@@ -92,6 +93,28 @@ TEST_F(TweenTest, EasedValuesAtGivenTimes) {
         t.Kill();
     }
     EXPECT_NEAR(Evaluate(EEase::InSine, 0.5f), 0.2929f, 1e-4f);
+}
+
+// With overshoot off (less motion asked for) a bouncing curve settles at its end without passing it.
+TEST(EaseTest, OvershootOffSettlesWithoutPassingTheEnd) {
+    float highest = 0.0f;
+    for (int i = 0; i <= 100; ++i)
+        highest = std::max(highest, Evaluate(EEase::OutBack, static_cast<float>(i) / 100));
+    EXPECT_GT(highest, 1.05f);
+    SetEaseOvershoot(false);
+    highest = 0.0f;
+    float previous = 0.0f;
+    bool rising = true;
+    for (int i = 0; i <= 100; ++i) {
+        const float v = Evaluate(EEase::OutBack, static_cast<float>(i) / 100);
+        highest = std::max(highest, v);
+        rising = rising && v >= previous;
+        previous = v;
+    }
+    SetEaseOvershoot(true);
+    EXPECT_FLOAT_EQ(highest, 1.0f);
+    EXPECT_TRUE(rising);
+    EXPECT_FLOAT_EQ(Evaluate(EEase::OutSine, 0.5f), std::sin(3.14159265f / 4.0f));  // others as they were
 }
 
 TEST_F(TweenTest, DestroyedTargetDiesQuietly) {

@@ -206,6 +206,39 @@ TEST_F(DrawTest, TextRendersInsideItsRectangle) {
     EXPECT_GE(text->LineCount(), 2);
 }
 
+// The player's larger text: a label with room grows to the asked size, one without room grows as
+// far as its rectangle allows, and none is drawn below its own size.
+TEST_F(DrawTest, LargerTextGrowsAsFarAsItsRectangleAllows) {
+    struct SizeBack {
+        ~SizeBack() { Text::SetSizeScale(1.0f); }
+    } back;
+    auto label = [&](const char* name, Rect r, const char* words, bool wrap) {
+        auto* t = MakeNode(name, canvas, r)->AddComponent<Text>();
+        t->SetText(words);
+        t->FontSize = 20;
+        t->Wrap = wrap;
+        return t;
+    };
+    Text* roomy = label("Roomy", {0, 200, 400, 100}, "Play", false);
+    Text* tight = label("Tight", {0, 100, 170, 40}, "Levels and more", false);
+    Text* over = label("Over", {0, 50, 40, 10}, "Already too big", false);
+    Text* para = label("Para", {200, 0, 200, 100}, "Eat fish smaller than you and grow big", true);
+    Draw();
+    EXPECT_EQ(roomy->ShownSize(), 20);
+    const int tightBase = tight->ShownSize();
+    for (float scale : {1.25f, 1.5f}) {
+        Text::SetSizeScale(scale);
+        Draw();
+        EXPECT_EQ(roomy->ShownSize(), static_cast<int>(std::lround(20 * scale))) << scale;
+        EXPECT_GE(tight->ShownSize(), tightBase) << scale;
+        EXPECT_LT(tight->ShownSize(), static_cast<int>(std::lround(20 * scale))) << scale;
+        EXPECT_LE(tight->PreferredSize().x * tight->ShownSize() / 20.0f, 170.0f + 2.0f) << scale;
+        EXPECT_EQ(over->ShownSize(), 20) << scale;  // never below its own size
+        EXPECT_GE(para->ShownSize(), 20) << scale;
+        EXPECT_LE(para->LineCount() * para->ShownSize() * 1.3f, 100.0f + para->ShownSize()) << scale;
+    }
+}
+
 // A mesh effect that paints every vertex blue.
 struct PaintBlue : BaseMeshEffect {
     void ModifyMesh(UIMesh& mesh) override {

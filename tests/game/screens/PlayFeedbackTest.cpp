@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "engine/EngineTypes.h"
+#include "engine/anim/Ease.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AndroidSoundTool.h"
 #include "game/audio/SoundManager.h"
@@ -25,6 +29,7 @@
 #include "game/screens/PowerHint.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/spawn/SpawnTypes.h"
+#include "game/ui/AccessibilityOptions.h"
 #include "game/units/SightCover.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/support/GameUITestKit.h"
@@ -201,6 +206,62 @@ TEST_F(PlayFeedbackTest, HeavierCreaturesInViewWearARingUntilThePlayerOutgrowsTh
     lm->OnLevelComplete.Invoke();
     Frames(1);
     EXPECT_EQ(marker->ShownMarks(), 0);
+}
+
+// The high-contrast option changes every mark's look from the next frame: its own picture, untinted.
+TEST_F(PlayFeedbackTest, HighContrastMarksTakeTheirOwnLookAtOnce) {
+    Start();
+    marker->MarkSprite = Engine::Sprite::Create(Engine::Texture::White(), {});
+    marker->ContrastSprite = Engine::Sprite::Create(Engine::Texture::White(), {});
+    SpawnPlaced("Big", {0.0f, 2.0f}, 30);
+    Frames(1);
+    ASSERT_EQ(marker->ShownMarks(), 1);
+    auto shownRing = [&]() -> Engine::SpriteRenderer* {
+        std::vector<Engine::SpriteRenderer*> rings;
+        marker->GetSceneObject().GetComponentsInChildren(rings);
+        for (Engine::SpriteRenderer* r : rings)
+            if (r->Enabled()) return r;
+        return nullptr;
+    };
+    AccessibilityOptions::Instance().SetHighContrastDanger(true);
+    Frames(1);
+    EXPECT_TRUE(marker->HighContrast());
+    ASSERT_NE(shownRing(), nullptr);
+    EXPECT_EQ(shownRing()->GetSprite(), marker->ContrastSprite);
+    EXPECT_EQ(shownRing()->Color, marker->ContrastColor);
+    AccessibilityOptions::Instance().SetHighContrastDanger(false);
+    Frames(1);
+    EXPECT_FALSE(marker->HighContrast());
+    EXPECT_EQ(shownRing()->GetSprite(), marker->MarkSprite);
+    EXPECT_EQ(shownRing()->Color, marker->MarkColor);
+}
+
+// Less motion: a popup shows at its full size and fades where it appeared, and the size-up banner
+// fades in place; nothing overshoots.
+TEST_F(PlayFeedbackTest, LessMotionFadesPopupsAndTheBannerWhereTheyAre) {
+    Start();
+    AccessibilityOptions::Instance().SetReduceMotion(true);
+    Frames(3);  // the camera settled on the player
+    player->Eat(SpawnPlaced("Fish", {5.0f, 0.0f}, 5));
+    ASSERT_EQ(feedback->ActivePopups(), 1);
+    auto* popup = dynamic_cast<Engine::RectTransform*>(feedback->GetTransform().Find("Popup0"));
+    ASSERT_NE(popup, nullptr);
+    const glm::vec2 popupAt = popup->AnchoredPosition();
+    for (int i = 0; i < 30 && feedback->ActivePopups() > 0; ++i) {
+        Frames(1);
+        EXPECT_EQ(popup->LocalScale().x, 1.0f);
+        EXPECT_LT(glm::distance(popup->AnchoredPosition(), popupAt), 0.5f);
+    }
+    auto* banner = dynamic_cast<Engine::RectTransform*>(&feedback->BannerText()->GetTransform());
+    ASSERT_NE(banner, nullptr);
+    const glm::vec2 bannerAt = banner->AnchoredPosition();
+    player->Eat(SpawnPlaced("Fish", {5.0f, 0.0f}, 30));  // a size up
+    ASSERT_TRUE(feedback->IsBannerShown());
+    Frames(30);
+    EXPECT_EQ(banner->AnchoredPosition(), bannerAt);
+    EXPECT_FALSE(Engine::EaseOvershoot());
+    AccessibilityOptions::Instance().SetReduceMotion(false);
+    EXPECT_TRUE(Engine::EaseOvershoot());
 }
 
 TEST_F(PlayFeedbackTest, ACreatureInInkWearsNoRing) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/AndroidSoundTool.h"
 #include "game/audio/SoundManager.h"
@@ -15,11 +17,13 @@
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/input/JoystickManager.h"
+#include "game/localization/LanguageSetting.h"
 #include "game/screens/ControlsUI.h"
 #include "game/screens/MenuUI.h"
 #include "game/screens/ScreenNavigation.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/screens/SettingUI.h"
+#include "game/ui/AccessibilityOptions.h"
 #include "tests/support/GameUITestKit.h"
 #include "tests/support/UnitsLevel.h"
 
@@ -220,6 +224,86 @@ TEST_F(SettingUITest, MenuDuringALevelLeavesItForTheMenu) {
     EXPECT_FALSE(game.IsPausedBy(GameManager::EPauseReason::Options));
     EXPECT_TRUE(ui.IsTheUIShowing(MenuUI::NAME));
     EXPECT_TRUE(ui.IsTheUIShowing(SettingUI::NAME));
+}
+
+// Each row beside the switches steps through its values, stores the choice at once and shows it;
+// the language row changes the whole panel's texts then and there.
+TEST_F(SettingUITest, RowsStepThroughTheirValuesAndStoreThem) {
+    SettingUI* panel = ShowPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->OpenOptions();
+    AccessibilityOptions& options = AccessibilityOptions::Instance();
+    struct Step {
+        Engine::Handle<UIButton>* Row;
+        Engine::Handle<Engine::Text>* Value;
+        std::string_view Key;
+        int Stored;
+        const char* Shown;
+    };
+    const Step steps[] = {
+        {&panel->Btn_TextSize, &panel->Txt_TextSize, AccessibilityOptions::TextSizeKey, 125, "125%"},
+        {&panel->Btn_TextSize, &panel->Txt_TextSize, AccessibilityOptions::TextSizeKey, 150, "150%"},
+        {&panel->Btn_TextSize, &panel->Txt_TextSize, AccessibilityOptions::TextSizeKey, 100, "100%"},
+        {&panel->Btn_DangerMarks, &panel->Txt_DangerMarks, AccessibilityOptions::DangerContrastKey, 1,
+         "High contrast"},
+        {&panel->Btn_BiteFlash, &panel->Txt_BiteFlash, AccessibilityOptions::BiteFlashKey, 0, "Off"},
+        {&panel->Btn_Motion, &panel->Txt_Motion, AccessibilityOptions::ReduceMotionKey, 1, "On"},
+        {&panel->Btn_Motion, &panel->Txt_Motion, AccessibilityOptions::ReduceMotionKey, 0, "Off"},
+    };
+    EXPECT_EQ(panel->Txt_TextSize->GetText(), "100%");
+    for (const Step& step : steps) {
+        (*step.Row)->Press();
+        RunFor(0.6f);  // the row's click cool-down
+        EXPECT_EQ(Engine::Settings::GetInt(step.Key, -1), step.Stored) << step.Key;
+        EXPECT_EQ((*step.Value)->GetText(), step.Shown) << step.Key;
+    }
+    EXPECT_TRUE(options.HighContrastDanger());
+    EXPECT_FALSE(options.BiteFlash());
+    EXPECT_FALSE(options.ReduceMotion());
+    EXPECT_FLOAT_EQ(Engine::Text::SizeScale(), 1.0f);
+
+    const std::string music =
+        panel->Tog_Music->GetTransform().Find("Label")->GetComponent<Engine::Text>()->GetText();
+    panel->Btn_Language->Press();
+    EXPECT_EQ(Engine::Settings::GetInt(LocalizationTool::LanguageSetting::Key, -1), 1);
+    EXPECT_EQ(panel->Txt_Language->GetText(), "中文");
+    EXPECT_EQ(panel->Txt_DangerMarks->GetText(), "高对比度");
+    EXPECT_EQ(panel->Tog_Music->GetTransform().Find("Label")->GetComponent<Engine::Text>()->GetText(),
+              "音乐");
+    EXPECT_TRUE(panel->IsOptionOpen());
+    RunFor(0.6f);
+    panel->Btn_Language->Press();
+    EXPECT_EQ(panel->Txt_Language->GetText(), "English");
+    EXPECT_EQ(panel->Tog_Music->GetTransform().Find("Label")->GetComponent<Engine::Text>()->GetText(), music);
+}
+
+// Stored options that are none of their choices (a hand edit, a newer version's value) are put
+// right where they are read, each with one line, and the game goes on with the default.
+TEST_F(SettingUITest, StoredOptionsOutOfTheirChoicesArePutRightWithOneLine) {
+    struct Case {
+        std::string_view Key;
+        int Bad;
+        int Repaired;
+    };
+    const Case cases[] = {
+        {AccessibilityOptions::TextSizeKey, 140, 100},
+        {AccessibilityOptions::DangerContrastKey, 2, 0},
+        {AccessibilityOptions::BiteFlashKey, -1, 1},
+        {AccessibilityOptions::ReduceMotionKey, 7, 0},
+    };
+    for (const Case& c : cases) Engine::Settings::SetInt(c.Key, c.Bad);
+    Engine::LogCapture log;
+    AccessibilityOptions::Instance().Initialize();
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Engine::Settings::GetInt(c.Key, -100), c.Repaired) << c.Key;
+        expected.push_back(std::string(c.Key) + " holds " + std::to_string(c.Bad) +
+                           ", which is not one of its choices; using " + std::to_string(c.Repaired));
+    }
+    EXPECT_EQ(log.Errors(), expected);
+    EXPECT_FLOAT_EQ(Engine::Text::SizeScale(), 1.0f);
+    AccessibilityOptions::Instance().Initialize();  // read again: nothing left to put right
+    EXPECT_EQ(log.Errors().size(), expected.size());
 }
 
 }  // namespace

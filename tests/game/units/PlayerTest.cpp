@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/AccessibilityOptions.h"
 #include "game/units/ShowPlayerBlood.h"
 #include "tests/support/UnitsFixture.h"
 
@@ -234,6 +241,47 @@ TEST_F(PlayerTest, HurtStopsAtTheLayerThresholdAndStillAnnouncesAndFlashes) {
     EXPECT_GT(group->GetAlpha(), 0.5f);
     Frames(20);
     EXPECT_EQ(group->GetAlpha(), 0.0f);
+}
+
+// With the bite flash off the hurt shows a brief pulse of the edge band instead: its own picture,
+// fainter and over sooner; turned on again, the flash is back.
+TEST_F(PlayerTest, BiteFlashOffPulsesTheEdgeInstead) {
+    BuildLevel(FlatLayers());
+    Engine::SceneObject* overlay =
+        Engine::SceneObject::Create("Blood", nullptr, std::make_unique<Engine::RectTransform>());
+    auto* image = overlay->AddComponent<Engine::Image>();
+    const auto flash = Engine::Sprite::Create(Engine::Texture::White(), {});
+    const auto edge = Engine::Sprite::Create(Engine::Texture::White(), {});
+    image->SetSprite(flash);
+    auto* group = overlay->AddComponent<Engine::CanvasGroup>();
+    group->SetAlpha(0.0f);
+    overlay->SetActive(false);
+    overlay->AddComponent<ShowPlayerBlood>()->EdgeSprite = edge;
+    overlay->SetActive(true);
+    InitLevel();
+    StartLevel();
+    player->CurWeight = 50;
+    AccessibilityOptions::Instance().SetBiteFlash(false);
+    Engine::Time::BeginFrame(3.0f);
+    player->Hurt(1);
+    EXPECT_TRUE(ShowPlayerBlood::ShowsEdgePulse());
+    EXPECT_EQ(image->GetSprite(), edge);
+    float peak = 0.0f;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        peak = std::max(peak, group->GetAlpha());
+    }
+    EXPECT_NEAR(peak, ShowPlayerBlood::PulseAlpha, 0.05f);
+    Frames(12);
+    EXPECT_EQ(group->GetAlpha(), 0.0f);
+
+    AccessibilityOptions::Instance().SetBiteFlash(true);
+    Engine::Time::BeginFrame(3.0f);
+    player->Hurt(1);
+    EXPECT_FALSE(ShowPlayerBlood::ShowsEdgePulse());
+    EXPECT_EQ(image->GetSprite(), flash);
+    Frames(6);
+    EXPECT_GT(group->GetAlpha(), ShowPlayerBlood::PulseAlpha);
 }
 
 TEST_F(PlayerTest, MovesAlongTheDragAndStopsAtOnceWhenTheFingerLifts) {
