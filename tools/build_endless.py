@@ -4,8 +4,10 @@ coming. The scene holds the first five layers, from a small fish to the widest v
 the next ones as the player reaches each goal, and past the widest view it grows the creatures of
 every spawner instead. So the cast that lasts is the spawners': the placed creatures feed the first
 layers and retire, while the spawners of the later bands play on every layer after theirs (their
-last layer is LAST_LAYER). One spawner of hunters heavier than the widest layer's goal keeps a
-threat in sight however big the player grows.
+last layer is LAST_LAYER). Hunters heavier than the widest layer's goal keep a threat in sight
+however big the player grows: they chase a player that comes near (Trees/Hunter) at a speed the
+game sets from the player's own, and a den more opens at each layer from the widest view on, so
+there are more of them the longer a run lasts.
 
 It reuses the level script's helpers (creature table, groups, spawners, scene writer), so the
 endless sea is built exactly as the levels are.
@@ -25,6 +27,26 @@ THRESHOLDS = [1, 14, 38, 80, 150]
 
 S, W, SH, P, ST, SP = "Trees/Schooler", "Trees/Wanderer", "Trees/ShyFish", "Trees/Predator", "Trees/Stinger", "Trees/Spiky"
 PUFFER, DART, SPLIT, INK = "Trees/Puffer", "Trees/DartEel", "Trees/SplitSchool", "Trees/InkSquid"
+HUNT = "Trees/Hunter"
+
+# The hunters' dens, one opening at each layer from the widest view (layer 4) on; each keeps one
+# hunter in the sea. They are the level script's grown hunters ("heavy": their weight a share of the
+# widest layer's threshold, drawn larger): HEAVY x 150 outweighs the widest layer's goal (240), and
+# keeps that lead, as every spawner's weights grow with the thresholds past the widest view. The game
+# sets their speed from the player's from the first layer past the widest view on.
+HUNTER_DENS = [("Shark", [54, 30]), ("Anglerfish", [-54, 30]), ("Shark", [54, -30]), ("Anglerfish", [-54, -30]),
+               ("Shark", [0, 34]), ("Anglerfish", [0, -34]), ("Shark", [-60, 0]), ("Anglerfish", [60, 0]),
+               ("Shark", [-28, 34]), ("Anglerfish", [28, -34]), ("Shark", [28, 34]), ("Anglerfish", [-28, -34])]
+HEAVY = 1.7333
+HUNTER_SPEED = 9.5  # on layer 4, where the player swims at 16
+HUNTER_ATTACK = 45
+
+
+def hunter_den(i, kind, pos):
+    den = bl.spawner(f"HunterDen{i + 1}", "OutSightPoint", kind, HUNT, pos, [4 + i, LAST_LAYER], 4.0,
+                     attack=HUNTER_ATTACK)
+    return dict(den, heavy=HEAVY, hunter_speed=HUNTER_SPEED)
+
 
 ENDLESS = {
     "seed": 4242, "goal": 240, "layers": bl.table(THRESHOLDS), "decor": "open", "decor_clusters": 18,
@@ -46,21 +68,15 @@ ENDLESS = {
                  bl.spawner("TurtleCove", "OutSightPoint", "Turtle", W, [-44, 26], [3, LAST_LAYER], 3.0, 4),
                  bl.spawner("AnglerDen", "OutSightPoint", "Anglerfish", P, [46, -26], [3, LAST_LAYER], 3.0, 4, attack=15),
                  bl.spawner("SharkDen", "OutSightPoint", "Shark", P, [-50, -28], [3, LAST_LAYER], 3.0, 4, attack=15),
-                 dict(bl.spawner("BigSharkDen", "OutSightPoint", "Shark", P, [54, 30], [4, LAST_LAYER], 4.0, 3, attack=45),
-                      weight=260, eat=40, speed=6.0)],
+                 *[hunter_den(i, kind, pos) for i, (kind, pos) in enumerate(HUNTER_DENS)]],
 }
 
 
 def spawner_record(sp):
-    """The level script's spawner record, with a weight of its own where the description gives one
-    (the hunters that stay heavier than the player)."""
+    """The level script's spawner record, with the hunters' own speed."""
     rec = _level_spawner_record(sp)
-    fields = rec["components"][0]["fields"]
-    if "weight" in sp:
-        fields["UnitWeight"] = sp["weight"]
-        fields["UnitEatWeight"] = sp["eat"]
-    if "speed" in sp:
-        fields["MoveSpeed"] = sp["speed"]
+    if "hunter_speed" in sp:
+        rec["components"][0]["fields"]["MoveSpeed"] = sp["hunter_speed"]
     return rec
 
 

@@ -6,6 +6,7 @@
 #include "game/behaviours/actions/ApplyRotation.h"
 #include "game/behaviours/actions/AvoidObstacle.h"
 #include "game/behaviours/actions/AvoidPlayer.h"
+#include "game/behaviours/actions/ChasePlayer.h"
 #include "game/behaviours/actions/EmptyAction.h"
 #include "game/behaviours/actions/FollowPath.h"
 #include "game/behaviours/actions/GetSpawnerPath.h"
@@ -58,6 +59,17 @@ void RegisterEnemyNodeTypes() {
         .FieldAttribute(label, "largest force, stronger the closer the player")
         .Field("Distance", &AvoidPlayer::Distance)
         .FieldAttribute(label, "detection distance");
+    TypeRegistry::Register<ChasePlayer, ActionNeedComp>("GameLogic.Units.BT.ChasePlayer")
+        .Attribute(menu, "追逐玩家")
+        .Attribute(desc,
+                   "Swims at the player at the creature's own speed, turning at most TurnRate; lets go for a "
+                   "moment after any bite. Put it before the ordinary moves in a priority selector.")
+        .Field("Distance", &ChasePlayer::Distance)
+        .FieldAttribute(label, "sight: the player this close is chased")
+        .Field("TurnRate", &ChasePlayer::TurnRate)
+        .FieldAttribute(label, "degrees a second the heading turns at most")
+        .Field("LetGoTime", &ChasePlayer::LetGoTime)
+        .FieldAttribute(label, "seconds after a bite before chasing again");
     TypeRegistry::Register<RectWander, ActionNeedComp>("GameLogic.Units.BT.RectWander")
         .Attribute(menu, "正方形区域闲逛")
         .Attribute(desc,

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/platform/Settings.h"
+#include "game/core/Const.h"
 #include "game/core/MDebug.h"
 #include "game/level/LevelGoal.h"
 #include "game/spawn/Spawner_OutSightPoint.h"
 #include "game/spawn/Spawner_Path.h"
 #include "game/spawn/UnitSpawnerBase.h"
+#include "game/units/Enemy.h"
 #include "game/units/GameLayerControl.h"
 
 namespace GameLogic {
@@ -57,6 +59,11 @@ void LevelControl_Endless::LoadBest() {
     MDebug::LogError(_keyBest + " held " + std::to_string(stored) + ", which is no score; replaced by 0");
 }
 
+float LevelControl_Endless::HunterShare(int32_t n) {
+    return std::min(MaxHunterSpeedShare,
+                    HunterSpeedShare + HunterSpeedStep * static_cast<float>(std::max(0, n - 1)));
+}
+
 GameLayerInfo LevelControl_Endless::NextLayer(const GameLayerInfo& last) {
     GameLayerInfo next = last;
     next.PlayerWeight = std::max(last.PlayerWeight + 1, Grown(last.PlayerWeight, ThresholdGrowth));
@@ -85,6 +92,7 @@ void LevelControl_Endless::BeginRun(GameLayerControl& layers, LevelGoal& goal,
     _score = _lastWeight = startWeight;
     _bitesAtFloor = 0;
     _layersAdded = 0;
+    _layersPastCeiling = 0;
     _creatureGrowth = 1.0f;
     _running = true;
     _over = false;
@@ -112,22 +120,37 @@ void LevelControl_Endless::OnGoalReached() {
             // Food gives a little less of each new layer than the layer before, so layers take
             // longer among the hunters as the run goes on.
             const double meal = std::pow(step, MealGrowth);
-            for (const auto& h : _spawners) {
-                UnitSpawnerBase* s = h.Get();
-                if (!s) continue;
-                const bool hunter = s->UnitWeight > last.PlayerWeight;
-                s->UnitWeight = Grown(s->UnitWeight, step);
-                s->UnitEatWeight = Grown(s->UnitEatWeight, meal);
-                if (auto* out = dynamic_cast<Spawner_OutSightPoint*>(s))
-                    out->Attack = Grown(out->Attack, step);
-                if (auto* path = dynamic_cast<Spawner_Path*>(s)) path->Attack = Grown(path->Attack, step);
-                // And the hunters come a little more often and a little faster each time.
-                if (hunter) {
-                    s->Interval = std::max(MinHunterInterval, s->Interval * HunterPace);
-                    s->MoveSpeed = std::min(MaxHunterSpeed, s->MoveSpeed * HunterSpeedUp);
-                }
-            }
+            ++_layersPastCeiling;
+            const float hunterSpeed =
+                HunterShare(_layersPastCeiling) * next.CameraSize * Const::PlayerSpeedByCameraSizeFactor;
+            for (const auto& h : _spawners)
+                if (UnitSpawnerBase* s = h.Get()) Grow(*s, step, meal, last.PlayerWeight, hunterSpeed);
         }
+    }
+}
+
+void LevelControl_Endless::Grow(UnitSpawnerBase& s, double step, double meal, int32_t lastThreshold,
+                                float hunterSpeed) {
+    const bool hunter = s.UnitWeight > lastThreshold;
+    s.UnitWeight = Grown(s.UnitWeight, step);
+    s.UnitEatWeight = Grown(s.UnitEatWeight, meal);
+    if (auto* out = dynamic_cast<Spawner_OutSightPoint*>(&s)) out->Attack = Grown(out->Attack, step);
+    if (auto* path = dynamic_cast<Spawner_Path*>(&s)) path->Attack = Grown(path->Attack, step);
+    // And the hunters come a little more often and a little faster each time.
+    if (hunter) {
+        s.Interval = std::max(MinHunterInterval, s.Interval * HunterPace);
+        s.MoveSpeed = hunterSpeed;
+    }
+    // The creatures already in the sea grow too: a hunter lives until it is eaten, and one left at
+    // its old weight would soon be a meal.
+    for (const auto& u : s.LiveUnits()) {
+        Units::Enemy* e = u.Get();
+        if (!e) continue;
+        e->Weight = Grown(e->Weight, step);
+        e->CurWeight = e->Weight;  // what the eat detector compares with the player's
+        e->EatWeight = Grown(e->EatWeight, meal);
+        e->Attack = Grown(e->Attack, step);
+        if (hunter) e->MoveSpeed = hunterSpeed;
     }
 }
 

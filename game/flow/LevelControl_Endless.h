@@ -4,7 +4,8 @@
 // it and the goal moves to that one: the camera opens out by CameraGrowth a layer up to
 // CameraCeiling, and past the ceiling the sea stays as it is while its creatures keep growing
 // instead (every spawner's weights and attacks by the same step as the thresholds, eat weights a
-// little less; the hunters among them come more often and swim faster).
+// little less; the hunters among them come more often and swim at a share of the player's speed
+// that rises layer by layer, never quite the player's own).
 //
 // The run ends on the player's BitesToEnd-th bite at the floor of its layer: a bite that leaves the
 // player at the lowest weight a bite can leave (the layer's threshold, or the level's start weight),
@@ -43,8 +44,12 @@ public:
     // sooner each layer, down to MinHunterInterval seconds.
     static constexpr float HunterPace = 0.9f;
     static constexpr float MinHunterInterval = 1.5f;
-    static constexpr float HunterSpeedUp = 1.15f;
-    static constexpr float MaxHunterSpeed = 18.0f;  // a little past the player's speed at the widest view
+    // Past the ceiling the hunters swim at this share of the player's speed on the new layer, up by
+    // HunterSpeedStep a layer to MaxHunterSpeedShare: a hunter seen in time can be outswum, one
+    // that is not catches a careless player.
+    static constexpr float HunterSpeedShare = 0.7f;
+    static constexpr float HunterSpeedStep = 0.03f;
+    static constexpr float MaxHunterSpeedShare = 0.95f;
     // Past the ceiling, eat weights grow by the thresholds' step to this power.
     static constexpr double MealGrowth = 0.75;
     static constexpr size_t MaxLayers = 64;  // room kept in the layer table; a run never gets near
@@ -88,6 +93,8 @@ public:
     int32_t LayersAdded() const { return _layersAdded; }
     // The creatures' growth past the ceiling so far (1 until then).
     float CreatureGrowth() const { return _creatureGrowth; }
+    // The hunters' share of the player's speed on the `n`-th layer past the ceiling (from 1).
+    static float HunterShare(int32_t n);
 
     // The layer after `last`: the threshold up by ThresholdGrowth, the camera, the player and the map
     // up by CameraGrowth until the camera reaches CameraCeiling, then as they are.
@@ -98,6 +105,8 @@ public:
 
 private:
     void LoadBest();
+    // One layer's growth past the ceiling of a spawner and of its creatures in the sea.
+    void Grow(UnitSpawnerBase& s, double step, double meal, int32_t lastThreshold, float hunterSpeed);
 
     const std::string _keyBest;
     Assets::Config::LevelData _sea;
@@ -109,6 +118,7 @@ private:
     int32_t _lastWeight = 0;
     int32_t _bitesAtFloor = 0;
     int32_t _layersAdded = 0;
+    int32_t _layersPastCeiling = 0;
     float _creatureGrowth = 1.0f;
     bool _running = false;
     bool _over = false;

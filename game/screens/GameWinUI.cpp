@@ -58,6 +58,7 @@ void GameWinUI::OnInitialize(Engine::Transform& uiRoot) {
     GameWinUIBase::OnInitialize(uiRoot);
     BindingBtnEvent();
     ReadFormats();
+    _stars = uiRoot.Find("Stars");
 }
 
 void GameWinUI::ReadFormats() {
@@ -79,10 +80,7 @@ void GameWinUI::WriteTitle() {
     if (!title) return;
     const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
     if (lm && lm->IsEndless() && lm->LevelCtrl_Endless) {
-        const GameLogic::LevelControl_Endless& run = *lm->LevelCtrl_Endless;
-        const std::string& fmt = ConfigManger::Instance().GetTextContent(
-            run.IsNewBest() ? EndlessNewBestTextID : EndlessScoreTextID);
-        title->SetText(Formatted(fmt, run.Score(), run.Best()));
+        title->SetText(ConfigManger::Instance().GetTextContent(EndlessTitleTextID));
         return;
     }
     if (const Assets::Config::LevelData* level = GameManager::Instance().SettlementLevelData)
@@ -94,7 +92,9 @@ void GameWinUI::WriteResults() {
     if (!results) return;
     const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
     if (lm && lm->IsEndless() && lm->LevelCtrl_Endless) {
-        results->SetText("");
+        const GameLogic::LevelControl_Endless& run = *lm->LevelCtrl_Endless;
+        results->SetText(
+            Formatted(ConfigManger::Instance().GetTextContent(EndlessScoreTextID), run.Score(), run.Best()));
         return;
     }
     std::array<char16_t, 16> time{}, best{};
@@ -136,6 +136,7 @@ void GameWinUI::OnShow(UIArgs /*args*/) {
     const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
     _result = lm ? lm->LastResult() : GameLogic::LevelResult{};
     if (ShowEndlessEnd()) return;
+    SetActive(_stars.Get(), true);
     WriteTitle();
     ShowResult();
     ShowEnding();
@@ -172,11 +173,15 @@ bool GameWinUI::ShowEndlessEnd() {
     const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
     if (!lm || !lm->IsEndless() || !lm->LevelCtrl_Endless) return false;
     const GameLogic::LevelControl_Endless& run = *lm->LevelCtrl_Endless;
-    // No stars, no time: the weight reached, the best, and "New best!" when it is one.
+    // No stars, no time: the weight reached, the best, and "New best!" when it is one (it pops in as
+    // a level's does, from the result the animation reads).
     for (Engine::Tween& t : _starTweens) t.Kill();
-    for (auto& fill : Tran_StarFills) SetActive(fill.Get(), false);
-    if (Engine::Text* best = Txt_NewBest.Get()) best->GetSceneObject().SetActive(run.IsNewBest());
+    _newBestTween.Kill();
+    SetActive(_stars.Get(), false);
+    if (Engine::Text* best = Txt_NewBest.Get()) best->GetSceneObject().SetActive(false);
     SetActive(Tran_Ending.Get(), false);
+    _result = GameLogic::LevelResult{};
+    _result.NewBest = run.IsNewBest();
     WriteTitle();
     WriteResults();
     return true;

@@ -4,6 +4,9 @@
 // time and the bites, and "New best!" when the time beat an earlier best. "Next" plays the next
 // level at once, "Back" loads it behind the menu.
 //
+// The end of an endless run shows on the same screen without stars: the weight reached and the best,
+// "New best!" when the run set it, and "Next" starts a new run.
+//
 // The first win of the last level shows the ending first: a card with the total stars and the
 // total of the best times; "Continue" puts it away and shows the win itself, whose "Next" then
 // wraps round to the first level.
@@ -26,9 +29,10 @@ public:
     static constexpr float StarGap = 0.4f;
     static constexpr float StarPop = 0.3f;
     std::string StarSound = "star";
-    // The end of an endless run: "Weight {0} (best {1})", or with "New best!" when it is.
+    // The end of an endless run: the mode's name for the title, "Weight {0}   Best {1}" beneath it,
+    // and "New best!" when it is one.
+    static constexpr int EndlessTitleTextID = 81;
     static constexpr int EndlessScoreTextID = 83;
-    static constexpr int EndlessNewBestTextID = 84;
 
     void OnInitialize(Engine::Transform& uiRoot) override;
     void OnShow(UIArgs args) override;
@@ -66,6 +70,7 @@ private:
     std::string _titleFmt;
     std::string _resultsFmt;
     std::string _endingFmt;
+    Engine::Handle<Engine::Transform> _stars;  // the row of stars, put away for an endless run
     GameLogic::LevelResult _result;
     std::array<Engine::Tween, 3> _starTweens{};
     Engine::Tween _newBestTween;

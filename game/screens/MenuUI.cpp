@@ -44,6 +44,8 @@ void MenuUI::ShowEndless() {
     const auto* lm = Engine::SceneObject::FindObjectOfType<LevelManager>();
     const bool open = endless && lm && lm->IsEndlessOpen() && lm->LevelCtrl_Endless;
     if (endless) endless->GetSceneObject().SetActive(open);
+    if (Engine::Transform* root = Tran_UIRoot.Get())
+        if (Engine::Transform* hint = root->Find("Hint")) hint->GetSceneObject().SetActive(!open);
     if (auto* rect = level ? dynamic_cast<Engine::RectTransform*>(&level->GetTransform()) : nullptr) {
         glm::vec2 p = rect->AnchoredPosition();
         p.x = open ? -EndlessButtonsX : 0.0f;

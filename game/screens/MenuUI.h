@@ -31,7 +31,9 @@ private:
     void OnEndlessClick();
     void ShowPlayLabel();
     void ShowStarTotal();
-    // The endless button, with the best score, beside the level button once endless is open.
+    // The endless button, with the best score beneath it, beside the level button once endless is
+    // open. The first-steps hint along the bottom, where the best score goes, is put away then: a
+    // player who has won level 10 knows how to swim.
     void ShowEndless();
     void ShowEndlessBest();
     static void ShowPlayerFish(bool shown);

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "game/behaviours/actions/ChasePlayer.h"
+#include "game/core/Const.h"
 #include "tests/game/behaviours/EnemyNodesFixture.h"
 
 namespace EnemyNodesTest {
@@ -308,6 +310,108 @@ TEST_F(MoveNodesTest, ApplyMovementAddsTheStoredForceAndCapsTheSpeed) {
     EXPECT_VEC_NEAR(NodeOf<GBT::ApplyMovement>(e, 0).LastForce(), glm::vec3(2, 0, 0));
     Engine::Physics2D::Simulate(kDt);  // mass 1: dv = F x dt
     EXPECT_NEAR(Body(e).Velocity().x, 0.04f, 1e-3f);
+}
+
+// ---- ChasePlayer ----
+
+std::vector<BT::TreeNodeInfo> ChaseTree() {
+    return {Record(1, 0, Game("ChasePlayer"),
+                   {FloatField("Distance", 10), FloatField("TurnRate", 90), FloatField("LetGoTime", 3)})};
+}
+
+class ChasePlayerTest : public MoveNodesTest {
+protected:
+    void SetUp() override {
+        MoveNodesTest::SetUp();
+        // Well past the player's last (unset) bite, so only a bite of the case counts.
+        Engine::Time::BeginFrame(10.0f);
+    }
+    Enemy* Hunter(glm::vec2 pos, int32_t weight = 10) {
+        Enemy* e = EnemyWithTree(ChaseTree(), pos);
+        e->Weight = weight;
+        e->MoveSpeed = 6.0f;
+        return e;
+    }
+    void PlayerAt(glm::vec2 p, int32_t weight) {
+        player->GetTransform().SetPosition({p, 0.0f});
+        player->CurWeight = weight;
+    }
+};
+
+TEST_F(ChasePlayerTest, ChasesOnlyANearLighterPlayerNotJustBitten) {
+    struct Case {
+        const char* Name;
+        float Gap;
+        int32_t PlayerWeight;  // the hunter weighs 10
+        float SinceBite;       // seconds since the player was bitten; < 0: not bitten
+        bool Evaluates;
+    };
+    const Case cases[] = {
+        {"near and lighter", 6.0f, 4, -1.0f, true},
+        {"at the edge of its sight", 10.0f, 4, -1.0f, true},
+        {"beyond its sight", 10.5f, 4, -1.0f, false},
+        {"the player as heavy: no chase of a mouth that can eat it", 3.0f, 10, -1.0f, false},
+        {"the player bitten a moment ago: every hunter lets go", 3.0f, 4, 1.0f, false},
+        {"the let-go over", 3.0f, 4, 3.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Enemy* e = Hunter({20.0f, 0.0f});
+        PlayerAt({20.0f + c.Gap, 0.0f}, c.PlayerWeight);
+        if (c.SinceBite >= 0.0f) {
+            Engine::Time::BeginFrame(GameLogic::Const::HurtPlayerCD);  // the player's own cool-down over
+            player->Hurt(1);
+            player->CurWeight = c.PlayerWeight;
+            Engine::Time::BeginFrame(c.SinceBite);
+        }
+        EXPECT_EQ(TreeOf(e).Root->Evaluate(), c.Evaluates);
+    }
+}
+
+TEST_F(ChasePlayerTest, SwimsAtItsOwnSpeedTurningTowardThePlayerAtItsRate) {
+    Enemy* e = Hunter({20.0f, 0.0f});
+    Wake(e);
+    Body(e).SetRotation(0.0f);   // facing up
+    PlayerAt({28.0f, 0.0f}, 4);  // to its right: a quarter turn away
+    auto& chase = NodeOf<GBT::ChasePlayer>(e, 0);
+
+    Step(e);  // one step turns it by at most 90 degrees a second x kDt
+    const float turned = std::atan2(chase.Heading().x, chase.Heading().y) * 57.29578f;
+    EXPECT_NEAR(turned, 90.0f * kDt, 1e-3f) << "clockwise, toward the player";
+    EXPECT_NEAR(glm::length(Body(e).Velocity()), 6.0f, kEps) << "at the hunter's own speed";
+    EXPECT_NEAR(glm::dot(GBT::SafeNormalize(Body(e).Velocity()), chase.Heading()), 1.0f, kEps);
+    EXPECT_NEAR(Body(e).Rotation(), -turned, 1e-3f) << "facing along its heading";
+
+    Step(e, static_cast<int>(std::ceil(1.0f / kDt)));  // a second later it heads straight at it
+    const glm::vec2 toPlayer = GBT::SafeNormalize(glm::vec2(28.0f, 0.0f) - Body(e).Position());
+    EXPECT_NEAR(glm::dot(chase.Heading(), toPlayer), 1.0f, 1e-3f);
+
+    PlayerAt({60.0f, 0.0f}, 4);  // out of reach: the chase ends
+    EXPECT_FALSE(TreeOf(e).Root->Evaluate());
+}
+
+TEST_F(MoveNodesTest, ChaseTurnsTheShorterWayByAtMostItsLimit) {
+    struct Case {
+        const char* Name;
+        glm::vec2 Heading, Want;
+        float MaxDegrees;
+        glm::vec2 Result;
+    };
+    const float c30 = std::cos(0.5235988f), s30 = std::sin(0.5235988f);
+    const Case cases[] = {
+        {"within the limit: straight at it", {0, 1}, {2, 0}, 90.0f, {1, 0}},
+        {"beyond it: the limit, clockwise", {0, 1}, {1, 0}, 30.0f, {s30, c30}},
+        {"counter-clockwise the shorter way", {1, 0}, {-1, 0.01f}, 30.0f, {c30, s30}},
+        {"no direction: as it was", {0, 1}, {0, 0}, 30.0f, {0, 1}},
+        {"no heading yet: from facing up", {0, 0}, {1, 0}, 90.0f, {1, 0}},
+        {"no turn allowed", {0, 3}, {1, 0}, 0.0f, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const glm::vec2 r = GBT::ChasePlayer::TurnToward(c.Heading, c.Want, c.MaxDegrees);
+        EXPECT_NEAR(r.x, c.Result.x, 1e-4f);
+        EXPECT_NEAR(r.y, c.Result.y, 1e-4f);
+    }
 }
 
 TEST_F(MoveNodesTest, MissingRigidBodyDisablesTheNodeUntilCleared) {

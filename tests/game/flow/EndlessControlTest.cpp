@@ -14,6 +14,7 @@
 #include "game/flow/LevelControl_Endless.h"
 #include "game/level/LevelGoal.h"
 #include "game/spawn/Spawner_OutSightPoint.h"
+#include "game/units/Enemy.h"
 #include "game/units/GameLayerControl.h"
 #include "tests/support/GobbleTest.h"
 #include "tests/support/TempDir.h"
@@ -117,11 +118,60 @@ TEST_F(EndlessControlTest, LayersKeepComingAndPastTheCeilingTheCreaturesGrowInst
     EXPECT_NEAR(hunters->UnitWeight, 200 * growth, 2);
     EXPECT_NEAR(hunters->Attack, 10 * growth, 2);
     EXPECT_LT(hunters->Interval, 4.0f);
-    EXPECT_GT(hunters->MoveSpeed, 3.0f);
+    EXPECT_FLOAT_EQ(hunters->MoveSpeed, LevelControl_Endless::HunterShare(2) * 16.0f)
+        << "the hunters swim at their share of the player's speed on the widest view";
     EXPECT_NEAR(food->UnitWeight, 10 * growth, 2);
     EXPECT_LT(food->UnitEatWeight, 5 * growth);
     EXPECT_GT(food->UnitEatWeight, 5);
     EXPECT_EQ(food->Interval, 2.0f) << "food keeps its pace";
+    EXPECT_EQ(food->MoveSpeed, 2.0f) << "and its speed";
+}
+
+// A den that lets the test put creatures in the sea as its own.
+class Den : public Spawner_OutSightPoint {
+public:
+    Units::Enemy* Adopt(int32_t weight, float speed) {
+        auto* e = Engine::SceneObject::Create("Unit")->AddComponent<Units::Enemy>();
+        e->Weight = e->CurWeight = weight;
+        e->EatWeight = weight / 10;
+        e->Attack = weight / 20;
+        e->MoveSpeed = speed;
+        _units.emplace_back(e);
+        return e;
+    }
+};
+
+TEST_F(EndlessControlTest, PastTheCeilingTheCreaturesInTheSeaGrowWithTheirSpawnersAndHuntersSpeedUp) {
+    // The view is as wide as it gets from the start: every new layer grows the creatures.
+    for (GameLayerInfo& l : layers->_gameLayers) l.CameraSize = LevelControl_Endless::CameraCeiling;
+    auto* den = Engine::SceneObject::Create("Den")->AddComponent<Den>();
+    den->UnitWeight = 200;
+    den->MoveSpeed = 9.0f;
+    Units::Enemy* hunter = den->Adopt(200, 9.0f);
+    auto* school = Engine::SceneObject::Create("School")->AddComponent<Den>();
+    school->UnitWeight = 10;
+    school->MoveSpeed = 2.0f;
+    Units::Enemy* meal = school->Adopt(10, 2.0f);
+    auto ctrl = Launch();
+    ctrl->BeginRun(*layers, *goal, {den, school}, 1);
+    for (int32_t n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        const int32_t before = hunter->Weight;
+        ctrl->OnGoalReached();
+        EXPECT_EQ(hunter->Weight, den->UnitWeight) << "the hunter in the sea keeps up with its den";
+        EXPECT_EQ(hunter->CurWeight, hunter->Weight) << "as the eat detector sees it";
+        EXPECT_GT(hunter->Weight, goal->GoalWeight) << "and stays a hunter";
+        EXPECT_GT(hunter->Attack, 10);
+        EXPECT_FLOAT_EQ(hunter->MoveSpeed, den->MoveSpeed);
+        EXPECT_FLOAT_EQ(den->MoveSpeed,
+                        LevelControl_Endless::HunterShare(n) * LevelControl_Endless::CameraCeiling);
+        EXPECT_LT(LevelControl_Endless::HunterShare(n), 1.0f) << "never quite the player's speed";
+        EXPECT_GT(hunter->Weight, before);
+    }
+    EXPECT_FLOAT_EQ(LevelControl_Endless::HunterShare(12), LevelControl_Endless::MaxHunterSpeedShare);
+    EXPECT_EQ(meal->Weight, school->UnitWeight);
+    EXPECT_LT(meal->Weight, goal->GoalWeight);
+    EXPECT_FLOAT_EQ(meal->MoveSpeed, 2.0f) << "food keeps its speed";
 }
 
 TEST_F(EndlessControlTest, ThreeBitesAtTheFloorEndTheRun) {
