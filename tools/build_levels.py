@@ -80,6 +80,9 @@ START_WEIGHT = 1        # the player's weight at the start of every level (the t
 SAFE_START = 4.0        # nothing is placed this close to where the player starts
 SAFE_DANGER = 9.0       # nor anything that hurts
 CLUSTER_GAP = 5.0       # cluster centres keep this far apart
+# The sea drawn beyond the largest map on each side: at the map's edges the camera shows past it by
+# the HUD's bands (so the fish stays clear of the HUD), and that must still be sea.
+BG_MARGIN = 24.0
 
 
 def fail(msg):
@@ -323,7 +326,7 @@ def scene(n, lv, rnd):
     L = lv["layers"]
     big = L[-1][4:]
     cx, cy = big[0] + big[2] / 2, big[1] + big[3] / 2
-    bgsize = [round(big[2] + 16, 1), round(big[3] + 12, 1)]
+    bgsize = [round(big[2] + 2 * BG_MARGIN, 1), round(big[3] + 2 * BG_MARGIN, 1)]
     lines = ['{', '  "objects": [', '    {', f'      "name": "{name}",', '      "components": [',
              '        ' + j({"type": "GameLogic.LevelContainer", "fields": {"LevelGoalCtrl": {"ref": root}, "GameLayerCtrl": {"ref": root}}}) + ',',
              '        ' + j({"type": "GameLogic.LevelGoal", "fields": {"GoalWeight": lv["goal"]}}) + ',',

@@ -1,10 +1,15 @@
 #include "game/level/CameraControl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/core/Const.h"
 #include "game/units/GameLayerControl.h"
 #include "game/units/LevelContext.h"
+#include "game/units/UnitModel.h"
 
 namespace GameLogic {
 
@@ -63,24 +68,100 @@ void CameraControl::CalculateViewSize() {
     CalculateBoundary();
 }
 
+void CameraControl::SetTarget(Engine::Transform* target) {
+    _target = target;
+    _targetSprites.clear();
+    if (!target) return;
+    // The creature's own drawing (its model), not what it carries beside it (skill rings, effects).
+    const auto* model = target->GetSceneObject().GetComponentInChildren<Units::UnitModel>(true);
+    std::vector<Engine::SpriteRenderer*> sprites;
+    (model ? model->GetSceneObject() : target->GetSceneObject()).GetComponentsInChildren(sprites, true);
+    for (Engine::SpriteRenderer* s : sprites) _targetSprites.emplace_back(s);
+}
+
+void CameraControl::SetHudPieces(std::span<const HudPiece> pieces) {
+    _hudCount = std::min(pieces.size(), _hud.size());
+    std::copy_n(pieces.begin(), _hudCount, _hud.begin());
+}
+
+float CameraControl::TargetHalfSize() const {
+    float half = 0.0f;
+    for (const auto& handle : _targetSprites) {
+        const Engine::SpriteRenderer* s = handle.Get();
+        if (!s || !s->IsActiveAndEnabled()) continue;
+        const Engine::Rect local = s->LocalBounds();
+        const glm::vec3 scale = s->GetTransform().LossyScale();
+        const float far = std::max({std::fabs(local.XMin()), std::fabs(local.XMax())}) * std::fabs(scale.x);
+        const float up = std::max({std::fabs(local.YMin()), std::fabs(local.YMax())}) * std::fabs(scale.y);
+        const glm::vec3 offset =
+            s->GetTransform().Position() - (_target ? _target->Position() : glm::vec3(0.0f));
+        half = std::max(half, std::hypot(far, up) + std::hypot(offset.x, offset.y));
+    }
+    return half;
+}
+
 void CameraControl::CalculateBoundary() {
-    const float xMin = _mapOffset.x - _mapSize.x * 0.5f + _viewSize.x * 0.5f;
-    const float xMax = _mapOffset.x + _mapSize.x * 0.5f - _viewSize.x * 0.5f;
-    const float yMin = _mapOffset.y - _mapSize.y * 0.5f + _viewSize.y * 0.5f;
-    const float yMax = _mapOffset.y + _mapSize.y * 0.5f - _viewSize.y * 0.5f;
+    // The view may go past the map by the target's reach, so that a target held on the map's edge
+    // is still fully on the screen.
+    const float reach = _hudCount > 0 ? TargetHalfSize() : 0.0f;
+    const float xMin = _mapOffset.x - _mapSize.x * 0.5f + _viewSize.x * 0.5f - reach;
+    const float xMax = _mapOffset.x + _mapSize.x * 0.5f - _viewSize.x * 0.5f + reach;
+    const float yMin = _mapOffset.y - _mapSize.y * 0.5f + _viewSize.y * 0.5f - reach;
+    const float yMax = _mapOffset.y + _mapSize.y * 0.5f - _viewSize.y * 0.5f + reach;
     _boundary = Engine::Rect(xMin, yMin, xMax - xMin, yMax - yMin);
+}
+
+void CameraControl::KeepClearOfHud() {
+    const Engine::Transform* target = _target.Get();
+    const glm::vec2 screen = Engine::Camera::ScreenSize();
+    if (!target || _hudCount == 0 || _viewSize.y <= 0.0f || screen.y <= 0.0f) return;
+    const float ppu = screen.y / _viewSize.y;
+    const float half = TargetHalfSize() * ppu + HudPadding;
+    // The target on the screen as the view now stands.
+    glm::vec2 at = screen * 0.5f + (glm::vec2(target->Position()) - glm::vec2(_camPos)) * ppu;
+    // Moving away from one piece may move the target onto another: a few rounds settle it.
+    constexpr int kRounds = 3;
+    for (size_t n = 0; n < _hudCount * kRounds; ++n) {
+        const size_t i = n % _hudCount;
+        const Engine::Rect& r = _hud[i].Screen;
+        if (at.x + half <= r.XMin() || at.x - half >= r.XMax() || at.y + half <= r.YMin() ||
+            at.y - half >= r.YMax())
+            continue;
+        // The view moves toward the piece's edge, which moves the target away from it.
+        glm::vec2 shift(0.0f);
+        switch (_hud[i].Edge) {
+            case EEdge::Bottom:
+                shift.y = -(r.YMax() - (at.y - half));
+                break;
+            case EEdge::Top:
+                shift.y = (at.y + half) - r.YMin();
+                break;
+            case EEdge::Left:
+                shift.x = -(r.XMax() - (at.x - half));
+                break;
+            case EEdge::Right:
+                shift.x = (at.x + half) - r.XMin();
+                break;
+        }
+        _camPos.x += shift.x / ppu;
+        _camPos.y += shift.y / ppu;
+        at -= shift;
+    }
 }
 
 void CameraControl::FixBoundary() {
     _camPos.x = ClampToBounds(_camPos.x, _boundary.XMin(), _boundary.XMax());
     _camPos.y = ClampToBounds(_camPos.y, _boundary.YMin(), _boundary.YMax());
+    KeepClearOfHud();
     _camPos.z = CameraZ;
     if (Engine::Transform* t = _camTrans.Get()) t->SetPosition(_camPos);
 }
 
 void CameraControl::OnLateFrame() {
     if (!LevelContext::IsLvInited()) return;
-    if (_sizeChanging) CalculateViewSize();
+    // The window may have changed shape, and the target its size (a growth step).
+    _screenRatio = Engine::Camera::Aspect();
+    CalculateViewSize();
     if (Engine::Transform* target = _target.Get()) {
         const glm::vec3 p = target->Position();
         _camPos = glm::vec3(p.x, p.y, CameraZ);

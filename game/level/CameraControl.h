@@ -1,10 +1,15 @@
 #pragma once
-// The game camera: keeps the player in the middle of the view, never shows anything outside the
-// current layer's map rectangle, and zooms out smoothly on each growth step while the game is
+// The game camera: keeps the player in the middle of the view, shows outside the current layer's
+// map rectangle only as much as keeps the player fully on the screen and clear of the HUD, and
+// zooms out smoothly on each growth step while the game is
 // paused (the player grows, then the view widens, then play resumes). The camera sits exactly on
 // the clamped target each frame: smoothing toward it would be undone by the clamp of the same frame.
 
+#include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <span>
+#include <vector>
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
@@ -14,7 +19,8 @@
 
 namespace Engine {
 class Camera;
-}
+class SpriteRenderer;
+}  // namespace Engine
 
 namespace GameLogic {
 
@@ -22,6 +28,16 @@ class GameLayerControl;
 
 class CameraControl : public Engine::Component {
 public:
+    // A piece of the HUD on the screen (pixels, origin bottom-left) and the screen edge it hugs:
+    // the player held near that edge is kept clear of it by moving the view away from that edge.
+    enum class EEdge : uint8_t { Left, Right, Bottom, Top };
+    struct HudPiece {
+        Engine::Rect Screen;
+        EEdge Edge = EEdge::Top;
+    };
+    static constexpr size_t MaxHudPieces = 12;
+    static constexpr float HudPadding = 8.0f;  // screen pixels kept between the player and the HUD
+
     static constexpr float CameraZ = -10.0f;
     // The zoom waits for the player's scale-up to end.
     static constexpr float ZoomDelay = 0.3f;
@@ -31,7 +47,10 @@ public:
 
     void Init(GameLayerControl* gameLayerCtrl);
     void UnInit();
-    void SetTarget(Engine::Transform* target) { _target = target; }
+    void SetTarget(Engine::Transform* target);
+    // The HUD the player keeps clear of (at most MaxHudPieces); empty: none.
+    void SetHudPieces(std::span<const HudPiece> pieces);
+    std::span<const HudPiece> HudPieces() const { return {_hud.data(), _hudCount}; }
     void IncreaseSize(float size, glm::vec2 mapOffset, glm::vec2 mapSize, bool smoothly = true);
     void OnGameLayerChange(int32_t layerlv);
     void InitCameraSize();
@@ -49,9 +68,18 @@ public:
 
 private:
     void ApplyLayer(bool smoothly);
+    // Moves the view away from the HUD pieces the player, where the view's clamp left it on the
+    // screen, would touch.
+    void KeepClearOfHud();
+    // Half the diagonal of the target's drawn sprites, in world units: how far the target can
+    // reach from its centre whichever way it turns.
+    float TargetHalfSize() const;
     void OnZoomComplete();
 
     Engine::Handle<Engine::Transform> _target;
+    std::vector<Engine::Handle<Engine::SpriteRenderer>> _targetSprites;  // gathered at SetTarget
+    std::array<HudPiece, MaxHudPieces> _hud{};
+    size_t _hudCount = 0;
     glm::vec2 _viewSize{0.0f};
     glm::vec2 _mapOffset{0.0f};
     glm::vec2 _mapSize{0.0f};

@@ -23,6 +23,7 @@
 #include "game/level/LevelContainer.h"
 #include "game/level/LevelGoal.h"
 #include "game/screens/GameUI_SkillBtn.h"
+#include "game/screens/HudSafeArea.h"
 #include "game/screens/SmoothSlider.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/Utf16.h"
@@ -87,6 +88,16 @@ void GameUI::OnInitialize(Engine::Transform& uiRoot) {
     _stepRTrans.clear();
     if (Engine::SceneObject* step = Gobj_ProgressStep.Get())
         _stepRTrans.emplace_back(step->GetComponent<Engine::RectTransform>());
+
+    // The pieces the fish must stay clear of; the safe area tells the camera.
+    static constexpr std::array<std::string_view, 6> kPieces{"Title",         "Progress",     "ProgressNum",
+                                                             "Skill_SpeedUp", "Skill_Magnet", "SkillItem"};
+    std::array<Engine::Transform*, kPieces.size()> pieces{};
+    for (size_t i = 0; i < kPieces.size(); ++i) pieces[i] = uiRoot.Find(kPieces[i]);
+    HudSafeArea* safe = uiRoot.GetSceneObject().GetComponent<HudSafeArea>();
+    if (!safe) safe = uiRoot.GetSceneObject().AddComponent<HudSafeArea>();
+    safe->SetPieces(pieces);
+    _safeArea = safe;
 }
 
 void GameUI::NSL_Init(Engine::Transform& uiRoot) {
@@ -95,6 +106,7 @@ void GameUI::NSL_Init(Engine::Transform& uiRoot) {
 }
 
 void GameUI::OnShow(UIArgs /*args*/) {
+    if (HudSafeArea* safe = _safeArea.Get()) safe->Apply();
     LevelManager* lm = _levelManager.Get();
     GameLogic::LevelContainer* container = lm ? lm->LevelContainer.Get() : nullptr;
     _gameLayerControl = container ? container->GameLayerCtrl.Get() : nullptr;

@@ -21,6 +21,7 @@
 #include "game/core/Const.h"
 #include "game/core/Enums.h"
 #include "game/screens/GameUIBase.h"
+#include "game/screens/HudSafeArea.h"
 
 namespace Engine {
 class Image;
@@ -56,6 +57,7 @@ public:
     Engine::Handle<Engine::Text> Txt_SkillTimer;               // "SkillItem/Timer"
     Engine::Handle<SmoothSlider> Ssldr_Progress;               // beside the "Progress" slider
     std::array<Engine::Handle<GameUI_SkillBtn>, 2> SkillBtns;  // "Skill_SpeedUp", "Skill_Magnet"
+    HudSafeArea* SafeArea() const { return _safeArea.Get(); }
 
     void OnInitialize(Engine::Transform& uiRoot) override;
     void OnShow(UIArgs args) override;
@@ -114,4 +116,5 @@ private:
     bool _offerOpen = false;
     int32_t _offerLeft = 0;
     int32_t _waitLeft = 0;
+    Engine::Handle<HudSafeArea> _safeArea;
 };

@@ -7,6 +7,7 @@
 #include "game/screens/GameUI_SkillBtn.h"
 #include "game/screens/GameWinUI.h"
 #include "game/screens/GuideUI.h"
+#include "game/screens/HudSafeArea.h"
 #include "game/screens/LevelItem.h"
 #include "game/screens/LevelUI.h"
 #include "game/screens/LoadingUI.h"
@@ -51,6 +52,7 @@ void RegisterScreenTypes() {
                                                    {{"SpeedUp", 0}, {"Magnet", 1}, {"Guider", 2}});
     SmoothSlider::RegisterType();
     GameUI_SkillBtn::RegisterType();
+    Engine::TypeRegistry::Register<HudSafeArea, Engine::Component>("HudSafeArea");
     // The start scene's play feedback: danger rings, score popups, title card and banner.
     DangerMarker::RegisterType();
     PlayFeedback::RegisterType();

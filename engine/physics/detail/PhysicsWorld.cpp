@@ -65,12 +65,33 @@ PhysicsWorld::PhysicsWorld() : _settings(PhysicsSettings::Defaults()) {
     _reattachWork.reserve(32);
     _rayHits.reserve(64);
     _overlapHits.reserve(64);
+    GrowPairBuffer();
     gWorld = this;
     // The scene world outlives nothing of ours at exit, so the listener is never removed; it
     // checks that the simulation is still there instead.
     _layerListener = World::AddLayerListener([](SceneObject& o) {
         if (gWorld) gWorld->OnLayerChanged(o);
     });
+}
+
+// The broad phase lists the proxy pairs of each step in a buffer that doubles when full and never
+// shrinks. Grown once here, it has room for many more pairs than a step of play finds, so a step in
+// which more creatures than ever before move at once asks the heap for nothing: overlapping
+// fixtures of one body, moved together, list every pair of them (and make no contact).
+void PhysicsWorld::GrowPairBuffer() {
+    constexpr int kFixtures = 64;  // some 2,000 pairs
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    b2Body* body = _world->CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = 1.0f;
+    for (int i = 0; i < kFixtures; ++i) {
+        b2FixtureDef fixture;
+        fixture.shape = &circle;
+        body->CreateFixture(&fixture);
+    }
+    _world->Step(0.0f, 1, 1);
+    _world->DestroyBody(body);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -171,6 +171,7 @@ public:
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
 
 private:
+    void GrowPairBuffer();
     RigidBody2D* FindAttachTarget(const Collider2D& c) const;
     void AttachCollider(Collider2D& c);
     void DetachCollider(Collider2D& c, bool keepOwnStatic);
