@@ -22,7 +22,10 @@
 #include "game/screens/ControlsUI.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/GameWinUI.h"
+#include "game/screens/GuideUI.h"
 #include "game/screens/LevelUI.h"
+#include "game/screens/MenuUI.h"
+#include "game/screens/PausedUI.h"
 #include "game/screens/RunningCopyUI.h"
 #include "game/screens/SettingUI.h"
 #include "game/screens/SkillDetailUI.h"
@@ -50,7 +53,11 @@ std::vector<ViewReads> LocalizedReads() {
     using GameLogic::Const;
     using GameLogic::ELevelIconState;
     std::vector<ViewReads> out;
-    out.push_back({GameWinUI::NAME, {GameWinUI::TitleTextID}, {}});
+    out.push_back(
+        {GameWinUI::NAME, {GameWinUI::TitleTextID, GameWinUI::ResultsTextID, GameWinUI::EndingTextID}, {}});
+    out.push_back({MenuUI::NAME, {MenuUI::PlayTextID, MenuUI::StarsTextID}, {}});
+    out.push_back({GuideUI::NAME, {GuideUI::DragTextID, GuideUI::KeysTextID, GuideUI::PadTextID}, {}});
+    out.push_back({PausedUI::NAME, {PausedUI::PausedTextID}, {}});
     out.push_back({ControlsUI::NAME, {ControlsUI::TitleTextID, ControlsUI::KeysTextID}, {}});
     out.push_back({RunningCopyUI::NAME,
                    {RunningCopyUI::TitleTextID, RunningCopyUI::MessageTextID, RunningCopyUI::SwitchTextID,

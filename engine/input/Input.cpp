@@ -43,6 +43,7 @@ struct State {
     Input::AppliedObserver Observer = nullptr;
     void* ObserverContext = nullptr;
     glm::vec2 ObservedStick{0.0f};
+    EInputDevice Last = EInputDevice::Pointer;
 
     State() { Queue.reserve(256); }
 
@@ -185,6 +186,7 @@ void EndTouch(State& s, int finger, glm::vec2 pos, ETouchPhase phase) {
 void Apply(State& s, const QueuedEvent& e) {
     switch (e.Kind) {
         case EEventKind::Pointer: {
+            s.Last = EInputDevice::Pointer;
             s.Pointer = e.Pos;
             const auto b = static_cast<size_t>(e.Button);
             if (e.Pointer == EPointerEvent::Down) {
@@ -202,6 +204,7 @@ void Apply(State& s, const QueuedEvent& e) {
             break;
         }
         case EEventKind::Finger:
+            s.Last = EInputDevice::Pointer;
             if (e.Pointer == EPointerEvent::Down)
                 BeginTouch(s, e.Finger, e.Pos);
             else if (e.Pointer == EPointerEvent::Up)
@@ -213,6 +216,8 @@ void Apply(State& s, const QueuedEvent& e) {
             const auto k = static_cast<size_t>(e.Key);
             if (k == 0 || k >= kKeys) break;
             if (e.Down) {
+                s.Last = e.Key >= EKey::PadLeftShoulder && e.Key <= EKey::PadRight ? EInputDevice::Pad
+                                                                                   : EInputDevice::Keys;
                 if (!s.Held[k]) s.Down[k] = true;
                 s.Held[k] = true;
             } else {
@@ -266,7 +271,10 @@ glm::vec2 KeyboardDirection(const State& s) {
 void UpdateVirtualTouch(State& s, glm::vec2 screenSize) {
     constexpr float kDeadZone = 0.2f;
     glm::vec2 dir = KeyboardDirection(s);
-    if (glm::length(s.Stick) > kDeadZone) dir += s.Stick;
+    if (glm::length(s.Stick) > kDeadZone) {
+        dir += s.Stick;
+        s.Last = EInputDevice::Pad;
+    }
     const float len = glm::length(dir);
     if (len > 1.0f) dir /= len;
     s.Direction = dir;
@@ -283,6 +291,8 @@ void UpdateVirtualTouch(State& s, glm::vec2 screenSize) {
 }
 
 }  // namespace
+
+EInputDevice Input::LastDevice() { return S().Last; }
 
 int Input::TouchCount() { return S().Count; }
 
@@ -417,6 +427,7 @@ void Input::Reset() {
     s.Radius = 120.0f;
     s.Queue.clear();
     s.ObservedStick = glm::vec2(0.0f);
+    s.Last = EInputDevice::Pointer;
 }
 
 void Input::SetAppliedObserver(AppliedObserver observer, void* context) {

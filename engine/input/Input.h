@@ -125,11 +125,17 @@ struct AppliedInput {
     float Scroll = 0.0f;                           // Scroll
 };
 
+// What the player steered or pressed with last: the mouse or a finger, the keyboard, or a gamepad.
+enum class EInputDevice : uint8_t { Pointer, Keys, Pad };
+
 class Input {
 public:
     static constexpr int kMouseFinger = -1;
     static constexpr int kVirtualFinger = -2;
     static constexpr int kMaxTouches = 10;
+
+    // The device of the last press, move or held stick (the pointer before any).
+    static EInputDevice LastDevice();
 
     static int TouchCount();
     // index in [0, TouchCount()); another one fails an assertion (a release build gives a

@@ -8,9 +8,11 @@
 namespace Engine {
 
 namespace {
-// In the order enabled: equal sorting orders draw in it.
+// In the order enabled: equal sorting orders draw in it. Room from the start for far more renderers
+// than a level enables at once, so that one enabled in play (a ring shown round a creature) never
+// grows the list.
 Detail::StableRegistry<Renderer>& Registry() {
-    static Detail::StableRegistry<Renderer> renderers;
+    static Detail::StableRegistry<Renderer> renderers(4096);
     return renderers;
 }
 }  // namespace

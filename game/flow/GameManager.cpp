@@ -94,6 +94,13 @@ void GameManager::SetPause(EPauseReason reason, bool pause) {
         _pauseReasons |= Bit(reason);
     else
         _pauseReasons &= ~Bit(reason);
+    // A level held while the window is in the background says so.
+    if (reason == EPauseReason::Focus) {
+        if (pause && _isLvStart)
+            Show(PausedUIName);
+        else if (!pause)
+            Close(PausedUIName);
+    }
 }
 
 void GameManager::CompleteGame(const Assets::Config::LevelData* data) {

@@ -31,10 +31,11 @@ public:
     static constexpr std::string_view LoadingUIName = "LoadingUI";
     static constexpr std::string_view GameUIName = "GameUI";
     static constexpr std::string_view GameWinUIName = "GameWinUI";
+    static constexpr std::string_view PausedUIName = "PausedUI";
     // Shown by a windowed copy started while another runs on the same data folder.
     static constexpr std::string_view RunningCopyUIName = "RunningCopyUI";
-    static constexpr std::array<std::string_view, 6> ShownViews{MenuUIName, SettingUIName, LoadingUIName,
-                                                                GameUIName, GameWinUIName, RunningCopyUIName};
+    static constexpr std::array<std::string_view, 7> ShownViews{
+        MenuUIName, SettingUIName, LoadingUIName, GameUIName, GameWinUIName, RunningCopyUIName, PausedUIName};
 
     // Creatures move.
     bool IsPlaying() const { return !_isPause && _pauseReasons == 0 && _isLvInited; }

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/input/Input.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/CommonFunction.h"
 #include "game/input/InputControl.h"
@@ -73,6 +74,12 @@ void JoystickUI::Listen(bool on) {
 }
 
 void JoystickUI::OnPointerDown() {
+    // Steering by keys or a gamepad's stick has no finger on the screen to draw the ring under.
+    _hidden = Engine::Input::LastDevice() != Engine::EInputDevice::Pointer;
+    if (_hidden) {
+        ShowJoystick(false);
+        return;
+    }
     CalculateScale();
     const glm::vec2 p = CalculatePos2D(glm::vec2(MouseEvent::Position()));
     _downPos = p;
@@ -83,6 +90,7 @@ void JoystickUI::OnPointerDown() {
 }
 
 void JoystickUI::OnPointerMove(glm::vec2 /*drag*/) {
+    if (_hidden) return;
     const glm::vec2 d = CalculatePos2D(glm::vec2(MouseEvent::Position())) - _downPos;
     float m = glm::length(d);
     const glm::vec2 u = m > 0.0f ? d / m : d;

@@ -44,4 +44,5 @@ private:
     glm::vec2 _positionResult{0.0f};
     glm::vec2 _downPos{0.0f};
     bool _listening = false;
+    bool _hidden = false;  // this steer comes from keys or a stick: no ring
 };

@@ -9,6 +9,7 @@
 #include "game/core/Const.h"
 #include "game/units/GameLayerControl.h"
 #include "game/units/LevelContext.h"
+#include "game/units/Unit.h"
 #include "game/units/UnitModel.h"
 
 namespace GameLogic {
@@ -71,7 +72,9 @@ void CameraControl::CalculateViewSize() {
 void CameraControl::SetTarget(Engine::Transform* target) {
     _target = target;
     _targetSprites.clear();
+    _targetUnit = nullptr;
     if (!target) return;
+    _targetUnit = target->GetSceneObject().GetComponent<Units::Unit>();
     // The creature's own drawing (its model), not what it carries beside it (skill rings, effects).
     const auto* model = target->GetSceneObject().GetComponentInChildren<Units::UnitModel>(true);
     std::vector<Engine::SpriteRenderer*> sprites;
@@ -101,9 +104,13 @@ float CameraControl::TargetHalfSize() const {
 }
 
 void CameraControl::CalculateBoundary() {
-    // The view may go past the map by the target's reach, so that a target held on the map's edge
-    // is still fully on the screen.
-    const float reach = _hudCount > 0 ? TargetHalfSize() : 0.0f;
+    // The view may go past the map by as much as the target reaches past its own radius (within
+    // which it is held on the map), so that a target held on the map's edge is fully on the screen.
+    // A tenth more covers the step the target may take past its hold within a physics step.
+    const Units::Unit* unit = _targetUnit.Get();
+    const float half = _hudCount > 0 ? TargetHalfSize() : 0.0f;
+    const float reach =
+        half > 0.0f ? std::max(0.0f, half - (unit ? unit->Radius() : 0.0f)) + 0.1f * half : 0.0f;
     const float xMin = _mapOffset.x - _mapSize.x * 0.5f + _viewSize.x * 0.5f - reach;
     const float xMax = _mapOffset.x + _mapSize.x * 0.5f - _viewSize.x * 0.5f + reach;
     const float yMin = _mapOffset.y - _mapSize.y * 0.5f + _viewSize.y * 0.5f - reach;

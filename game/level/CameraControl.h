@@ -25,6 +25,9 @@ class SpriteRenderer;
 namespace GameLogic {
 
 class GameLayerControl;
+namespace Units {
+class Unit;
+}
 
 class CameraControl : public Engine::Component {
 public:
@@ -78,6 +81,7 @@ private:
 
     Engine::Handle<Engine::Transform> _target;
     std::vector<Engine::Handle<Engine::SpriteRenderer>> _targetSprites;  // gathered at SetTarget
+    Engine::Handle<Units::Unit> _targetUnit;  // the target's creature, if it is one
     std::array<HudPiece, MaxHudPieces> _hud{};
     size_t _hudCount = 0;
     glm::vec2 _viewSize{0.0f};

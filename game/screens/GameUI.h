@@ -46,7 +46,7 @@ public:
     static constexpr std::string_view NAME = "GameUI";
     static constexpr std::string_view SkillDetailUIName = "SkillDetailUI";
     static constexpr int TitleTextID = 1;
-    static constexpr int ProgressTextID = 2;
+    static constexpr int ProgressTextID = 68;      // "Goal {0}/{1}": the weight against the goal
     static constexpr int EndlessTitleTextID = 81;  // "Endless"
     static constexpr int32_t OfferSeconds = 20;
     static constexpr int32_t NextOfferSeconds = 30;

@@ -12,6 +12,7 @@
 #include "game/screens/LevelUI.h"
 #include "game/screens/LoadingUI.h"
 #include "game/screens/MenuUI.h"
+#include "game/screens/PausedUI.h"
 #include "game/screens/PlayFeedback.h"
 #include "game/screens/PowerHint.h"
 #include "game/screens/RunningCopyUI.h"
@@ -42,6 +43,8 @@ void RegisterScreenTypes() {
     Engine::TypeRegistry::Register<ControlsUI, ControlsUIBase>("ControlsUI");
     Engine::TypeRegistry::Register<RunningCopyUIBase, UIBase>("RunningCopyUIBase");
     Engine::TypeRegistry::Register<RunningCopyUI, RunningCopyUIBase>("RunningCopyUI");
+    Engine::TypeRegistry::Register<PausedUIBase, UIBase>("PausedUIBase");
+    Engine::TypeRegistry::Register<PausedUI, PausedUIBase>("PausedUI");
     LevelItem::RegisterType();
     Engine::TypeRegistry::Register<GameUIBase, UIBase>("GameUIBase");
     Engine::TypeRegistry::Register<GameUI, GameUIBase>("GameUI");

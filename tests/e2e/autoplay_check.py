@@ -7,7 +7,7 @@ and checks that:
     analytics events (the events' wall-clock stamps aside).
 The frames each win took are printed for the record, level by level and, with --sea-levels, sea
 by sea: the seas' median frames of play must then rise from sea to sea, the last sea's at least
-1.6 times the first's."""
+--sea-ratio times the first's (1.6 unless given)."""
 
 import argparse
 import json
@@ -88,6 +88,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=1100.0, help="seconds a run may take")
     parser.add_argument("--play-frames", default="", help="MIN,MAX frames of play each won level must take")
     parser.add_argument("--sea-levels", type=int, default=0, help="levels per sea: check that the seas' medians rise")
+    parser.add_argument("--sea-ratio", type=float, default=1.6, help="the last sea's median over the first's, at least")
     opts = parser.parse_args()
 
     dirs = [os.path.join(opts.work, "run1"), os.path.join(opts.work, "run2")]
@@ -145,8 +146,9 @@ def main():
         print("sea medians of frames of play: " + ", ".join(f"{m:.0f}" for m in medians))
         if any(a >= b for a, b in zip(medians, medians[1:])):
             problems.append(f"the seas' median frames of play do not rise: {medians}")
-        if len(medians) > 1 and medians[-1] < 1.6 * medians[0]:
-            problems.append(f"the last sea's median {medians[-1]:.0f} is less than 1.6 times the first's {medians[0]:.0f}")
+        if len(medians) > 1 and medians[-1] < opts.sea_ratio * medians[0]:
+            problems.append(f"the last sea's median {medians[-1]:.0f} is less than {opts.sea_ratio} times the "
+                            f"first's {medians[0]:.0f}")
     if opts.play_frames:
         low, high = (int(x) for x in opts.play_frames.split(","))
         for level, frames in played[:len(wanted)]:

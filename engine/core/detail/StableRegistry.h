@@ -13,6 +13,8 @@ namespace Engine::Detail {
 template <class T>
 class StableRegistry {
 public:
+    // `room`: listed at once before the list first grows.
+    explicit StableRegistry(size_t room = 0) { _items.reserve(room); }
     void Add(T* item) {
         if (item->_registrySlot >= 0) return;
         if (_holes > 0 && _items.size() == _items.capacity()) Compact();

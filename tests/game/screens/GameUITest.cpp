@@ -81,7 +81,7 @@ TEST_F(GameHUDTest, TemplateLoadsOnTheMiddleCanvasWithEveryWidget) {
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
     EXPECT_EQ(ui.GetViewObject(GameUI::NAME)->GetTransform().Parent(), ui.CanvasRoot(EUICanvas::Middle));
     EXPECT_EQ(hud->Txt_Title->GetText(), "Level 1");
-    EXPECT_EQ(Num(*hud), "10/200");
+    EXPECT_EQ(Num(*hud), "Goal 10/200");
     for (const auto& b : hud->SkillBtns) ASSERT_NE(b.Get(), nullptr);
     EXPECT_EQ(hud->SkillBtns[0]->SkillType, ESkillType::SpeedUp);
     EXPECT_EQ(hud->SkillBtns[1]->SkillType, ESkillType::Magnet);
@@ -95,10 +95,10 @@ TEST_F(GameHUDTest, BarShowsProgressTowardTheNextLayerAndTowardTheGoalInTheLast)
         float Bar;
         const char* Text;
     } cases[] = {
-        {0, 25, 0.5f, "25/200"},     // next layer from 50
-        {1, 60, 0.5f, "60/200"},     // next layer from 120
-        {2, 150, 0.75f, "150/200"},  // the last layer: the goal
-        {2, 260, 1.0f, "260/200"},   // the slider's range holds the bar
+        {0, 25, 0.5f, "Goal 25/200"},     // next layer from 50
+        {1, 60, 0.5f, "Goal 60/200"},     // next layer from 120
+        {2, 150, 0.75f, "Goal 150/200"},  // the last layer: the goal
+        {2, 260, 1.0f, "Goal 260/200"},   // the slider's range holds the bar
     };
     GameUI* hud = ShowHUD();
     ASSERT_NE(hud, nullptr);
@@ -116,14 +116,14 @@ TEST_F(GameHUDTest, ProgressTextStopsFollowingTheWeightAfterClose) {
     GameUI* hud = ShowHUD();
     ASSERT_NE(hud, nullptr);
     player->OnWeightChange.Invoke(30);
-    EXPECT_EQ(Num(*hud), "30/200");
+    EXPECT_EQ(Num(*hud), "Goal 30/200");
     ui.CloseGameUI(GameUI::NAME);
     player->OnWeightChange.Invoke(40);
-    EXPECT_EQ(Num(*hud), "30/200");
+    EXPECT_EQ(Num(*hud), "Goal 30/200");
     // Shown again for the next level it follows again, once.
     ui.ShowGameUI(GameUI::NAME);
     player->OnWeightChange.Invoke(45);
-    EXPECT_EQ(Num(*hud), "45/200");
+    EXPECT_EQ(Num(*hud), "Goal 45/200");
     EXPECT_EQ(player->OnWeightChange.Count(), 3u);  // goal, growth layers, HUD
 }
 
@@ -230,7 +230,7 @@ TEST_F(GameHUDTest, TheWinningEatShowsTheGoalWeightAndTheGrowthLayersSeeIt) {
     GameLogic::Units::Enemy* e = SpawnPlaced("Fish", {30.0f, 0.0f}, 10);
     player->Eat(e);
     EXPECT_EQ(completer.LayerAtWin, 0);   // the goal heard it first
-    EXPECT_EQ(Num(*hud), "20/20");        // behind the win screen
+    EXPECT_EQ(Num(*hud), "Goal 20/20");   // behind the win screen
     EXPECT_EQ(layerCtrl->CurLayerLv, 1);  // the growth layers heard it too
     EXPECT_FALSE(ui.IsTheUIShowing(GameUI::NAME));
 }
