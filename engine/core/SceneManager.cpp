@@ -105,8 +105,10 @@ void SceneManager::Update() {
                 break;
             }
             op->_text.clear();
-            op->_build = [op, scene = std::move(scene), file]() mutable {
-                if (!Replace(op->_scene, scene, file)) op->_failed = true;
+            // The step is kept by the operation itself, so it points back at it without owning it:
+            // a shared pointer here would be a cycle, and a run that ends mid-load would leak both.
+            op->_build = [self = op.get(), scene = std::move(scene), file]() mutable {
+                if (!Replace(self->_scene, scene, file)) self->_failed = true;
             };
             op->_progress = 0.6f;
             break;

@@ -27,14 +27,14 @@ from pathlib import Path
 
 SCREEN = (1920, 1080)
 PEAK_MARGIN = 1.05  # the huge stored size may cost this much more than its shrunk size stored as is
-PEAK_CEILING_KB = 400 * 1024
+PEAK_CEILING_KB = 400 * 1024  # a plain build; a sanitizer build's shadow memory is several times more
 SKIP = 77
 
 
 class Display:
     """A virtual display of its own (a free number picked by the server) with openbox on it."""
 
-    def __init__(self):
+    def __init__(self, sanitized=False):
         r, w = os.pipe()
         self.server = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
                                         "-nolisten", "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
@@ -50,6 +50,13 @@ class Display:
         self.name = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy")
         self.env.pop("SDL_VIDEODRIVER", None)
+        if sanitized:
+            # A window loads the system's GL driver, which allocates for the whole process and is
+            # unloaded at exit, so its blocks reach the leak check from a module that no longer has
+            # a name and cannot be suppressed. The headless runs of the sanitizer stage keep the
+            # leak check for our own code; these windowed runs keep every other check.
+            options = [o for o in self.env.get("ASAN_OPTIONS", "").split(":") if o and not o.startswith("detect_leaks")]
+            self.env["ASAN_OPTIONS"] = ":".join(options + ["detect_leaks=0"])
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         time.sleep(1.0)  # openbox takes the screen
@@ -106,6 +113,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--gobble", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--sanitized", action="store_true",
+                        help="the game is a sanitizer build: no leak check for windowed runs, no memory ceiling")
     args = parser.parse_args()
     missing = [t for t in ("Xvfb", "openbox", "xdotool") if shutil.which(t) is None]
     if missing or not Path("/usr/bin/time").exists():
@@ -115,7 +124,7 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     failures = []
-    display = Display()
+    display = Display(args.sanitized)
     try:
         # Ten launches in a row.
         data = work / "ten"
@@ -154,7 +163,8 @@ def main():
         plain_kb, _ = peak_kb(display, args.gobble, same)
         print(f"stored 16384x16384: opened at {(s['window_x'], s['window_y'])} size "
               f"{(s['window_width'], s['window_height'])}, peak {kb} KiB; that size stored as it is: {plain_kb} KiB")
-        if kb is None or plain_kb is None or kb > plain_kb * PEAK_MARGIN or kb > PEAK_CEILING_KB:
+        if kb is None or plain_kb is None or kb > plain_kb * PEAK_MARGIN or (
+                not args.sanitized and kb > PEAK_CEILING_KB):
             failures.append(f"peak memory {kb} KiB with a 16384x16384 stored window ({plain_kb} KiB at its size)")
         if not fully_on_screen(s):
             failures.append(f"the huge window opened at {s}")
