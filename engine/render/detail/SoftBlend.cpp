@@ -66,7 +66,7 @@ void Over(const uint8_t* src, int srcPitch, int w, int h, uint8_t* dst, int dstP
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
         uint8_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
-        int x = 0;
+        std::ptrdiff_t x = 0;
 #if defined(__SSE2__)
         for (; x + 4 <= w; x += 4) OverFour(s + x * 4, d + x * 4);
 #endif

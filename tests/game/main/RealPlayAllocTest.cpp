@@ -118,6 +118,7 @@ TEST(RealPlayAllocTest, EveryLevelOfTheTablePlayedToItsWinMakesNoHeapCallInPlay)
     std::vector<std::string> args = {"gobble", "--headless", "--autoplay", "--fixed-dt", "0.016667", "--seed",
                                      "3",      "--frames",   "2000000",    "--data-dir", dataDir};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
