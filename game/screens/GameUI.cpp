@@ -1,5 +1,6 @@
 #include "game/screens/GameUI.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -89,6 +91,14 @@ void GameUI::OnInitialize(Engine::Transform& uiRoot) {
     if (Engine::SceneObject* step = Gobj_ProgressStep.Get())
         _stepRTrans.emplace_back(step->GetComponent<Engine::RectTransform>());
 
+    Img_NextSize = FindWidget<Engine::Image>(uiRoot, "Progress/NextSize");
+    // The fish of each growth stage, and the star of the goal, for the bar's end: loaded once here,
+    // so that showing the next one in play loads nothing.
+    for (size_t i = 0; i < _stageSprites.size(); ++i)
+        _stageSprites[i] =
+            Engine::Resources::Load<Engine::Sprite>("Image/Player/player_lv" + std::to_string(i));
+    _goalSprite = Engine::Resources::Load<Engine::Sprite>("Image/UI/icon_star");
+
     // The pieces the fish must stay clear of; the safe area tells the camera.
     static constexpr std::array<std::string_view, 6> kPieces{"Title",         "Progress",     "ProgressNum",
                                                              "Skill_SpeedUp", "Skill_Magnet", "SkillItem"};
@@ -107,6 +117,7 @@ void GameUI::NSL_Init(Engine::Transform& uiRoot) {
 
 void GameUI::OnShow(UIArgs /*args*/) {
     if (HudSafeArea* safe = _safeArea.Get()) safe->Apply();
+    _shownStage = -2;
     LevelManager* lm = _levelManager.Get();
     GameLogic::LevelContainer* container = lm ? lm->LevelContainer.Get() : nullptr;
     _gameLayerControl = container ? container->GameLayerCtrl.Get() : nullptr;
@@ -206,9 +217,20 @@ void GameUI::ShowProgress(int32_t pw) {
     if (Engine::Text* t = Txt_ProgressNum.Get())
         t->SetText(FormatText(_formatted, _progressFmt, pw, _goalWeight));
     int32_t target = _goalWeight;
+    int32_t nextStage = -1;  // the goal
     if (const GameLogic::GameLayerControl* layers = _gameLayerControl.Get()) {
         const auto next = static_cast<size_t>(layers->CurLayerLv) + 1;
-        if (next < layers->GameLayers().size()) target = layers->GameLayers()[next].PlayerWeight;
+        if (next < layers->GameLayers().size()) {
+            target = layers->GameLayers()[next].PlayerWeight;
+            nextStage = layers->GameLayers()[next].PlayerAnimLv;
+        }
+    }
+    // At the bar's end, what the bar leads to: the fish of the next size, or the goal's star.
+    if (Engine::Image* icon = Img_NextSize.Get(); icon && nextStage != _shownStage) {
+        _shownStage = nextStage;
+        const size_t stage =
+            static_cast<size_t>(std::clamp(nextStage, 0, static_cast<int32_t>(_stageSprites.size()) - 1));
+        icon->SetSprite(nextStage < 0 ? _goalSprite : _stageSprites[stage]);
     }
     // A target of 0 or less (a goal left unset in content) reads as reached instead of dividing by 0.
     const float value = target > 0 ? static_cast<float>(pw) / static_cast<float>(target) : 1.0f;

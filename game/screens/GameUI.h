@@ -57,6 +57,7 @@ public:
     Engine::Handle<Engine::Text> Txt_SkillTimer;               // "SkillItem/Timer"
     Engine::Handle<SmoothSlider> Ssldr_Progress;               // beside the "Progress" slider
     std::array<Engine::Handle<GameUI_SkillBtn>, 2> SkillBtns;  // "Skill_SpeedUp", "Skill_Magnet"
+    Engine::Handle<Engine::Image> Img_NextSize;                // "Progress/NextSize": what the bar leads to
     HudSafeArea* SafeArea() const { return _safeArea.Get(); }
 
     void OnInitialize(Engine::Transform& uiRoot) override;
@@ -117,4 +118,7 @@ private:
     int32_t _offerLeft = 0;
     int32_t _waitLeft = 0;
     Engine::Handle<HudSafeArea> _safeArea;
+    std::array<std::shared_ptr<Engine::Sprite>, 3> _stageSprites{};  // the player's fish by growth stage
+    std::shared_ptr<Engine::Sprite> _goalSprite;
+    int32_t _shownStage = -2;  // on the bar's end now: a stage, -1 the goal, -2 nothing yet
 };
