@@ -39,6 +39,8 @@ struct State {
     glm::vec2 Stick{0.0f};
     glm::vec2 Direction{0.0f};
     float Radius = 120.0f;
+    // The letter keys that steer beside the arrows: up, down, left, right.
+    std::array<EKey, 4> DirectionKeys{EKey::W, EKey::S, EKey::A, EKey::D};
     std::vector<QueuedEvent> Queue;
     Input::AppliedObserver Observer = nullptr;
     void* ObserverContext = nullptr;
@@ -261,10 +263,11 @@ void Observe(const State& s, const QueuedEvent& e) {
 glm::vec2 KeyboardDirection(const State& s) {
     auto held = [&](EKey k) { return s.Held[static_cast<size_t>(k)]; };
     glm::vec2 d(0.0f);
-    if (held(EKey::Left) || held(EKey::A) || held(EKey::PadLeft)) d.x -= 1.0f;
-    if (held(EKey::Right) || held(EKey::D) || held(EKey::PadRight)) d.x += 1.0f;
-    if (held(EKey::Down) || held(EKey::S) || held(EKey::PadDown)) d.y -= 1.0f;
-    if (held(EKey::Up) || held(EKey::W) || held(EKey::PadUp)) d.y += 1.0f;
+    const auto& keys = s.DirectionKeys;
+    if (held(EKey::Left) || held(keys[2]) || held(EKey::PadLeft)) d.x -= 1.0f;
+    if (held(EKey::Right) || held(keys[3]) || held(EKey::PadRight)) d.x += 1.0f;
+    if (held(EKey::Down) || held(keys[1]) || held(EKey::PadDown)) d.y -= 1.0f;
+    if (held(EKey::Up) || held(keys[0]) || held(EKey::PadUp)) d.y += 1.0f;
     return d;
 }
 
@@ -322,6 +325,9 @@ float Input::ScrollDelta() { return S().Scroll; }
 
 glm::vec2 Input::VirtualDirection() { return S().Direction; }
 float Input::VirtualTouchRadius() { return S().Radius; }
+void Input::SetDirectionKeys(EKey up, EKey down, EKey left, EKey right) {
+    S().DirectionKeys = {up, down, left, right};
+}
 void Input::SetVirtualTouchRadius(float pixels) { S().Radius = std::max(0.0f, pixels); }
 
 EKey Input::KeyFromName(std::string_view name) {
@@ -424,6 +430,7 @@ void Input::Reset() {
     s.Scroll = 0.0f;
     s.Stick = glm::vec2(0.0f);
     s.Direction = glm::vec2(0.0f);
+    s.DirectionKeys = {EKey::W, EKey::S, EKey::A, EKey::D};
     s.Radius = 120.0f;
     s.Queue.clear();
     s.ObservedStick = glm::vec2(0.0f);

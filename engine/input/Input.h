@@ -154,8 +154,10 @@ public:
     static glm::vec2 PointerPosition();
     static float ScrollDelta();  // wheel steps this frame, positive away from the user
 
-    // The direction of the keyboard and gamepad (length at most 1).
+    // The direction of the keyboard and gamepad (length at most 1): the arrows, the d-pad, the left
+    // stick and four letter keys, W S A D unless the game chose others.
     static glm::vec2 VirtualDirection();
+    static void SetDirectionKeys(EKey up, EKey down, EKey left, EKey right);
     static float VirtualTouchRadius();
     static void SetVirtualTouchRadius(float pixels);
 

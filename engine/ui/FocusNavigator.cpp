@@ -182,6 +182,9 @@ void FocusNavigator::Update() {
     _lastPointer = pointer;
     _pointerKnown = true;
 
+    // The game wants the keys for itself (a panel waiting for a key to bind): nothing moves,
+    // nothing is pressed, back waits.
+    if (KeysTaken && KeysTaken()) return;
     if (AnyDown(EKey::Escape, EKey::PadEast) && OnBack) {
         OnBack();
         return;  // the scope may be gone; the rest waits for the next frame

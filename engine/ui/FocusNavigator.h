@@ -40,6 +40,9 @@ public:
     std::function<void()> OnBack;
     // The focus moved to `focused` (by navigation or a scope change).
     std::function<void(Selectable& focused)> OnFocusMoved;
+    // While it answers true the keys are the game's own (a panel waiting for the key to bind):
+    // no move, no press, no back; the pointer still works.
+    std::function<bool()> KeysTaken;
 
     Color RingColor{1.0f, 0.84f, 0.2f, 1.0f};
     float RingWidth = 4.0f;   // pixels

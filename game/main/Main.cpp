@@ -20,6 +20,7 @@
 #include "game/flow/ProgressMerge.h"
 #include "game/flow/SkillManager.h"
 #include "game/input/JoystickManager.h"
+#include "game/input/KeyBindings.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -58,6 +59,8 @@ void Main::OnStart() {
         step = "JoystickManager.Initialize";
         MDebug_Log("Main: start-up 5 JoystickManager.Initialize");
         JoystickManager::Instance().Initialize();
+        // The player's keys, with the other input switches.
+        KeyBindings::Instance().Initialize();
         step = "LevelManager.Initialize";
         MDebug_Log("Main: start-up 6 LevelManager.Initialize");
         Required(LevelManager::Instance(), "LevelManager").Initialize();

@@ -10,6 +10,7 @@
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
 #include "game/flow/SkillManager.h"
+#include "game/input/KeyBindings.h"
 #include "game/ui/widgets/UIButton.h"
 
 using Extend::Event::Callback;
@@ -50,8 +51,9 @@ void GameUI_SkillBtn::OnPlaySkillClick() {
 }
 
 Engine::EKey GameUI_SkillBtn::PressKey() const {
-    return SkillType == ESkillType::SpeedUp  ? Engine::EKey::Num1
-           : SkillType == ESkillType::Magnet ? Engine::EKey::Num2
+    // The player's own keys for the two skills (the controls panel), 1 and 2 unless changed.
+    return SkillType == ESkillType::SpeedUp  ? KeyBindings::Instance().Key(EKeyAction::Skill1)
+           : SkillType == ESkillType::Magnet ? KeyBindings::Instance().Key(EKeyAction::Skill2)
                                              : Engine::EKey::Num3;
 }
 
@@ -87,6 +89,11 @@ void GameUI_SkillBtn::ResetState() {
 }
 
 void GameUI_SkillBtn::OnShow() {
+    // The hint names the key as it is now.
+    if (Engine::SceneObject* hint = Gobj_KeyHint.Get())
+        if (Engine::Transform* key = hint->GetTransform().Find("Key"))
+            if (auto* text = key->GetComponent<Engine::Text>())
+                text->SetText(std::string(Engine::Input::KeyName(PressKey())));
     MessageCenter::AddListener(MessageID::UI_GAME_SKILL_PLAY,
                                Callback<ESkillType>::Bind<&GameUI_SkillBtn::OnSkillPlay>(this));
     MessageCenter::AddListener(MessageID::UI_GAME_SKILL_PLAY_TIMER,

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/FocusNavigator.h"
+#include "game/input/KeyBindings.h"
 #include "game/screens/SettingUI.h"
 #include "game/ui/UIManager.h"
 
@@ -74,6 +75,7 @@ void Install() {
         return top.View ? top.View->FocusStart() : nullptr;
     };
     nav.OnBack = [] { Back(); };
+    nav.KeysTaken = [] { return KeyBindings::Instance().Capturing; };
     nav.OnFocusMoved = [](Engine::Selectable& focused) {
         if (UIBase* view = ViewOf(focused)) view->OnFocusMoved(focused);
     };

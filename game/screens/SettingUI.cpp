@@ -7,8 +7,10 @@
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibratorTool.h"
 #include "game/config/ConfigManger.h"
+#include "game/core/Scheduler.h"
 #include "game/flow/GameManager.h"
 #include "game/input/JoystickManager.h"
+#include "game/input/KeyBindings.h"
 #include "game/localization/LanguageSetting.h"
 #include "game/ui/AccessibilityOptions.h"
 #include "game/ui/UIManager.h"
@@ -88,11 +90,26 @@ void SettingUI::BindingBtnEvent() {
         b->OnClick.AddListener([] { UIManager::Instance().ShowGameUI(ControlsUIName); });
 }
 
-void SettingUI::OnShow(UIArgs /*args*/) { InitUI(); }
+void SettingUI::OnShow(UIArgs /*args*/) {
+    InitUI();
+    // Once, however often the view is brought to the front.
+    Scheduler::Instance().RemoveUpdator(OnScheduler::Bind<&SettingUI::CheckPauseKey>(this));
+    Scheduler::Instance().AddUpdator(OnScheduler::Bind<&SettingUI::CheckPauseKey>(this));
+}
 
 void SettingUI::OnClose() {
+    Scheduler::Instance().RemoveUpdator(OnScheduler::Bind<&SettingUI::CheckPauseKey>(this));
     // Whoever hides the panel (the start of a level, a win) also ends the pause the options held.
     CloseOptions();
+}
+
+void SettingUI::CheckPauseKey() {
+    // The player's pause key (P unless changed) opens and shuts the options during a level, but
+    // not while the controls panel waits for a key or lies over them.
+    const KeyBindings& keys = KeyBindings::Instance();
+    if (keys.Capturing || !Engine::Input::GetKeyDown(keys.Key(EKeyAction::Pause))) return;
+    if (!GameManager::Instance().IsLvStart() || UIManager::Instance().IsTheUIShowing(ControlsUIName)) return;
+    SwitchOptions();
 }
 
 void SettingUI::OnDestory() { OnClose(); }

@@ -6,7 +6,8 @@
 // offer "Menu", which leaves the level for the menu, and beside it "Restart", which plays the same
 // level again from its beginning. Esc (and the pad's east button) reach the panel
 // through the views' "back" (screens/ScreenNavigation): it opens the options when the view on top
-// does nothing with it, and shuts them when they are open. A button in the panel's corner opens the
+// does nothing with it, and shuts them when they are open. During a level the player's pause key
+// (KeyBindings, P unless changed) opens and shuts them too. A button in the panel's corner opens the
 // controls panel (ControlsUI), the game's keys.
 //
 // Beside the switches a column of rows, each stepping through its values when pressed: the
@@ -59,6 +60,7 @@ private:
     void OnSoundChange(bool value);
     void OnMusicChange(bool value);
     void OnJoystickChange(bool value);
+    void CheckPauseKey();
     void ShowRows();
     void OnLanguageClick();
     void OnTextSizeClick();

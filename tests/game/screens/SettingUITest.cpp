@@ -17,6 +17,7 @@
 #include "game/flow/FlowTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/input/JoystickManager.h"
+#include "game/input/KeyBindings.h"
 #include "game/localization/LanguageSetting.h"
 #include "game/screens/ControlsUI.h"
 #include "game/screens/MenuUI.h"
@@ -138,6 +139,84 @@ TEST_F(SettingUITest, BackOpensTheOptionsAndTheControlsPanelClosesBackToThem) {
     EXPECT_EQ(nav.Focused(), panel->Btn_Controls.Get());
     PressKey(Engine::EKey::Escape);
     EXPECT_FALSE(panel->IsOptionOpen());
+}
+
+// A row of the controls panel waits for a key: the keys are the panel's meanwhile (no navigation,
+// back only stops the waiting); a key another action has is refused with a line saying which, a
+// free one is taken and shown, and "Reset keys" brings the defaults back.
+TEST_F(SettingUITest, ControlsRowsTakeTheNextKeyAndRefuseConflictsWithALine) {
+    KeyBindings::Instance().Initialize();
+    SettingUI* panel = ShowPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->OpenOptions();
+    ui.ShowGameUI(ControlsUI::NAME);
+    Frame();
+    auto* controls = dynamic_cast<ControlsUI*>(ui.GetOpenedUI(ControlsUI::NAME));
+    ASSERT_NE(controls, nullptr);
+    const size_t up = static_cast<size_t>(EKeyAction::SwimUp);
+    EXPECT_EQ(controls->Txt_BindKeys[up]->GetText(), "W");
+
+    Engine::FocusNavigator& nav = Engine::FocusNavigator::Current();
+    nav.Select(controls->Btn_Binds[up].Get());
+    PressKey(Engine::EKey::Return);  // the row is chosen with the keys, as with the pointer
+    ASSERT_TRUE(controls->IsWaiting());
+    EXPECT_EQ(controls->Txt_Status->GetText(), "Press a key for Swim up (Esc cancels)");
+    PressKey(Engine::EKey::S);
+    EXPECT_FALSE(controls->IsWaiting());
+    EXPECT_EQ(controls->Txt_Status->GetText(), "S is already Swim down");
+    EXPECT_EQ(controls->Txt_BindKeys[up]->GetText(), "W");
+    EXPECT_EQ(nav.Focused(), controls->Btn_Binds[up].Get());
+
+    controls->StartWaiting(EKeyAction::SwimUp);
+    PressKey(Engine::EKey::Down);  // the arrows neither move the focus nor can be chosen
+    EXPECT_EQ(nav.Focused(), controls->Btn_Binds[up].Get());
+    EXPECT_EQ(controls->Txt_Status->GetText(),
+              "Down is kept for swimming and choosing buttons; choose another key");
+
+    controls->StartWaiting(EKeyAction::SwimUp);
+    PressKey(Engine::EKey::Escape);  // stops waiting, the panel stays
+    EXPECT_FALSE(controls->IsWaiting());
+    EXPECT_TRUE(ui.IsTheUIShowing(ControlsUI::NAME));
+    EXPECT_EQ(controls->Txt_Status->GetText(), "");
+
+    controls->StartWaiting(EKeyAction::SwimUp);
+    PressKey(Engine::EKey::I);
+    EXPECT_EQ(controls->Txt_Status->GetText(), "Swim up is now I");
+    EXPECT_EQ(controls->Txt_BindKeys[up]->GetText(), "I");
+    EXPECT_EQ(Engine::Settings::GetString("key_bind_SwimUp"), "I");
+
+    controls->Btn_Reset->Press();
+    EXPECT_EQ(controls->Txt_BindKeys[up]->GetText(), "W");
+    EXPECT_EQ(controls->Txt_Status->GetText(), "Every key is back to its default");
+    EXPECT_FALSE(Engine::Settings::HasKey("key_bind_SwimUp"));
+}
+
+// During a level the pause key opens and shuts the options; a changed pause key does, the old one
+// no longer; while the controls panel waits for a key the pause key is only a key.
+TEST_F(SettingUITest, ThePauseKeyOpensAndShutsTheOptionsDuringALevel) {
+    KeyBindings& keys = KeyBindings::Instance();
+    keys.Initialize();
+    GameManagerTestAccess::Set(true, true, true);
+    SettingUI* panel = ShowPanel();
+    ASSERT_NE(panel, nullptr);
+    PressKey(Engine::EKey::P);
+    EXPECT_TRUE(panel->IsOptionOpen());
+    PressKey(Engine::EKey::P);
+    EXPECT_FALSE(panel->IsOptionOpen());
+    ASSERT_EQ(keys.Rebind(EKeyAction::Pause, Engine::EKey::O).Result, KeyBindings::EResult::Bound);
+    PressKey(Engine::EKey::P);
+    EXPECT_FALSE(panel->IsOptionOpen());
+    PressKey(Engine::EKey::O);
+    EXPECT_TRUE(panel->IsOptionOpen());
+
+    ui.ShowGameUI(ControlsUI::NAME);
+    Frame();
+    auto* controls = dynamic_cast<ControlsUI*>(ui.GetOpenedUI(ControlsUI::NAME));
+    controls->StartWaiting(EKeyAction::Skill1);
+    PressKey(Engine::EKey::O);
+    EXPECT_TRUE(panel->IsOptionOpen());
+    EXPECT_EQ(controls->Txt_Status->GetText(), "O is already Pause");
+    keys.Reset();
 }
 
 TEST_F(SettingUITest, MusicOffIsStoredMutesAtOnceAndShowsOffWhenReopened) {
