@@ -59,6 +59,7 @@ int Boot::Validate() {
     ++checked;
     // While the localization tables are loaded (clearing the world below drops them).
     checked += ValidateViews::LocalizedIds();
+    checked += ValidateViews::ViewBindings();
 
     for (const std::string& path : ResourcesUnder("Prefabs", ".prefab.json")) {
         if (Engine::SceneObject* obj = Engine::Instantiate(path)) Engine::SceneObject::Destroy(obj);

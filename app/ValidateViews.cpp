@@ -9,7 +9,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "game/config/ConfigManger.h"
 #include "game/core/Const.h"
@@ -82,6 +84,70 @@ std::vector<ViewReads> LocalizedReads() {
 
 }  // namespace
 
+namespace {
+
+// The children of `node` named `part`.
+size_t ChildrenNamed(const Engine::Transform& node, std::string_view part) {
+    size_t n = 0;
+    for (const Engine::Transform* c : node.Children())
+        if (c->GetSceneObject().Name() == part) ++n;
+    return n;
+}
+
+// Every path the view's code finds by name, checked against its template as the code finds it:
+// the node there, carrying what the code takes from it, and no sibling of the same name on the
+// way (the code takes the first, and the player may be shown the other).
+int ViewNodes(UIFramework::Internal::UIManager_GetUIClass& registry, const std::string& name,
+              const std::string& path) {
+    const std::unique_ptr<UIBase> view = registry.GetUIClass(name);
+    if (!view) return 0;
+    std::vector<std::span<const UIBinding>> tables;
+    view->CollectBindings(tables);
+    Engine::SceneObject* obj = Engine::Instantiate(path);
+    if (!obj) return 0;  // the template loader said why
+    Engine::Transform& root = obj->GetTransform();
+    int checked = 0;
+    std::set<std::string, std::less<>> reported;
+    std::string missing;  // one line for all, a template stripped bare would give one per path
+    for (std::span<const UIBinding> table : tables) {
+        for (const UIBinding& b : table) {
+            ++checked;
+            const Engine::Transform* node = &root;
+            std::string_view rest = b.Path;
+            std::string walked;
+            while (node && !rest.empty()) {
+                const size_t slash = rest.find('/');
+                const std::string_view part = rest.substr(0, slash);
+                rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+                if (part.empty()) continue;
+                const size_t count = ChildrenNamed(*node, part);
+                const std::string at = walked.empty() ? std::string(part) : walked + "/" + std::string(part);
+                if (count > 1 && reported.insert(at).second)
+                    Fault({"the view \"", name, "\" has ", std::to_string(count), " nodes \"", at, "\" in ",
+                           path, ": its code takes the first"});
+                node = node->Find(part);
+                walked = at;
+            }
+            if (!node) {
+                if (!b.Optional && reported.insert("missing:" + std::string(b.Path)).second)
+                    missing += (missing.empty() ? "\"" : ", \"") + std::string(b.Path) + "\"";
+                continue;
+            }
+            const char* kind = b.Kind();
+            if (kind[0] != '\0' && !b.Carries(*const_cast<Engine::Transform*>(node)))
+                Fault({"the view \"", name, "\" takes a ", kind, " from the node \"", b.Path, "\" of ", path,
+                       ", which carries none"});
+        }
+    }
+    if (!missing.empty())
+        Fault({"the view \"", name, "\" finds nodes its template ", path, " lacks: ", missing});
+    Engine::SceneObject::Destroy(obj);
+    Engine::World::ProcessDestroyQueue();
+    return checked;
+}
+
+}  // namespace
+
 int Views() {
     UIFramework::Internal::UIManager_GetUIClass registry;
     registry.Init();
@@ -101,6 +167,19 @@ int Views() {
             Fault({"the view \"", name, "\" has no template ", path});
     }
     return static_cast<int>(names.size());
+}
+
+int ViewBindings() {
+    UIFramework::Internal::UIManager_GetUIClass registry;
+    registry.Init();
+    const std::string folder = UIManager::Instance().respath;
+    int checked = 0;
+    for (const auto& [name, type] : registry.UITypes) {
+        const std::string path = folder + name;
+        if (Engine::Resources::Exists<Engine::TemplateAsset>(path))
+            checked += ViewNodes(registry, name, path);
+    }
+    return checked;
 }
 
 int LocalizedIds() {

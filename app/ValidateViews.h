@@ -8,6 +8,10 @@
 namespace Gobble::ValidateViews {
 
 int Views();
+// Every node path each view's code finds by name (its binding tables), against the view's
+// template: there, carrying what the code takes, and not shadowed by a sibling of the same name.
+// Run while the localization tables are loaded: the templates' texts look themselves up.
+int ViewBindings();
 int LocalizedIds();
 int Effects();
 

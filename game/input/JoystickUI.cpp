@@ -10,11 +10,22 @@
 
 using Extend::Event::Callback;
 
+namespace {
+// The nodes JoystickUIBase finds in its template (--validate checks the same table).
+const UIBinding kJoystickUIBaseBindings[] = {
+    UIBind<&JoystickUIBase::Img_BG>("BG"),
+    UIBind<&JoystickUIBase::Img_FG>("FG"),
+    UIBind<&JoystickUIBase::Img_Border>("BorderObj/Border"),
+};
+}  // namespace
+
 void JoystickUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
-    Img_BG = FindWidget<Engine::Image>(uiRoot, "BG");
-    Img_FG = FindWidget<Engine::Image>(uiRoot, "FG");
-    Img_Border = FindWidget<Engine::Image>(uiRoot, "BorderObj/Border");
+    BindWidgets(uiRoot, kJoystickUIBaseBindings);
+}
+
+void JoystickUIBase::CollectBindings(std::vector<std::span<const UIBinding>>& out) const {
+    out.emplace_back(kJoystickUIBaseBindings);
 }
 
 void JoystickUI::OnInitialize(Engine::Transform& uiRoot) {

@@ -17,21 +17,30 @@ std::string Fill(const std::string& fmt, std::string_view first, std::string_vie
     return out;
 }
 
+// The nodes ControlsUIBase finds in its template (--validate checks the same table).
+const UIBinding kControlsUIBaseBindings[] = {
+    UIBind<&ControlsUIBase::Txt_Title>("Panel/Title"),
+    UIBind<&ControlsUIBase::Txt_Keys>("Panel/Keys"),
+    UIBind<&ControlsUIBase::Btn_Close>("Panel/Close"),
+    UIBind<&ControlsUIBase::Btn_Shade>("Shade"),
+    UIBind<&ControlsUIBase::Btn_Reset>("Panel/Reset"),
+    UIBind<&ControlsUIBase::Txt_Status>("Panel/Status"),
+};
 }  // namespace
 
 void ControlsUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
-    Txt_Title = FindWidget<Engine::Text>(uiRoot, "Panel/Title");
-    Txt_Keys = FindWidget<Engine::Text>(uiRoot, "Panel/Keys");
-    Btn_Close = FindWidget<UIButton>(uiRoot, "Panel/Close");
-    Btn_Shade = FindWidget<UIButton>(uiRoot, "Shade");
+    BindWidgets(uiRoot, kControlsUIBaseBindings);
+    // One row per key action, named after it.
     for (size_t i = 0; i < KeyBindings::ActionCount; ++i) {
         const std::string row = "Panel/Bind_" + std::string(KeyBindings::ActionNames[i]);
         Btn_Binds[i] = FindWidget<UIButton>(uiRoot, row);
         Txt_BindKeys[i] = FindWidget<Engine::Text>(uiRoot, row + "/Value");
     }
-    Btn_Reset = FindWidget<UIButton>(uiRoot, "Panel/Reset");
-    Txt_Status = FindWidget<Engine::Text>(uiRoot, "Panel/Status");
+}
+
+void ControlsUIBase::CollectBindings(std::vector<std::span<const UIBinding>>& out) const {
+    out.emplace_back(kControlsUIBaseBindings);
 }
 
 void ControlsUI::OnInitialize(Engine::Transform& uiRoot) {

@@ -62,22 +62,48 @@ void SetActive(Engine::Component* c, bool on) {
 
 }  // namespace
 
+namespace {
+// The nodes GameUIBase finds in its template (--validate checks the same table).
+const UIBinding kGameUIBaseBindings[] = {
+    UIBind<&GameUIBase::Txt_Title>("Title"),
+    UIBind<&GameUIBase::Sld_Progress>("Progress"),
+    UIBind<&GameUIBase::Gobj_StepItems>("Progress/StepItems"),
+    UIBind<&GameUIBase::Gobj_ProgressStep>("Progress/StepItems/ProgressStep"),
+    UIBind<&GameUIBase::Txt_ProgressNum>("ProgressNum"),
+};
+}  // namespace
+
 void GameUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
-    Txt_Title = FindWidget<Engine::Text>(uiRoot, "Title");
-    Sld_Progress = FindWidget<Engine::Slider>(uiRoot, "Progress");
-    Gobj_StepItems = FindNode(uiRoot, "Progress/StepItems");
-    Gobj_ProgressStep = FindNode(uiRoot, "Progress/StepItems/ProgressStep");
-    Txt_ProgressNum = FindWidget<Engine::Text>(uiRoot, "ProgressNum");
+    BindWidgets(uiRoot, kGameUIBaseBindings);
+}
+
+void GameUIBase::CollectBindings(std::vector<std::span<const UIBinding>>& out) const {
+    out.emplace_back(kGameUIBaseBindings);
+}
+
+namespace {
+// What the HUD itself finds beside its binding base's nodes, and its skill buttons.
+const UIBinding kGameUIBindings[] = {
+    UIBind<&GameUI::Ssldr_Progress>("Progress"),        UIBind<&GameUI::SkillCanvasG>("SkillItem"),
+    UIBind<&GameUI::Img_SkillIcon>("SkillItem/Icon"),   UIBind<&GameUI::Btn_SkillUse>("SkillItem/Use"),
+    UIBind<&GameUI::Txt_SkillTimer>("SkillItem/Timer"),
+};
+const UIBinding kSkillButtonBindings[] = {
+    UIBindAt<&GameUI::SkillBtns, 0>("Skill_SpeedUp"),
+    UIBindAt<&GameUI::SkillBtns, 1>("Skill_Magnet"),
+};
+}  // namespace
+
+void GameUI::CollectBindings(std::vector<std::span<const UIBinding>>& out) const {
+    GameUIBase::CollectBindings(out);
+    out.emplace_back(kGameUIBindings);
+    out.emplace_back(kSkillButtonBindings);
 }
 
 void GameUI::OnInitialize(Engine::Transform& uiRoot) {
     GameUIBase::OnInitialize(uiRoot);
-    Ssldr_Progress = FindWidget<SmoothSlider>(uiRoot, "Progress");
-    SkillCanvasG = FindWidget<Engine::TweenAnimation>(uiRoot, "SkillItem");
-    Img_SkillIcon = FindWidget<Engine::Image>(uiRoot, "SkillItem/Icon");
-    Btn_SkillUse = FindWidget<UIButton>(uiRoot, "SkillItem/Use");
-    Txt_SkillTimer = FindWidget<Engine::Text>(uiRoot, "SkillItem/Timer");
+    BindWidgets(uiRoot, kGameUIBindings);
     if (UIButton* b = Btn_SkillUse.Get()) b->OnClick.AddListener([this] { ClickSkillUse(); });
     NSL_Init(uiRoot);
 
@@ -110,10 +136,7 @@ void GameUI::OnInitialize(Engine::Transform& uiRoot) {
     _safeArea = safe;
 }
 
-void GameUI::NSL_Init(Engine::Transform& uiRoot) {
-    SkillBtns[0] = FindWidget<GameUI_SkillBtn>(uiRoot, "Skill_SpeedUp");
-    SkillBtns[1] = FindWidget<GameUI_SkillBtn>(uiRoot, "Skill_Magnet");
-}
+void GameUI::NSL_Init(Engine::Transform& uiRoot) { BindWidgets(uiRoot, kSkillButtonBindings); }
 
 void GameUI::OnShow(UIArgs /*args*/) {
     if (HudSafeArea* safe = _safeArea.Get()) safe->Apply();

@@ -61,6 +61,7 @@ public:
     HudSafeArea* SafeArea() const { return _safeArea.Get(); }
 
     void OnInitialize(Engine::Transform& uiRoot) override;
+    void CollectBindings(std::vector<std::span<const UIBinding>>& out) const override;
     void OnShow(UIArgs args) override;
     void OnClose() override;
     void OnDestory() override;

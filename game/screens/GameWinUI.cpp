@@ -37,21 +37,30 @@ void SetActive(Engine::Transform* t, bool on) {
 
 }  // namespace
 
+namespace {
+// The nodes GameWinUIBase finds in its template (--validate checks the same table).
+const UIBinding kGameWinUIBaseBindings[] = {
+    UIBind<&GameWinUIBase::Btn_Back>("Back"),
+    UIBind<&GameWinUIBase::Txt_Title>("Title"),
+    UIBind<&GameWinUIBase::Btn_Next>("Next"),
+    UIBind<&GameWinUIBase::Txt_Results>("Results"),
+    UIBind<&GameWinUIBase::Txt_NewBest>("NewBest"),
+    UIBindAt<&GameWinUIBase::Tran_StarFills, 0>("Stars/Left/Fill"),
+    UIBindAt<&GameWinUIBase::Tran_StarFills, 1>("Stars/Middle/Fill"),
+    UIBindAt<&GameWinUIBase::Tran_StarFills, 2>("Stars/Right/Fill"),
+    UIBind<&GameWinUIBase::Tran_Ending>("Ending"),
+    UIBind<&GameWinUIBase::Txt_EndingSummary>("Ending/Summary"),
+    UIBind<&GameWinUIBase::Btn_Continue>("Ending/Continue"),
+};
+}  // namespace
+
 void GameWinUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
-    Btn_Back = FindWidget<UIButton>(uiRoot, "Back");
-    Txt_Title = FindWidget<Engine::Text>(uiRoot, "Title");
-    Btn_Next = FindWidget<UIButton>(uiRoot, "Next");
-    Txt_Results = FindWidget<Engine::Text>(uiRoot, "Results");
-    Txt_NewBest = FindWidget<Engine::Text>(uiRoot, "NewBest");
-    static constexpr std::array<std::string_view, 3> kFills{"Stars/Left/Fill", "Stars/Middle/Fill",
-                                                            "Stars/Right/Fill"};
-    for (size_t i = 0; i < kFills.size(); ++i)
-        if (Engine::SceneObject* fill = FindNode(uiRoot, kFills[i]))
-            Tran_StarFills[i] = &fill->GetTransform();
-    if (Engine::SceneObject* ending = FindNode(uiRoot, "Ending")) Tran_Ending = &ending->GetTransform();
-    Txt_EndingSummary = FindWidget<Engine::Text>(uiRoot, "Ending/Summary");
-    Btn_Continue = FindWidget<UIButton>(uiRoot, "Ending/Continue");
+    BindWidgets(uiRoot, kGameWinUIBaseBindings);
+}
+
+void GameWinUIBase::CollectBindings(std::vector<std::span<const UIBinding>>& out) const {
+    out.emplace_back(kGameWinUIBaseBindings);
 }
 
 void GameWinUI::OnInitialize(Engine::Transform& uiRoot) {

@@ -25,4 +25,5 @@ public:
 
     EUICanvas GetUICanvas() const override { return EUICanvas::Middle; }
     void OnInitialize(Engine::Transform& uiRoot) override;
+    void CollectBindings(std::vector<std::span<const UIBinding>>& out) const override;
 };

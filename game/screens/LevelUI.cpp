@@ -14,10 +14,21 @@
 using Extend::Event::MessageCenter;
 using Extend::Event::MessageID;
 
+namespace {
+// The nodes LevelUIBase finds in its template (--validate checks the same table).
+const UIBinding kLevelUIBaseBindings[] = {
+    UIBind<&LevelUIBase::Btn_Back>("Back"),
+    UIBind<&LevelUIBase::UIDynamic_Content>("Scroll View/Viewport/Content"),
+};
+}  // namespace
+
 void LevelUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
-    Btn_Back = FindWidget<UIButton>(uiRoot, "Back");
-    UIDynamic_Content = FindWidget<UIDynamic>(uiRoot, "Scroll View/Viewport/Content");
+    BindWidgets(uiRoot, kLevelUIBaseBindings);
+}
+
+void LevelUIBase::CollectBindings(std::vector<std::span<const UIBinding>>& out) const {
+    out.emplace_back(kLevelUIBaseBindings);
 }
 
 void LevelUI::OnInitialize(Engine::Transform& uiRoot) {

@@ -18,9 +18,20 @@
 using Extend::Event::MessageCenter;
 using Extend::Event::MessageID;
 
+namespace {
+// The nodes LoadingUIBase finds in its template (--validate checks the same table).
+const UIBinding kLoadingUIBaseBindings[] = {
+    UIBind<&LoadingUIBase::Utxt_UIText>("UIText"),
+};
+}  // namespace
+
 void LoadingUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
-    Utxt_UIText = FindWidget<UIText>(uiRoot, "UIText");
+    BindWidgets(uiRoot, kLoadingUIBaseBindings);
+}
+
+void LoadingUIBase::CollectBindings(std::vector<std::span<const UIBinding>>& out) const {
+    out.emplace_back(kLoadingUIBaseBindings);
 }
 
 void LoadingUI::OnShow(UIArgs /*args*/) {

@@ -13,4 +13,5 @@ public:
 
     EUICanvas GetUICanvas() const override { return EUICanvas::Top; }
     void OnInitialize(Engine::Transform& uiRoot) override;
+    void CollectBindings(std::vector<std::span<const UIBinding>>& out) const override;
 };

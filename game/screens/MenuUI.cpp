@@ -16,13 +16,24 @@
 #include "game/units/Player.h"
 #include "game/units/UnitModel.h"
 
+namespace {
+// The nodes MenuUIBase finds in its template (--validate checks the same table).
+const UIBinding kMenuUIBaseBindings[] = {
+    UIBind<&MenuUIBase::Btn_StartGame>("StartGame"),
+    UIBind<&MenuUIBase::Btn_Level>("Level"),
+    UIBind<&MenuUIBase::Txt_StarTotal>("StarTotal/Count"),
+    // Shown once endless mode is open; a template without it plays as before.
+    UIBind<&MenuUIBase::Btn_Endless>("Endless", kOptional),
+};
+}  // namespace
+
 void MenuUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
-    Btn_StartGame = FindWidget<UIButton>(uiRoot, "StartGame");
-    Btn_Level = FindWidget<UIButton>(uiRoot, "Level");
-    Txt_StarTotal = FindWidget<Engine::Text>(uiRoot, "StarTotal/Count");
-    // Optional: a menu without endless mode has no such button, and says nothing of it.
-    if (Engine::Transform* endless = uiRoot.Find("Endless")) Btn_Endless = endless->GetComponent<UIButton>();
+    BindWidgets(uiRoot, kMenuUIBaseBindings);
+}
+
+void MenuUIBase::CollectBindings(std::vector<std::span<const UIBinding>>& out) const {
+    out.emplace_back(kMenuUIBaseBindings);
 }
 
 void MenuUI::OnInitialize(Engine::Transform& uiRoot) {

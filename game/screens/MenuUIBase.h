@@ -17,4 +17,5 @@ public:
 
     EUICanvas GetUICanvas() const override { return EUICanvas::Bottom; }
     void OnInitialize(Engine::Transform& uiRoot) override;
+    void CollectBindings(std::vector<std::span<const UIBinding>>& out) const override;
 };

@@ -7,14 +7,25 @@
 #include "game/core/MDebug.h"
 #include "game/ui/UIManager.h"
 
+namespace {
+// The nodes RunningCopyUIBase finds in its template (--validate checks the same table).
+const UIBinding kRunningCopyUIBaseBindings[] = {
+    UIBind<&RunningCopyUIBase::Txt_Title>("Panel/Title"),
+    UIBind<&RunningCopyUIBase::Txt_Message>("Panel/Message"),
+    UIBind<&RunningCopyUIBase::Btn_Switch>("Panel/Switch"),
+    UIBind<&RunningCopyUIBase::Txt_Switch>("Panel/Switch/Label"),
+    UIBind<&RunningCopyUIBase::Btn_Stay>("Panel/Stay"),
+    UIBind<&RunningCopyUIBase::Txt_Stay>("Panel/Stay/Label"),
+};
+}  // namespace
+
 void RunningCopyUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
-    Txt_Title = FindWidget<Engine::Text>(uiRoot, "Panel/Title");
-    Txt_Message = FindWidget<Engine::Text>(uiRoot, "Panel/Message");
-    Btn_Switch = FindWidget<UIButton>(uiRoot, "Panel/Switch");
-    Txt_Switch = FindWidget<Engine::Text>(uiRoot, "Panel/Switch/Label");
-    Btn_Stay = FindWidget<UIButton>(uiRoot, "Panel/Stay");
-    Txt_Stay = FindWidget<Engine::Text>(uiRoot, "Panel/Stay/Label");
+    BindWidgets(uiRoot, kRunningCopyUIBaseBindings);
+}
+
+void RunningCopyUIBase::CollectBindings(std::vector<std::span<const UIBinding>>& out) const {
+    out.emplace_back(kRunningCopyUIBaseBindings);
 }
 
 void RunningCopyUI::OnInitialize(Engine::Transform& uiRoot) {

@@ -31,30 +31,41 @@ void SetToggle(Engine::Toggle* toggle, bool isOn) {
 
 }  // namespace
 
+namespace {
+// The nodes SettingUIBase finds in its template (--validate checks the same table).
+const UIBinding kSettingUIBaseBindings[] = {
+    UIBind<&SettingUIBase::Gobj_OptionRoot>("OptionRoot"),
+    UIBind<&SettingUIBase::Tog_Vibrate>("OptionRoot/Vibrate"),
+    UIBind<&SettingUIBase::Tog_Sound>("OptionRoot/Sound"),
+    UIBind<&SettingUIBase::Tog_Music>("OptionRoot/Music"),
+    UIBind<&SettingUIBase::Tog_Joystick>("OptionRoot/Joystick"),
+    UIBind<&SettingUIBase::Tog_Fullscreen>("OptionRoot/Fullscreen"),
+    UIBind<&SettingUIBase::Btn_Gear>("Gear"),
+    UIBind<&SettingUIBase::Btn_Close>("OptionRoot/Panel/Close"),
+    UIBind<&SettingUIBase::Btn_Shade>("OptionRoot/Shade"),
+    UIBind<&SettingUIBase::Btn_Menu>("OptionRoot/Menu"),
+    UIBind<&SettingUIBase::Btn_Restart>("OptionRoot/Restart"),
+    UIBind<&SettingUIBase::Btn_Controls>("OptionRoot/Panel/Controls"),
+    UIBind<&SettingUIBase::Btn_Language>("OptionRoot/Language"),
+    UIBind<&SettingUIBase::Btn_TextSize>("OptionRoot/TextSize"),
+    UIBind<&SettingUIBase::Btn_DangerMarks>("OptionRoot/DangerMarks"),
+    UIBind<&SettingUIBase::Btn_BiteFlash>("OptionRoot/BiteFlash"),
+    UIBind<&SettingUIBase::Btn_Motion>("OptionRoot/Motion"),
+    UIBind<&SettingUIBase::Txt_Language>("OptionRoot/Language/Value"),
+    UIBind<&SettingUIBase::Txt_TextSize>("OptionRoot/TextSize/Value"),
+    UIBind<&SettingUIBase::Txt_DangerMarks>("OptionRoot/DangerMarks/Value"),
+    UIBind<&SettingUIBase::Txt_BiteFlash>("OptionRoot/BiteFlash/Value"),
+    UIBind<&SettingUIBase::Txt_Motion>("OptionRoot/Motion/Value"),
+};
+}  // namespace
+
 void SettingUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
-    Gobj_OptionRoot = FindNode(uiRoot, "OptionRoot");
-    Tog_Vibrate = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Vibrate");
-    Tog_Sound = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Sound");
-    Tog_Music = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Music");
-    Tog_Joystick = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Joystick");
-    Tog_Fullscreen = FindWidget<Engine::Toggle>(uiRoot, "OptionRoot/Fullscreen");
-    Btn_Gear = FindWidget<UIButton>(uiRoot, "Gear");
-    Btn_Close = FindWidget<UIButton>(uiRoot, "OptionRoot/Panel/Close");
-    Btn_Shade = FindWidget<UIButton>(uiRoot, "OptionRoot/Shade");
-    Btn_Menu = FindWidget<UIButton>(uiRoot, "OptionRoot/Menu");
-    Btn_Restart = FindWidget<UIButton>(uiRoot, "OptionRoot/Restart");
-    Btn_Controls = FindWidget<UIButton>(uiRoot, "OptionRoot/Panel/Controls");
-    Btn_Language = FindWidget<UIButton>(uiRoot, "OptionRoot/Language");
-    Btn_TextSize = FindWidget<UIButton>(uiRoot, "OptionRoot/TextSize");
-    Btn_DangerMarks = FindWidget<UIButton>(uiRoot, "OptionRoot/DangerMarks");
-    Btn_BiteFlash = FindWidget<UIButton>(uiRoot, "OptionRoot/BiteFlash");
-    Btn_Motion = FindWidget<UIButton>(uiRoot, "OptionRoot/Motion");
-    Txt_Language = FindWidget<Engine::Text>(uiRoot, "OptionRoot/Language/Value");
-    Txt_TextSize = FindWidget<Engine::Text>(uiRoot, "OptionRoot/TextSize/Value");
-    Txt_DangerMarks = FindWidget<Engine::Text>(uiRoot, "OptionRoot/DangerMarks/Value");
-    Txt_BiteFlash = FindWidget<Engine::Text>(uiRoot, "OptionRoot/BiteFlash/Value");
-    Txt_Motion = FindWidget<Engine::Text>(uiRoot, "OptionRoot/Motion/Value");
+    BindWidgets(uiRoot, kSettingUIBaseBindings);
+}
+
+void SettingUIBase::CollectBindings(std::vector<std::span<const UIBinding>>& out) const {
+    out.emplace_back(kSettingUIBaseBindings);
 }
 
 void SettingUI::OnInitialize(Engine::Transform& uiRoot) {

@@ -16,13 +16,22 @@ namespace {
 using DetailShow = Extend::Event::Callback<ESkillType, std::shared_ptr<Engine::Sprite>>;
 }
 
+namespace {
+// The nodes SkillDetailUIBase finds in its template (--validate checks the same table).
+const UIBinding kSkillDetailUIBaseBindings[] = {
+    UIBind<&SkillDetailUIBase::Btn_Mask>("Mask"),    UIBind<&SkillDetailUIBase::Btn_Close>("BG/Close"),
+    UIBind<&SkillDetailUIBase::Img_Icon>("BG/Icon"), UIBind<&SkillDetailUIBase::Txt_Desc>("BG/Desc"),
+    UIBind<&SkillDetailUIBase::Btn_Use>("BG/Use"),
+};
+}  // namespace
+
 void SkillDetailUIBase::OnInitialize(Engine::Transform& uiRoot) {
     Tran_UIRoot = &uiRoot;
-    Btn_Mask = FindWidget<UIButton>(uiRoot, "Mask");
-    Btn_Close = FindWidget<UIButton>(uiRoot, "BG/Close");
-    Img_Icon = FindWidget<Engine::Image>(uiRoot, "BG/Icon");
-    Txt_Desc = FindWidget<Engine::Text>(uiRoot, "BG/Desc");
-    Btn_Use = FindWidget<UIButton>(uiRoot, "BG/Use");
+    BindWidgets(uiRoot, kSkillDetailUIBaseBindings);
+}
+
+void SkillDetailUIBase::CollectBindings(std::vector<std::span<const UIBinding>>& out) const {
+    out.emplace_back(kSkillDetailUIBaseBindings);
 }
 
 void SkillDetailUI::OnInitialize(Engine::Transform& uiRoot) {

@@ -28,6 +28,15 @@ Engine::SceneObject* UIBase::FindNode(Engine::Transform& root, std::string_view 
     return &node->GetSceneObject();
 }
 
+void UIBase::BindWidgets(Engine::Transform& root, std::span<const UIBinding> table) {
+    for (const UIBinding& b : table) {
+        if (!b.Assign) continue;  // the code finds it itself, when it needs it
+        Engine::Transform* node = root.Find(b.Path);
+        if (!b.Optional && (!node || !b.Carries(*node))) ReportMissingWidget(b.Path, node != nullptr);
+        b.Assign(*this, node);
+    }
+}
+
 void UIBase::ReportMissingWidget(std::string_view path, bool nodeFound) const {
     std::string text = ViewName();
     text += nodeFound ? ": the node \"" : ": no node \"";

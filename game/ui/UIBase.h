@@ -15,10 +15,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/ui/EUICanvas.h"
+#include "game/ui/UIBinding.h"
 
 namespace Engine {
 class SceneObject;
@@ -91,6 +93,14 @@ protected:
     }
     // The node itself at `path`, or nullptr (logged).
     Engine::SceneObject* FindNode(Engine::Transform& root, std::string_view path) const;
+    // Binds every entry of `table` under `root` (UIBinding.h): each field gets its node's widget,
+    // or nullptr with the line FindWidget logs (none for an optional entry).
+    void BindWidgets(Engine::Transform& root, std::span<const UIBinding> table);
+
+public:
+    // Every table of paths this view's code finds by name: its binding base's and its own. What
+    // OnInitialize binds is what --validate checks against the view's template.
+    virtual void CollectBindings(std::vector<std::span<const UIBinding>>& /*out*/) const {}
 
 private:
     void ReportMissingWidget(std::string_view path, bool nodeFound) const;

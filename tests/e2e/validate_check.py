@@ -115,6 +115,12 @@ def first_tree_node_class(root, name):
 
 
 # name, how to break the copy, a pattern the output must hold once
+def drop_button(view):
+    for child in view["children"]:
+        if child["name"] == "StartGame":
+            child["components"] = [c for c in child.get("components", []) if c.get("type") != "UIButton"]
+
+
 CASES = [
     ("physics_json_broken", lambda r: (r / "Settings" / "physics.json").write_text('{"layers": ["Default",'),
      r"physics\.json"),
@@ -161,6 +167,14 @@ CASES = [
                                                    lambda d: d["textConfigAssetItems"][0].update(
                                                        Content="Level {0:" + "0" * 40 + "}")),
      r"text_config\.json: text ID 1 field 'Content'.*asks for 40 digits"),
+    ("view_without_children", lambda r: edit_json(r / "Prefabs" / "UI" / "GameUI.prefab.json",
+                                                  lambda d: d.update(children=[])),
+     r'the view "GameUI" finds nodes its template Prefabs/UI/GameUI lacks: "Title", "Progress"'),
+    ("view_children_duplicated", lambda r: edit_json(r / "Prefabs" / "UI" / "SettingUI.prefab.json",
+                                                     lambda d: d.update(children=d["children"] * 2)),
+     r'the view "SettingUI" has 2 nodes "OptionRoot" in Prefabs/UI/SettingUI: its code takes the first'),
+    ("view_node_without_its_widget", lambda r: edit_json(r / "Prefabs" / "UI" / "MenuUI.prefab.json", drop_button),
+     r'the view "MenuUI" takes a UIButton from the node "StartGame" of Prefabs/UI/MenuUI, which carries none'),
     ("sound_of_random_bytes", lambda r: (r / "Sound" / "eat.mp3").write_bytes(random.Random(5).randbytes(20000)),
      r"AudioClip: .*mostly no MPEG audio.*'Sound/eat'"),
     ("text_missing_in_chinese", set_chinese(3, None), r"text_config\.txt: text ID 3: no Chinese text"),
