@@ -39,7 +39,9 @@ void SetActive(Engine::Transform* t, bool on) {
 
 namespace {
 // The nodes GameWinUIBase finds in its template (--validate checks the same table).
+constexpr std::string_view kStarsPath = "Stars";  // found by the view when it needs it
 const UIBinding kGameWinUIBaseBindings[] = {
+    UINeed<Engine::Transform>(kStarsPath),
     UIBind<&GameWinUIBase::Btn_Back>("Back"),
     UIBind<&GameWinUIBase::Txt_Title>("Title"),
     UIBind<&GameWinUIBase::Btn_Next>("Next"),
@@ -67,7 +69,7 @@ void GameWinUI::OnInitialize(Engine::Transform& uiRoot) {
     GameWinUIBase::OnInitialize(uiRoot);
     BindingBtnEvent();
     ReadFormats();
-    _stars = uiRoot.Find("Stars");
+    _stars = uiRoot.Find(kStarsPath);
 }
 
 void GameWinUI::ReadFormats() {

@@ -20,7 +20,9 @@ using Extend::Event::MessageID;
 
 namespace {
 // The nodes LoadingUIBase finds in its template (--validate checks the same table).
+constexpr std::string_view kSpinnerPath = "Spinner";  // found by the view when it needs it
 const UIBinding kLoadingUIBaseBindings[] = {
+    UINeed<Engine::Transform>(kSpinnerPath),
     UIBind<&LoadingUIBase::Utxt_UIText>("UIText"),
 };
 }  // namespace
@@ -49,7 +51,7 @@ void LoadingUI::OnShow(UIArgs /*args*/) {
 void LoadingUI::DoShowAnimation() {
     // The spinner turns while the screen shows.
     Engine::Transform* root = Tran_UIRoot.Get();
-    Engine::Transform* spinner = root ? root->Find("Spinner") : nullptr;
+    Engine::Transform* spinner = root ? root->Find(kSpinnerPath) : nullptr;
     if (!spinner) return;
     _spin.Kill();
     spinner->SetLocalAngle(0.0f);

@@ -18,7 +18,9 @@
 
 namespace {
 // The nodes MenuUIBase finds in its template (--validate checks the same table).
+constexpr std::string_view kHintPath = "Hint";  // found by the view when it needs it
 const UIBinding kMenuUIBaseBindings[] = {
+    UINeed<Engine::Transform>(kHintPath, kOptional),
     UIBind<&MenuUIBase::Btn_StartGame>("StartGame"),
     UIBind<&MenuUIBase::Btn_Level>("Level"),
     UIBind<&MenuUIBase::Txt_StarTotal>("StarTotal/Count"),
@@ -56,7 +58,7 @@ void MenuUI::ShowEndless() {
     const bool open = endless && lm && lm->IsEndlessOpen() && lm->LevelCtrl_Endless;
     if (endless) endless->GetSceneObject().SetActive(open);
     if (Engine::Transform* root = Tran_UIRoot.Get())
-        if (Engine::Transform* hint = root->Find("Hint")) hint->GetSceneObject().SetActive(!open);
+        if (Engine::Transform* hint = root->Find(kHintPath)) hint->GetSceneObject().SetActive(!open);
     if (auto* rect = level ? dynamic_cast<Engine::RectTransform*>(&level->GetTransform()) : nullptr) {
         glm::vec2 p = rect->AnchoredPosition();
         p.x = open ? -EndlessButtonsX : 0.0f;

@@ -108,6 +108,6 @@ constexpr UIBinding UIBindAt(std::string_view path, bool optional = false) {
 
 // A path the view's code finds by itself (later, or more than once), carrying a `W`.
 template <class W>
-constexpr UIBinding UINeed(std::string_view path) {
-    return {path, false, &UIBindingDetail::Kind<W>, &UIBindingDetail::Carries<W>, nullptr};
+constexpr UIBinding UINeed(std::string_view path, bool optional = false) {
+    return {path, optional, &UIBindingDetail::Kind<W>, &UIBindingDetail::Carries<W>, nullptr};
 }
