@@ -88,6 +88,7 @@ const UIBinding kGameUIBindings[] = {
     UIBind<&GameUI::Ssldr_Progress>("Progress"),        UIBind<&GameUI::SkillCanvasG>("SkillItem"),
     UIBind<&GameUI::Img_SkillIcon>("SkillItem/Icon"),   UIBind<&GameUI::Btn_SkillUse>("SkillItem/Use"),
     UIBind<&GameUI::Txt_SkillTimer>("SkillItem/Timer"),
+    UIBind<&GameUI::Img_NextSize>("Progress/NextSize"),
 };
 const UIBinding kSkillButtonBindings[] = {
     UIBindAt<&GameUI::SkillBtns, 0>("Skill_SpeedUp"),
@@ -117,7 +118,6 @@ void GameUI::OnInitialize(Engine::Transform& uiRoot) {
     if (Engine::SceneObject* step = Gobj_ProgressStep.Get())
         _stepRTrans.emplace_back(step->GetComponent<Engine::RectTransform>());
 
-    Img_NextSize = FindWidget<Engine::Image>(uiRoot, "Progress/NextSize");
     // The fish of each growth stage, and the star of the goal, for the bar's end: loaded once here,
     // so that showing the next one in play loads nothing.
     for (size_t i = 0; i < _stageSprites.size(); ++i)

@@ -14,10 +14,8 @@ constexpr std::string_view kTo = "Gesture/To";
 constexpr std::string_view kTip = "Tip";
 constexpr std::string_view kGesture = "Gesture";
 const UIBinding kGuideUIBindings[] = {
-    UINeed<LocalizationTool::LocalizeText>(kTip),
-    UINeed<Engine::Transform>(kGesture),
-    UINeed<Engine::RectTransform>(kHand),
-    UINeed<Engine::RectTransform>(kFrom),
+    UINeed<LocalizationTool::LocalizeText>(kTip), UINeed<Engine::Transform>(kGesture),
+    UINeed<Engine::RectTransform>(kHand),         UINeed<Engine::RectTransform>(kFrom),
     UINeed<Engine::RectTransform>(kTo),
 };
 }  // namespace
