@@ -19,12 +19,9 @@ std::string Fill(const std::string& fmt, std::string_view first, std::string_vie
 
 // The nodes ControlsUIBase finds in its template (--validate checks the same table).
 const UIBinding kControlsUIBaseBindings[] = {
-    UIBind<&ControlsUIBase::Txt_Title>("Panel/Title"),
-    UIBind<&ControlsUIBase::Txt_Keys>("Panel/Keys"),
-    UIBind<&ControlsUIBase::Btn_Close>("Panel/Close"),
-    UIBind<&ControlsUIBase::Btn_Shade>("Shade"),
-    UIBind<&ControlsUIBase::Btn_Reset>("Panel/Reset"),
-    UIBind<&ControlsUIBase::Txt_Status>("Panel/Status"),
+    UIBind<&ControlsUIBase::Txt_Title>("Panel/Title"), UIBind<&ControlsUIBase::Txt_Keys>("Panel/Keys"),
+    UIBind<&ControlsUIBase::Btn_Close>("Panel/Close"), UIBind<&ControlsUIBase::Btn_Shade>("Shade"),
+    UIBind<&ControlsUIBase::Btn_Reset>("Panel/Reset"), UIBind<&ControlsUIBase::Txt_Status>("Panel/Status"),
 };
 }  // namespace
 

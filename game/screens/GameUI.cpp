@@ -87,8 +87,7 @@ namespace {
 const UIBinding kGameUIBindings[] = {
     UIBind<&GameUI::Ssldr_Progress>("Progress"),        UIBind<&GameUI::SkillCanvasG>("SkillItem"),
     UIBind<&GameUI::Img_SkillIcon>("SkillItem/Icon"),   UIBind<&GameUI::Btn_SkillUse>("SkillItem/Use"),
-    UIBind<&GameUI::Txt_SkillTimer>("SkillItem/Timer"),
-    UIBind<&GameUI::Img_NextSize>("Progress/NextSize"),
+    UIBind<&GameUI::Txt_SkillTimer>("SkillItem/Timer"), UIBind<&GameUI::Img_NextSize>("Progress/NextSize"),
 };
 const UIBinding kSkillButtonBindings[] = {
     UIBindAt<&GameUI::SkillBtns, 0>("Skill_SpeedUp"),
