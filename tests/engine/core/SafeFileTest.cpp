@@ -35,10 +35,18 @@ TEST(SafeFileTest, LinesComeBackWholeAndLimitsStopAtTheirLine) {
     const Case cases[] = {
         {"across chunks", a + "\n" + b + "\n", {100000, 1000000}, {a, b}, "", true},
         {"last line without its newline", "x\ny", {10, 100}, {"x", "y"}, "", false},
-        {"a line past the limit", "short\n" + b + "\nnext\n", {80000, 1000000}, {"short"},
-         "line 2 is longer than 80000 bytes", true},
-        {"a file past the limit", "12345\n12345\n12345\n", {10, 14}, {"12345", "12345"},
-         "longer than the 14 bytes allowed (at line 3)", true},
+        {"a line past the limit",
+         "short\n" + b + "\nnext\n",
+         {80000, 1000000},
+         {"short"},
+         "line 2 is longer than 80000 bytes",
+         true},
+        {"a file past the limit",
+         "12345\n12345\n12345\n",
+         {10, 14},
+         {"12345", "12345"},
+         "longer than the 14 bytes allowed (at line 3)",
+         true},
         {"a file exactly at the limit", "12345\n12345\n", {10, 12}, {"12345", "12345"}, "", true},
     };
     for (const Case& c : cases) {
