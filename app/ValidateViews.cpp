@@ -55,8 +55,10 @@ std::vector<ViewReads> LocalizedReads() {
     using GameLogic::Const;
     using GameLogic::ELevelIconState;
     std::vector<ViewReads> out;
-    out.push_back(
-        {GameWinUI::NAME, {GameWinUI::TitleTextID, GameWinUI::ResultsTextID, GameWinUI::EndingTextID}, {}});
+    out.push_back({GameWinUI::NAME,
+                   {GameWinUI::TitleTextID, GameWinUI::ResultsTextID, GameWinUI::EndingTextID,
+                    GameWinUI::EndlessTitleTextID, GameWinUI::EndlessScoreTextID},
+                   {}});
     out.push_back({MenuUI::NAME, {MenuUI::PlayTextID, MenuUI::StarsTextID}, {}});
     out.push_back({GuideUI::NAME, {GuideUI::DragTextID, GuideUI::KeysTextID, GuideUI::PadTextID}, {}});
     out.push_back({PausedUI::NAME, {PausedUI::PausedTextID}, {}});
@@ -76,7 +78,7 @@ std::vector<ViewReads> LocalizedReads() {
     // A level entry's icon is the sprite whose id is its state's number.
     out.push_back(
         {LevelUI::NAME,
-         {},
+         {LevelUI::LockedTextID},
          {static_cast<int32_t>(ELevelIconState::Lock), static_cast<int32_t>(ELevelIconState::Passed),
           static_cast<int32_t>(ELevelIconState::Current)}});
     return out;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Math.h"
 #include "game/config/ConfigBase.h"
 #include "game/config/ConfigDataBase.h"
 #include "game/config/ConfigFields.h"
@@ -25,6 +26,8 @@ public:
     std::string Color;        // its colour, "#rrggbb", for the views that show the sea
 
     uint32_t Key() const override { return ID; }
+    // Color as a colour value, opaque; false (and `out` left as it is) when it is not "#rrggbb".
+    bool ColorValue(Engine::Color& out) const;
 
     static const ConfigFields<SeaData>& Fields() {
         static const ConfigFields<SeaData> fields = ConfigFields<SeaData>()

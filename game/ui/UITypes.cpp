@@ -11,6 +11,7 @@
 #include "game/ui/widgets/UIDynamic.h"
 #include "game/ui/widgets/UIDynamicAnim.h"
 #include "game/ui/widgets/UIDynamicItem.h"
+#include "game/ui/widgets/UIPager.h"
 #include "game/ui/widgets/UIText.h"
 
 namespace GameLogic {
@@ -26,6 +27,7 @@ void RegisterUITypes() {
     UIDynamicItem::RegisterType();
     UIDynamic::RegisterType();
     UIDynamicAnim::RegisterType();
+    UIPager::RegisterType();
     UIPreview::RegisterType();
 
     // Views: the view manager makes every class derived from a binding base.

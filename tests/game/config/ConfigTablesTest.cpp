@@ -137,6 +137,34 @@ TEST(SeaDataConfigTest, ALevelBelongsToTheLastSeaStartingAtOrBeforeIt) {
     EXPECT_EQ(SeaDataConfig().SeaOfLevel(1), nullptr) << "no seas, no sea";
 }
 
+TEST(SeaDataConfigTest, ASeasColourIsReadFromItsHexTextAndAnyOtherTextIsNone) {
+    const struct {
+        const char* Text;
+        bool Read;
+        Engine::Color Colour;
+    } cases[] = {
+        {"#2fa6b8", true, {47 / 255.0f, 166 / 255.0f, 184 / 255.0f, 1.0f}},
+        {"#FFffFF", true, {1.0f, 1.0f, 1.0f, 1.0f}},
+        {"2fa6b8", false, {}},
+        {"#2fa6b", false, {}},
+        {"#2fa6b8ff", false, {}},
+        {"#2fa6bz", false, {}},
+        {"", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        SeaData sea;
+        sea.Color = c.Text;
+        Engine::Color got{0.1f, 0.2f, 0.3f, 0.4f};
+        ASSERT_EQ(sea.ColorValue(got), c.Read);
+        const Engine::Color want = c.Read ? c.Colour : Engine::Color{0.1f, 0.2f, 0.3f, 0.4f};
+        EXPECT_FLOAT_EQ(got.R, want.R);
+        EXPECT_FLOAT_EQ(got.G, want.G);
+        EXPECT_FLOAT_EQ(got.B, want.B);
+        EXPECT_FLOAT_EQ(got.A, want.A);
+    }
+}
+
 TEST(ConfigLoadToolTest, TableOfAnotherClassIsAnInvalidCast) {
     const auto load = [] {
         return ConfigLoadTool::FromText<LevelDataConfig, LevelData>(

@@ -1,9 +1,11 @@
 // The level list over a table of eight levels: the state of each entry, what a click on an entry
-// does, and that a choice sent while the list is closed reaches nobody.
+// does, and that a choice sent while the list is closed reaches nobody; then the same eight in
+// three seas, a page each: which page opens, the locked page, and turning by each input.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +16,10 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/config/ConfigLoadTool.h"
 #include "game/config/ConfigManger.h"
 #include "game/config/LevelDataConfig.h"
+#include "game/config/SeaData.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
 #include "game/flow/FlowTypes.h"
@@ -27,6 +31,7 @@
 #include "game/screens/MenuUI.h"
 #include "game/screens/ScreenNavigation.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/screens/SettingUI.h"
 #include "game/ui/widgets/UIDynamicItem.h"
 #include "tests/support/GameUITestKit.h"
 #include "tests/support/UnitsLevel.h"
@@ -227,6 +232,206 @@ TEST_F(LevelUITest, KeysOpenTheListOnTheCurrentLevelPassOverLockedOnesAndBackCom
     EXPECT_FALSE(ui.IsTheUIShowing(LevelUI::NAME));
     EXPECT_EQ(lm->LevelCtrl_Nor->CurLvID(), 2u);
     EXPECT_TRUE(GameManager::Instance().IsAutoStartLevel());
+}
+
+// ---- a page per sea ----
+
+// Levels 1-3 in the reef, 4-6 on the slope, 7-8 in the deep; 1 to 4 won, so 5 is open, and the
+// deep (from 7) is locked behind level 6.
+class LevelPagesTest : public LevelUITest {
+protected:
+    void SetUp() override {
+        LevelUITest::SetUp();
+        ConfigManger::Instance().SeaData =
+            Assets::Config::ConfigLoadTool::FromText<Assets::Config::SeaDataConfig, Assets::Config::SeaData>(
+                R"({"type": "Assets.Config.SeaDataConfig", "rows": [
+                {"ID": 1, "FirstLevel": 1, "NameTextID": 51, "Music": "Bgm", "Color": "#2fa6b8"},
+                {"ID": 2, "FirstLevel": 4, "NameTextID": 52, "Music": "Bgm", "Color": "#36508f"},
+                {"ID": 3, "FirstLevel": 7, "NameTextID": 53, "Music": "Bgm", "Color": "#151b3d"}]})",
+                "Config/SeaData.json");
+    }
+    // The level ids the page shows, in order.
+    static std::vector<uint32_t> Shown(LevelUI& view) {
+        std::vector<uint32_t> ids;
+        for (const auto& h : view.UIDynamic_Content->useList()) {
+            const UIDynamicItem* item = h.Get();
+            const LevelItem* level = item ? item->GetComponent<LevelItem>() : nullptr;
+            if (level && level->CurData && item->GetSceneObject().ActiveInHierarchy())
+                ids.push_back(level->CurData->ID);
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    static bool Active(const Engine::Transform* t) { return t && t->GetSceneObject().ActiveInHierarchy(); }
+    static glm::vec2 PanelCentre(LevelUI& view) {
+        const auto* rect = dynamic_cast<const Engine::RectTransform*>(&view.Pager_Panel->GetTransform());
+        return rect->WorldRect().Center();
+    }
+    static float PanelWidth(LevelUI& view) {
+        return dynamic_cast<const Engine::RectTransform*>(&view.Pager_Panel->GetTransform())
+            ->WorldRect()
+            .Width;
+    }
+};
+
+TEST_F(LevelPagesTest, OpensOnTheCurrentLevelsSeaAndALockedSeaSaysWhichWinOpensIt) {
+    const struct {
+        const char* Name;
+        uint32_t Current;
+        int Page;
+    } opens[] = {
+        {"level 3: the reef", 3, 0}, {"level 5: the slope", 5, 1}, {"level 1 again: the reef", 1, 0}};
+    for (const auto& c : opens) {
+        SCOPED_TRACE(c.Name);
+        lm->LevelCtrl_Nor->SetCurLevel(c.Current);
+        LevelUI* view = ShowList();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->CurrentPage(), c.Page);
+        ASSERT_NE(ItemOf(*view, c.Current), nullptr) << "the current level is in sight";
+        EXPECT_EQ(ItemOf(*view, c.Current)->IconState(), ELevelIconState::Current);
+        view->Btn_Back->Press();
+    }
+
+    LevelUI* view = ShowList();
+    ASSERT_EQ(view->Pages().size(), 3u);
+    const struct {
+        int Page;
+        std::vector<uint32_t> Levels;  // empty: a locked page
+        const char* Sea;
+        bool Prev, Next;
+    } pages[] = {
+        {0, {1, 2, 3}, "Sunlit Reef", false, true},
+        {1, {4, 5, 6}, "Twilight Slope", true, true},
+        {2, {}, "The Deep", true, false},
+    };
+    for (const auto& c : pages) {
+        SCOPED_TRACE(c.Page);
+        view->ShowPage(c.Page);
+        Frame();
+        EXPECT_EQ(view->IsPageLocked(c.Page), c.Levels.empty());
+        EXPECT_EQ(view->Txt_Sea->GetText(), c.Sea);
+        EXPECT_EQ(Active(view->Tran_List.Get()), !c.Levels.empty());
+        EXPECT_EQ(Active(view->Tran_Locked.Get()), c.Levels.empty());
+        if (!c.Levels.empty()) {
+            EXPECT_EQ(Shown(*view), c.Levels);
+        }
+        EXPECT_EQ(Active(&view->Btn_PrevPage->GetTransform()), c.Prev);
+        EXPECT_EQ(Active(&view->Btn_NextPage->GetTransform()), c.Next);
+    }
+    EXPECT_EQ(view->Txt_Locked->GetText(), "Win level 6 to open");
+    EXPECT_EQ(Shown(*view).size(), 0u) << "nothing of the locked sea shows";
+    // Winning level 6 opens the deep.
+    lm->LevelCtrl_Nor->UnlockLevel(7);
+    view->Btn_Back->Press();
+    view = ShowList();
+    view->ShowPage(2);
+    EXPECT_FALSE(view->IsPageLocked(2));
+    EXPECT_EQ(Shown(*view), (std::vector<uint32_t>{7, 8}));
+}
+
+TEST_F(LevelPagesTest, PagesTurnByTheArrowsASwipeTheWheelAndThePadsShoulders) {
+    LevelUI* view = ShowList();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->CurrentPage(), 0);
+    const auto press = [](Engine::EKey key) {
+        Engine::Input::QueueKey(key, true);
+        Frame();
+        Engine::Input::QueueKey(key, false);
+        Frame();
+    };
+    const auto swipe = [view](float dx, float dy) {
+        const glm::vec2 from = PanelCentre(*view);
+        Engine::Input::QueuePointer(Engine::EPointerEvent::Down, from);
+        Frame();
+        Engine::Input::QueuePointer(Engine::EPointerEvent::Move, from + glm::vec2(dx, dy) * 0.5f);
+        Frame();
+        Engine::Input::QueuePointer(Engine::EPointerEvent::Up, from + glm::vec2(dx, dy));
+        Frame();
+    };
+    const auto wheel = [view](float steps) {
+        Engine::Input::QueuePointer(Engine::EPointerEvent::Move, PanelCentre(*view));
+        Frame();
+        Engine::Input::QueueScroll(steps);
+        Frame();
+    };
+    const float w = PanelWidth(*view);
+    const struct {
+        const char* Name;
+        std::function<void()> Do;
+        int Page;  // after it
+    } steps[] = {
+        {"the next arrow", [&] { view->Btn_NextPage->Press(); }, 1},
+        {"a swipe to the left", [&] { swipe(-0.3f * w, 0.0f); }, 2},
+        {"past the last page nothing turns", [&] { press(Engine::EKey::PadRightShoulder); }, 2},
+        {"the pad's left shoulder", [&] { press(Engine::EKey::PadLeftShoulder); }, 1},
+        {"the wheel away from the player", [&] { wheel(1.0f); }, 0},
+        {"past the first page nothing turns", [&] { swipe(0.3f * w, 0.0f); }, 0},
+        {"the wheel toward the player", [&] { wheel(-1.0f); }, 1},
+        {"a short swipe is no turn", [&] { swipe(-0.05f * w, 0.0f); }, 1},
+        {"nor a steep one", [&] { swipe(-0.2f * w, 0.3f * w); }, 1},
+        {"a swipe to the right", [&] { swipe(0.3f * w, 0.0f); }, 0},
+        {"the pad's right shoulder", [&] { press(Engine::EKey::PadRightShoulder); }, 1},
+        {"the back arrow", [&] { view->Btn_PrevPage->Press(); }, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        RunFor(0.6f);  // the arrows' click cool-down
+        step.Do();
+        EXPECT_EQ(view->CurrentPage(), step.Page);
+    }
+
+    // Under the options the list does not turn.
+    ui.ShowGameUI(SettingUI::NAME);
+    auto* options = dynamic_cast<SettingUI*>(ui.GetOpenedUI(SettingUI::NAME));
+    ASSERT_NE(options, nullptr);
+    options->Gobj_OptionRoot->SetActive(true);
+    Frame();
+    ASSERT_NE(ScreenNavigation::FindTopView().View, view);
+    press(Engine::EKey::PadRightShoulder);
+    EXPECT_EQ(view->CurrentPage(), 0);
+}
+
+// Keys only: the arrows move the focus off the page's last open entry onto the arrow beside it,
+// and pressing that arrow turns; a focus left on an arrow that goes away lands on the new page's
+// way out.
+TEST_F(LevelPagesTest, TheKeysReachTheArrowsBesideThePage) {
+    ScreenNavigation::Install();
+    Engine::FocusNavigator& nav = Engine::FocusNavigator::Current();
+    const auto press = [](Engine::EKey key) {
+        Engine::Input::QueueKey(key, true);
+        Frame();
+        Engine::Input::QueueKey(key, false);
+        Frame();
+    };
+    lm->LevelCtrl_Nor->SetCurLevel(5);
+    LevelUI* view = ShowList();
+    ASSERT_EQ(view->CurrentPage(), 1);
+    RunFor(0.1f);
+    nav.Select(ItemOf(*view, 5)->Btn_Icon.Get());
+    press(Engine::EKey::Right);  // the first key only shows the focus ring
+    EXPECT_EQ(nav.Focused(), ItemOf(*view, 5)->Btn_Icon.Get());
+    press(Engine::EKey::Right);  // 6 is locked: the next arrow is the neighbour
+    EXPECT_EQ(nav.Focused(), view->Btn_NextPage.Get());
+    press(Engine::EKey::Return);
+    EXPECT_EQ(view->CurrentPage(), 2);
+    EXPECT_EQ(nav.Focused(), view->Btn_PrevPage.Get()) << "the next arrow went with the last page";
+    RunFor(0.6f);
+    press(Engine::EKey::PadSouth);
+    EXPECT_EQ(view->CurrentPage(), 1);
+    press(Engine::EKey::Right);
+    EXPECT_EQ(nav.Focused(), ItemOf(*view, 4)->Btn_Icon.Get());
+}
+
+TEST_F(LevelPagesTest, WithoutASeaTableEveryLevelIsOnOnePageWithoutArrowsOrDots) {
+    ConfigManger::Instance().SeaData.reset();
+    LevelUI* view = ShowList();
+    ASSERT_EQ(view->Pages().size(), 1u);
+    EXPECT_EQ(Shown(*view), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_FALSE(Active(&view->Btn_PrevPage->GetTransform()));
+    EXPECT_FALSE(Active(&view->Btn_NextPage->GetTransform()));
+    EXPECT_FALSE(Active(view->Tran_Pages.Get()));
+    EXPECT_FALSE(Active(&view->Txt_Sea->GetTransform()));
+    EXPECT_FALSE(view->TurnPage(+1));
 }
 
 }  // namespace
