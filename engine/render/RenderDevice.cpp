@@ -27,30 +27,6 @@ namespace {
 RenderDevice* gCurrent = nullptr;
 uint64_t gNextSerial = 1;
 
-struct OverlayEntry {
-    int Id = 0;
-    int Order = 0;
-    RenderDevice::OverlayDrawer Drawer;
-};
-
-struct OverlayRegistry {
-    std::vector<OverlayEntry> Entries;  // sorted by order, ties in the order added
-    std::vector<OverlayEntry> Pending;  // added while drawing
-    int NextId = 1;
-    bool Drawing = false;
-
-    void Insert(OverlayEntry entry) {
-        auto at = std::upper_bound(Entries.begin(), Entries.end(), entry.Order,
-                                   [](int order, const OverlayEntry& e) { return order < e.Order; });
-        Entries.insert(at, std::move(entry));
-    }
-};
-
-OverlayRegistry& Overlays() {
-    static OverlayRegistry registry;
-    return registry;
-}
-
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
@@ -664,6 +640,11 @@ std::optional<Rect> RenderDevice::CurrentClipRect() const {
     return _impl->ClipStack.back();
 }
 
+void RenderDevice::ClearClipRects() {
+    _impl->ClipStack.clear();
+    _impl->ClipStackIds.clear();
+}
+
 void RenderDevice::Flush() {
     Impl& d = *_impl;
     if (d.Items.empty()) return;
@@ -759,50 +740,6 @@ Image RenderDevice::ReadPixels() const {
     if (d.OpaqueClear)
         for (size_t i = 3; i < image.Rgba.size(); i += 4) image.Rgba[i] = 255;
     return image;
-}
-
-// ---- overlays ----
-
-int RenderDevice::AddOverlayDrawer(int order, OverlayDrawer drawer) {
-    OverlayRegistry& r = Overlays();
-    OverlayEntry entry{r.NextId++, order, std::move(drawer)};
-    const int id = entry.Id;
-    if (r.Drawing)
-        r.Pending.push_back(std::move(entry));
-    else
-        r.Insert(std::move(entry));
-    return id;
-}
-
-void RenderDevice::RemoveOverlayDrawer(int id) {
-    OverlayRegistry& r = Overlays();
-    std::erase_if(r.Pending, [id](const OverlayEntry& e) { return e.Id == id; });
-    for (OverlayEntry& e : r.Entries)
-        if (e.Id == id) {
-            // While drawing, leave a gap so the loop's indices stay valid; swept afterwards.
-            if (r.Drawing) {
-                e.Drawer = nullptr;
-                e.Id = 0;
-            }
-        }
-    if (!r.Drawing) std::erase_if(r.Entries, [id](const OverlayEntry& e) { return e.Id == id; });
-}
-
-void RenderDevice::DrawOverlays() {
-    OverlayRegistry& r = Overlays();
-    r.Drawing = true;
-    for (size_t i = 0; i < r.Entries.size(); ++i) {
-        if (!r.Entries[i].Drawer) continue;
-        r.Entries[i].Drawer(*this);
-        Flush();
-        // A drawer that leaves clip rectangles pushed must not clip the next one.
-        _impl->ClipStack.clear();
-        _impl->ClipStackIds.clear();
-    }
-    r.Drawing = false;
-    std::erase_if(r.Entries, [](const OverlayEntry& e) { return e.Id == 0; });
-    for (OverlayEntry& e : r.Pending) r.Insert(std::move(e));
-    r.Pending.clear();
 }
 
 }  // namespace Engine

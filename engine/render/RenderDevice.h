@@ -7,13 +7,12 @@
 // of the screen and y pointing up, like UI space and touch positions. The device flips to the
 // backend's y-down space itself.
 //
-// A frame: BeginFrame(clear) → the world pass (Submit..., Flush) → overlay drawers in order
-// (each may Submit; the device flushes after each drawer) → EndFrame (present).
+// A frame: BeginFrame(clear) → the world pass (Submit..., Flush) → the render system's overlay
+// drawers in order (each may Submit; flushed after each drawer) → EndFrame (present).
 // Submissions between two flushes are drawn in ascending sort key; equal keys keep their
 // submission order. Nothing here allocates in steady play: buffers are kept and reused.
 
 #include <cstdint>
-#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -123,6 +122,8 @@ public:
     void PushClipRect(const Rect& pixels);
     void PopClipRect();
     std::optional<Rect> CurrentClipRect() const;
+    // Drops every pushed clip rectangle (what one overlay drawer left pushed must not clip the next).
+    void ClearClipRects();
 
     // Draws everything submitted since the last flush, sorted, in as few backend calls as the
     // texture and clip changes allow.
@@ -142,15 +143,6 @@ public:
     // ---- read-back ----
     // The current frame's pixels (call after Flush, before EndFrame for windowed devices).
     Image ReadPixels() const;
-
-    // ---- overlays ----
-    // Drawers run after the world pass each frame in ascending `order` (ties: the order added),
-    // e.g. the UI's canvases. May be registered before a device exists.
-    using OverlayDrawer = std::function<void(RenderDevice&)>;
-    static int AddOverlayDrawer(int order, OverlayDrawer drawer);
-    static void RemoveOverlayDrawer(int id);
-    // Runs the drawers in order, flushing after each; the render system calls it.
-    void DrawOverlays();
 
     // Engine-side: Impl is defined in RenderDevice.cpp only, so only Create can make one.
     struct Impl;

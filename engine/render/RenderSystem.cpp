@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Log.h"
@@ -98,10 +100,36 @@ struct RenderSystem::Impl {
 };
 
 namespace {
+
 std::unique_ptr<RenderSystem>& InstalledSystem() {
     static std::unique_ptr<RenderSystem> system;
     return system;
 }
+
+struct OverlayEntry {
+    int Id = 0;
+    int Order = 0;
+    RenderSystem::OverlayDrawer Drawer;
+};
+
+struct OverlayRegistry {
+    std::vector<OverlayEntry> Entries;  // sorted by order, ties in the order added
+    std::vector<OverlayEntry> Pending;  // added while drawing
+    int NextId = 1;
+    bool Drawing = false;
+
+    void Insert(OverlayEntry entry) {
+        auto at = std::upper_bound(Entries.begin(), Entries.end(), entry.Order,
+                                   [](int order, const OverlayEntry& e) { return order < e.Order; });
+        Entries.insert(at, std::move(entry));
+    }
+};
+
+OverlayRegistry& Overlays() {
+    static OverlayRegistry registry;
+    return registry;
+}
+
 }  // namespace
 
 RenderSystem* RenderSystem::Install(const LaunchOptions& options) {
@@ -207,7 +235,7 @@ void RenderSystem::RenderFrame() {
     Camera* camera = Camera::Main();
     d->BeginFrame(camera ? camera->BackgroundColor : Color::Black());
     if (camera) DrawWorld(*d, *camera);
-    d->DrawOverlays();
+    DrawOverlays(*d);
     d->Flush();
     if (capture) {
         s.Captured = d->ReadPixels();
@@ -234,6 +262,49 @@ bool RenderSystem::WriteScreenshot(const std::string& file) {
     if (!_impl->Captured.SavePng(file)) return false;
     Log::Info("Screenshot: wrote '" + file + "'");
     return true;
+}
+
+// ---- overlays ----
+
+int RenderSystem::AddOverlayDrawer(int order, OverlayDrawer drawer) {
+    OverlayRegistry& r = Overlays();
+    OverlayEntry entry{r.NextId++, order, std::move(drawer)};
+    const int id = entry.Id;
+    if (r.Drawing)
+        r.Pending.push_back(std::move(entry));
+    else
+        r.Insert(std::move(entry));
+    return id;
+}
+
+void RenderSystem::RemoveOverlayDrawer(int id) {
+    OverlayRegistry& r = Overlays();
+    std::erase_if(r.Pending, [id](const OverlayEntry& e) { return e.Id == id; });
+    for (OverlayEntry& e : r.Entries)
+        if (e.Id == id) {
+            // While drawing, leave a gap so the loop's indices stay valid; swept afterwards.
+            if (r.Drawing) {
+                e.Drawer = nullptr;
+                e.Id = 0;
+            }
+        }
+    if (!r.Drawing) std::erase_if(r.Entries, [id](const OverlayEntry& e) { return e.Id == id; });
+}
+
+void RenderSystem::DrawOverlays(RenderDevice& device) {
+    OverlayRegistry& r = Overlays();
+    r.Drawing = true;
+    for (size_t i = 0; i < r.Entries.size(); ++i) {
+        if (!r.Entries[i].Drawer) continue;
+        r.Entries[i].Drawer(device);
+        device.Flush();
+        // A drawer that leaves clip rectangles pushed must not clip the next one.
+        device.ClearClipRects();
+    }
+    r.Drawing = false;
+    std::erase_if(r.Entries, [](const OverlayEntry& e) { return e.Id == 0; });
+    for (OverlayEntry& e : r.Pending) r.Insert(std::move(e));
+    r.Pending.clear();
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 // F11 or Alt+Enter toggles fullscreen) and draws each frame: the world through the main camera, then the
 // overlay drawers (UI canvases), then presents. Installed last, so it draws what the frame made.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,16 @@ public:
     const Image& CapturedFrame() const;
     // Writes the captured frame, or the device's current pixels when none was captured.
     bool WriteScreenshot(const std::string& file);
+
+    // ---- overlays ----
+    // Drawers run after the world pass each frame in ascending `order` (ties: the order added),
+    // e.g. the UI's canvases. May be registered before a device or a render system exists.
+    using OverlayDrawer = std::function<void(RenderDevice&)>;
+    static int AddOverlayDrawer(int order, OverlayDrawer drawer);
+    static void RemoveOverlayDrawer(int id);
+    // Runs the drawers in order on `device`, flushing after each. A drawer added while they run
+    // runs from the next frame on; one removed is not run again, not even later in this frame.
+    static void DrawOverlays(RenderDevice& device);
 
 private:
     struct Impl;

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -288,7 +289,7 @@ void FocusNavigator::DrawRing(RenderDevice& device) const {
 void FocusNavigator::InstallOverlay() {
     // Over the UI, which draws at 100.
     if (_overlayId == 0)
-        _overlayId = RenderDevice::AddOverlayDrawer(
+        _overlayId = RenderSystem::AddOverlayDrawer(
             110, [](RenderDevice& d) { FocusNavigator::Current().DrawRing(d); });
 }
 

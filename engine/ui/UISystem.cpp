@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -184,7 +185,7 @@ void UISystem::Draw(RenderDevice& device) {
 void UISystem::InstallOverlay() {
     // The UI draws over the world.
     if (_overlayId == 0)
-        _overlayId = RenderDevice::AddOverlayDrawer(
+        _overlayId = RenderSystem::AddOverlayDrawer(
             100, [](RenderDevice& device) { UISystem::Instance().Draw(device); });
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/PixelProbe.h"
 
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 
 namespace Engine::Test {
 
@@ -43,7 +44,7 @@ void PixelProbe::DrawOnly(Color clear) {
     RenderDevice* d = _impl->Device.get();
     if (!d) return;
     d->BeginFrame(clear);
-    d->DrawOverlays();
+    RenderSystem::DrawOverlays(*d);
     d->EndFrame();
 }
 
@@ -52,7 +53,7 @@ PixelFrame PixelProbe::Draw(Color clear) {
     RenderDevice* d = _impl->Device.get();
     if (!d) return f;
     d->BeginFrame(clear);
-    d->DrawOverlays();
+    RenderSystem::DrawOverlays(*d);
     d->Flush();
     const Engine::Image img = d->ReadPixels();
     d->EndFrame();

@@ -276,25 +276,25 @@ TEST_F(DeviceTest, GeometryWithBadIndicesIsSkippedWithOneError) {
 TEST_F(DeviceTest, OverlaysDrawAfterTheWorldInOrderAndMayRemoveThemselves) {
     std::vector<int> calls;
     int selfRemoving = 0;
-    const int top = RenderDevice::AddOverlayDrawer(10, [&](RenderDevice& d) {
+    const int top = RenderSystem::AddOverlayDrawer(10, [&](RenderDevice& d) {
         calls.push_back(10);
         d.FillRect({0, 0, 20, 20}, Color(0, 0, 1, 1), -100);  // a low key still covers lower overlays
     });
-    const int bottom = RenderDevice::AddOverlayDrawer(0, [&](RenderDevice& d) {
+    const int bottom = RenderSystem::AddOverlayDrawer(0, [&](RenderDevice& d) {
         calls.push_back(0);
         d.FillRect({0, 0, 20, 20}, Color(1, 0, 0, 1), 100);
         d.PushClipRect({0, 0, 1, 1});  // left pushed: must not clip the next drawer
     });
-    selfRemoving = RenderDevice::AddOverlayDrawer(0, [&](RenderDevice&) {
+    selfRemoving = RenderSystem::AddOverlayDrawer(0, [&](RenderDevice&) {
         calls.push_back(1);
-        RenderDevice::RemoveOverlayDrawer(selfRemoving);
+        RenderSystem::RemoveOverlayDrawer(selfRemoving);
     });
     MakeCamera(0.5f, {0, 0}, Color(0, 1, 0, 1));
     MakeSprite(SolidSprite(200, 200, kGreen), {0, 0}, 1000);
     EXPECT_EQ(Draw().At(10, 10), kBlue);
     Draw();
-    RenderDevice::RemoveOverlayDrawer(top);
-    RenderDevice::RemoveOverlayDrawer(bottom);
+    RenderSystem::RemoveOverlayDrawer(top);
+    RenderSystem::RemoveOverlayDrawer(bottom);
     EXPECT_EQ(calls, (std::vector<int>{0, 1, 10, 0, 10}));
     EXPECT_EQ(Draw().At(10, 10), kGreen);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -88,7 +89,7 @@ protected:
         Camera* cam = Camera::Main();
         device->BeginFrame(cam ? cam->BackgroundColor : Color::Black());
         if (cam) DrawWorld(*device, *cam);
-        device->DrawOverlays();
+        RenderSystem::DrawOverlays(*device);
         device->Flush();
         Image image = device->ReadPixels();
         device->EndFrame();

@@ -334,7 +334,7 @@ TEST_F(WorldRenderTest, SteadyFramesAllocateNothing) {
     for (int i = 0; i < 3; ++i) {
         device->BeginFrame(Color::Black());
         DrawWorld(*device, *Camera::Main());
-        device->DrawOverlays();
+        RenderSystem::DrawOverlays(*device);
         device->EndFrame();
     }
     EXPECT_EQ(scope.Count(), 0u);
