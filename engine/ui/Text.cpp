@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
@@ -118,6 +119,7 @@ void Text::Rebuild(const Font& font, int px, int wrap, int basePx, glm::ivec2 fi
 }
 
 void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {
+    _drawnRect = Rect();
     if (_text.empty()) return;
     const Font* font = ResolveFont();
     if (!font) return;
@@ -147,7 +149,9 @@ void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {
     // Whole screen pixels keep glyphs sharp.
     const glm::vec3 origin = GetTransform().TransformPoint({x, y, 0.0f});
     const glm::vec2 snap = (glm::round(glm::vec2(origin)) - glm::vec2(origin)) / scale;
-    mesh.AddQuad(Rect(x + snap.x, y + snap.y, size.x, size.y), Rect(0, 0, 1, 1), DrawColor());
+    _drawnRect = Rect(x + snap.x, y + snap.y, size.x, size.y);
+    _drawnFrame = Time::FrameCount();
+    mesh.AddQuad(_drawnRect, Rect(0, 0, 1, 1), DrawColor());
 }
 
 glm::vec2 Text::PreferredSize() {

@@ -10,9 +10,11 @@
 // (Outline, Shadow) work on it like on any graphic.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LineBreak.h"
 
@@ -51,6 +53,9 @@ public:
     // The pixel size the text was last drawn at (its size × the canvas scale × SizeScale, or less
     // where that would not fit).
     int ShownSize() const { return _shownSize; }
+    // Where the glyphs were drawn this frame, in the rectangle's space; empty when they were not
+    // (nothing to draw, or hidden: faded out, off).
+    Rect DrawnRect() const { return _drawnFrame == Time::FrameCount() ? _drawnRect : Rect(); }
 
     // Every text is drawn this many times its FontSize (a player's larger text: 1.25, 1.5), as far
     // as it still fits its rectangle: a text that would overflow is drawn at the largest size
@@ -79,6 +84,8 @@ private:
     int _builtWrap = -2;
     glm::ivec2 _builtFit{-1};
     int _shownSize = 0;
+    Rect _drawnRect;
+    uint64_t _drawnFrame = 0;
     ETextAnchor _builtAlign = ETextAnchor::UpperLeft;
     float _builtSpacing = 0.0f;
     glm::ivec2 _blockPixels{0};

@@ -1,0 +1,162 @@
+// The larger text options keep every screen in order at 1280×720, in both languages: each text
+// drawn stays on the screen, clear of the icon beside it in its button, and clear of the other
+// texts of its view, by a few pixels at least.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/config/ConfigManger.h"
+#include "game/core/Enums.h"
+#include "game/core/MessageCenter.h"
+#include "game/core/MessageID.h"
+#include "game/screens/ControlsUI.h"
+#include "game/screens/GameUI.h"
+#include "game/screens/GameWinUI.h"
+#include "game/screens/LevelUI.h"
+#include "game/screens/MenuUI.h"
+#include "game/screens/SettingUI.h"
+#include "game/ui/UIManager.h"
+#include "game/units/LevelContext.h"
+#include "tests/support/FullGame.h"
+
+namespace {
+
+struct Drawn {
+    std::string Path;
+    Engine::Rect Screen;
+};
+
+Engine::Rect ScreenRect(const Engine::Transform& t, const Engine::Rect& local) {
+    const glm::vec3 a = t.TransformPoint({local.X, local.Y, 0.0f});
+    const glm::vec3 b = t.TransformPoint({local.XMax(), local.YMax(), 0.0f});
+    return Engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// Closer than `gap` pixels (glyphs that touch read as one blot once their outlines are drawn).
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b, float gap) {
+    return a.X - gap < b.XMax() && b.X - gap < a.XMax() && a.Y - gap < b.YMax() && b.Y - gap < a.YMax();
+}
+constexpr float kGap = 6.0f;
+
+class LargerTextLayoutTest : public Gobble::Test::FullGame {
+protected:
+    // Every text drawn now in the view `name`.
+    static std::vector<Drawn> TextsOf(std::string_view name) {
+        std::vector<Drawn> out;
+        Engine::SceneObject* view = UIManager::Instance().GetViewObject(name);
+        if (!view || !view->ActiveInHierarchy()) return out;
+        std::vector<Engine::Text*> texts;
+        view->GetComponentsInChildren(texts);
+        for (Engine::Text* t : texts)
+            if (t->IsActiveAndEnabled() && !t->GetText().empty() && t->DrawnRect().Width > 0.0f) {
+                const Engine::Rect r = ScreenRect(t->GetTransform(), t->DrawnRect());
+                // A panel scaled away (an offer not made yet) shows nothing.
+                if (r.Width >= 1.0f && r.Height >= 1.0f) out.push_back({t->GetSceneObject().Path(), r});
+            }
+        return out;
+    }
+
+    void ExpectInOrder(const std::string& screen) {
+        Frames(1);
+        // A headless run draws only the frames it is asked to keep: this one.
+        Engine::RenderSystem::Installed()->CaptureNextFrame();
+        Frames(1);
+        SCOPED_TRACE(screen);
+        const UIManager& ui = UIManager::Instance();
+        size_t drawn = 0;
+        for (const std::string& name : ui.ShowingViews()) {
+            std::vector<Drawn> texts = TextsOf(name);
+            // What a scrolled list holds beyond its viewport is clipped, not drawn.
+            std::erase_if(texts,
+                          [](const Drawn& d) { return d.Path.find("/Viewport/") != std::string::npos; });
+            drawn += texts.size();
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const Engine::Rect& r = texts[i].Screen;
+                EXPECT_TRUE(r.X >= -1.0f && r.Y >= -1.0f && r.XMax() <= 1281.0f && r.YMax() <= 721.0f)
+                    << texts[i].Path << " leaves the screen";
+                for (size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(Overlap(r, texts[j].Screen, kGap))
+                        << texts[i].Path << " runs into " << texts[j].Path;
+                // The icon beside a button's label.
+                if (!texts[i].Path.ends_with("/Label")) continue;
+                Engine::SceneObject* node = Engine::SceneObject::Find(texts[i].Path);
+                Engine::Transform* parent = node ? node->GetTransform().Parent() : nullptr;
+                Engine::Transform* icon = parent ? parent->Find("Icon") : nullptr;
+                auto* iconRect = icon ? dynamic_cast<Engine::RectTransform*>(icon) : nullptr;
+                if (iconRect && icon != &node->GetTransform() && icon->GetSceneObject().ActiveInHierarchy())
+                    EXPECT_FALSE(Overlap(r, ScreenRect(*icon, iconRect->GetRect()), kGap))
+                        << texts[i].Path << " runs into its icon";
+            }
+        }
+        EXPECT_GE(drawn, 2u);  // the screen was drawn and looked at
+    }
+
+    static SettingUI* Options() {
+        return dynamic_cast<SettingUI*>(UIManager::Instance().GetOpenedUI(SettingUI::NAME));
+    }
+
+    void WalkTheScreens(const std::string& settings) {
+        Launch(settings);
+        ASSERT_TRUE(RunUntil([] {
+            const UIManager& ui = UIManager::Instance();
+            return ui.IsTheUIShowing(MenuUI::NAME) && !ui.IsTheUIShowing("LoadingUI");
+        }));
+        ExpectInOrder("menu");
+        UIManager& ui = UIManager::Instance();
+        ui.ShowGameUI(LevelUI::NAME);
+        ExpectInOrder("level list");
+        ui.CloseGameUI(LevelUI::NAME);
+        Options()->OpenOptions();
+        ExpectInOrder("options");
+        ui.ShowGameUI(ControlsUI::NAME);
+        ExpectInOrder("controls");
+        ui.CloseGameUI(ControlsUI::NAME);
+        Options()->CloseOptions();
+        dynamic_cast<MenuUI*>(ui.GetOpenedUI(MenuUI::NAME))->Btn_StartGame->Press();
+        ASSERT_TRUE(RunUntil([] { return GameLogic::LevelContext::IsPlaying(); }));
+        Frames(30);
+        ExpectInOrder("HUD with the title card and the guide");
+        ui.CloseGameUI("GuideUI");
+        ui.ShowGameUI(GameUI::SkillDetailUIName);
+        Extend::Event::MessageCenter::SendMessage<GameLogic::ESkillType, std::shared_ptr<Engine::Sprite>>(
+            Extend::Event::MessageID::UI_SKILL_DETAIL_SHOW, GameLogic::ESkillType::Magnet,
+            std::dynamic_pointer_cast<Engine::Sprite>(ConfigManger::Instance().GetSpriteContent(12)));
+        ExpectInOrder("skill detail");
+        ui.CloseGameUI(GameUI::SkillDetailUIName);
+        Options()->OpenOptions();
+        ExpectInOrder("options in a level");
+        Options()->CloseOptions();
+        TearDown();
+        Launch(settings, /*autoplay=*/true);
+        ASSERT_TRUE(RunUntil([] { return UIManager::Instance().IsTheUIShowing(GameWinUI::NAME); }, 6000));
+        Frames(20);
+        ExpectInOrder("win");
+    }
+};
+
+TEST_F(LargerTextLayoutTest, EveryScreenAsDesignedInBothLanguages) {
+    WalkTheScreens("{}");
+    TearDown();
+    WalkTheScreens(R"({"key_language": 1})");
+}
+
+TEST_F(LargerTextLayoutTest, EveryScreenAt150PercentInEnglish) { WalkTheScreens(R"({"key_textsize": 150})"); }
+
+TEST_F(LargerTextLayoutTest, EveryScreenAt150PercentInChinese) {
+    WalkTheScreens(R"({"key_textsize": 150, "key_language": 1})");
+}
+
+TEST_F(LargerTextLayoutTest, EveryScreenAt125PercentInChinese) {
+    WalkTheScreens(R"({"key_textsize": 125, "key_language": 1})");
+}
+
+}  // namespace
