@@ -82,6 +82,16 @@ class Session:
             path,
         )
 
+    def page_point(self, path):
+        """Where a UI node's pivot (the centre of our buttons) is on the page, in CSS pixels: the
+        game's pixels run from the canvas's lower-left corner, y up."""
+        x, y = self.position(path)
+        return self.b.run(
+            "var c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+            "return [r.left + arguments[0] * r.width / c.width, r.top + (c.height - arguments[1]) * r.height / c.height];",
+            x, y,
+        )
+
     def read_file(self, path):
         return self.b.run(
             "try { return Module.FS.readFile(arguments[0], {encoding: 'utf8'}); } catch (e) { return null; }", path
@@ -369,14 +379,17 @@ def test_fullscreen_from_the_options(server, shots, report):
         full = "return !!document.fullscreenElement;"
         # The gear in the corner opens the options; their Fullscreen switch asks the browser.
         s.b.click(s.width - 58, 58)
-        wait_for("the options", lambda: s.active("/UIRoot/TopCanvas/SettingUI/OptionRoot")
-                 or s.active("/UIRoot/MiddleCanvas/SettingUI/OptionRoot")
-                 or s.active("/UIRoot/BottomCanvas/SettingUI/OptionRoot"), 5)
+        roots = [f"/UIRoot/{canvas}/SettingUI/OptionRoot" for canvas in ("TopCanvas", "MiddleCanvas", "BottomCanvas")]
+        wait_for("the options", lambda: any(s.active(root) for root in roots), 5)
         time.sleep(0.3)
         s.shot(shots, "options.png")
-        s.b.click(s.width / 2, s.height * 0.62)
+        # The switch is found where the panel laid it out, so new rows in the options move it freely.
+        root = next(root for root in roots if s.active(root))
+        x, y = s.page_point(root + "/Fullscreen")
+        s.b.click(x, y)
         wait_for("the page to fill the screen", lambda: s.b.run(full), 5)
-        s.b.click(s.width / 2, s.height * 0.62)
+        x, y = s.page_point(root + "/Fullscreen")
+        s.b.click(x, y)
         wait_for("the page to leave fullscreen", lambda: not s.b.run(full), 5)
         check(not s.errors(), "console errors: " + "; ".join(s.errors()))
     finally:
