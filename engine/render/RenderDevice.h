@@ -1,7 +1,8 @@
 #pragma once
 // The low-level 2D drawing API: one window (or, headless, an offscreen surface drawn by the software
 // renderer with the same code), textured and coloured triangles batched per texture and clip
-// rectangle, a per-frame draw list sorted by key, clip rectangles, read-back and screenshots.
+// rectangle, a per-frame draw list sorted by key, clip rectangles and read-back (a FrameImage, which
+// writes screenshots).
 //
 // Coordinates: every position in this API is in drawable pixels with the origin at the BOTTOM-LEFT
 // of the screen and y pointing up, like UI space and touch positions. The device flips to the
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/FrameImage.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -29,25 +31,6 @@ struct Vertex {
     glm::vec2 Position{0.0f};  // pixels, origin bottom-left, y up
     glm::vec2 UV{0.0f};        // texture coordinates, (0,0) = the texture's BOTTOM-left, y up
     Color Tint = Color::White();
-};
-
-// 8-bit straight RGBA.
-struct Color32 {
-    uint8_t R = 0, G = 0, B = 0, A = 0;
-    friend bool operator==(const Color32&, const Color32&) = default;
-};
-
-// A captured frame: rows stored from the top (as in image files); At() takes y from the bottom.
-struct Image {
-    int Width = 0;
-    int Height = 0;
-    std::vector<uint8_t> Rgba;
-
-    bool Empty() const { return Width <= 0 || Height <= 0; }
-    // (x, y) with y from the bottom; out of range gives a transparent black.
-    Color32 At(int x, int y) const;
-    // Writes a PNG; false (logged) on failure.
-    bool SavePng(const std::string& file) const;
 };
 
 struct RenderDeviceDesc {
@@ -142,7 +125,7 @@ public:
 
     // ---- read-back ----
     // The current frame's pixels (call after Flush, before EndFrame for windowed devices).
-    Image ReadPixels() const;
+    FrameImage ReadPixels() const;
 
     // Engine-side: Impl is defined in RenderDevice.cpp only, so only Create can make one.
     struct Impl;

@@ -31,7 +31,7 @@ struct RenderSystem::Impl {
     bool CaptureLast = false;
     bool DrawOnlyCaptured = false;
     bool CaptureNext = false;
-    Image Captured;
+    FrameImage Captured;
 
     static int SDLCALL Watch(void* user, SDL_Event* e) {
         auto* self = static_cast<Impl*>(user);
@@ -255,7 +255,7 @@ void RenderSystem::Shutdown() {
 void RenderSystem::SetCaptureLastFrame(bool on) { _impl->CaptureLast = on; }
 void RenderSystem::SetDrawOnlyCapturedFrames(bool on) { _impl->DrawOnlyCaptured = on; }
 void RenderSystem::CaptureNextFrame() { _impl->CaptureNext = true; }
-const Image& RenderSystem::CapturedFrame() const { return _impl->Captured; }
+const FrameImage& RenderSystem::CapturedFrame() const { return _impl->Captured; }
 
 bool RenderSystem::WriteScreenshot(const std::string& file) {
     if (_impl->Captured.Empty() && _impl->Device) _impl->Captured = _impl->Device->ReadPixels();

@@ -54,7 +54,7 @@ public:
     void SetDrawOnlyCapturedFrames(bool on);
     // Keeps the next frame drawn, whatever frame it is.
     void CaptureNextFrame();
-    const Image& CapturedFrame() const;
+    const FrameImage& CapturedFrame() const;
     // Writes the captured frame, or the device's current pixels when none was captured.
     bool WriteScreenshot(const std::string& file);
 

@@ -55,7 +55,7 @@ PixelFrame PixelProbe::Draw(Color clear) {
     d->BeginFrame(clear);
     RenderSystem::DrawOverlays(*d);
     d->Flush();
-    const Engine::Image img = d->ReadPixels();
+    const Engine::FrameImage img = d->ReadPixels();
     d->EndFrame();
     f.Width = img.Width;
     f.Height = img.Height;

@@ -1,6 +1,6 @@
 #pragma once
-// A headless render device for UI pixel checks, kept behind a header of its own: the device's
-// headers and the UI's Image component share a namespace.
+// A headless render device for UI pixel checks: a frame of the overlays (the UI) read back as
+// pixels.
 
 #include <cstdint>
 #include <memory>

@@ -22,18 +22,18 @@ const Color32 kBlue = Rgb(0, 0, 255);
 
 class DeviceTest : public RenderFixture {
 protected:
-    Image Frame(const std::function<void(RenderDevice&)>& draw) {
+    FrameImage Frame(const std::function<void(RenderDevice&)>& draw) {
         device->BeginFrame(Color::Black());
         draw(*device);
         device->Flush();
-        Image img = device->ReadPixels();
+        FrameImage img = device->ReadPixels();
         device->EndFrame();
         return img;
     }
 };
 
 TEST_F(DeviceTest, DrawListSortsByKeyAndTiesKeepSubmissionOrder) {
-    const Image img = Frame([](RenderDevice& d) {
+    const FrameImage img = Frame([](RenderDevice& d) {
         d.FillRect({0, 0, 50, 50}, Color(0, 0, 1, 1), 5);   // blue, drawn last by key
         d.FillRect({0, 0, 50, 50}, Color(1, 0, 0, 1), 1);   // red
         d.FillRect({60, 0, 50, 50}, Color(1, 0, 0, 1), 2);  // tie at 2: red, then green over it
@@ -46,7 +46,7 @@ TEST_F(DeviceTest, DrawListSortsByKeyAndTiesKeepSubmissionOrder) {
 }
 
 TEST_F(DeviceTest, PositionsAreBottomLeftPixels) {
-    const Image img = Frame([](RenderDevice& d) { d.FillRect({10, 20, 5, 5}, Color(1, 0, 0, 1)); });
+    const FrameImage img = Frame([](RenderDevice& d) { d.FillRect({10, 20, 5, 5}, Color(1, 0, 0, 1)); });
     EXPECT_EQ(img.At(10, 20), kRed);
     EXPECT_EQ(img.At(14, 24), kRed);
     EXPECT_EQ(img.At(15, 24), kBlack);
@@ -57,7 +57,7 @@ TEST_F(DeviceTest, PositionsAreBottomLeftPixels) {
 }
 
 TEST_F(DeviceTest, ClipRectanglesNestByIntersectionAndPopRestores) {
-    const Image img = Frame([](RenderDevice& d) {
+    const FrameImage img = Frame([](RenderDevice& d) {
         d.PushClipRect({0, 0, 100, 100});
         d.PushClipRect({50, 0, 100, 50});  // leaves 50..100 x 0..50
         d.FillRect({0, 0, 200, 100}, Color(1, 0, 0, 1));
@@ -104,7 +104,7 @@ TEST_F(DeviceTest, SameTextureAndClipBatchIntoOneCall) {
 TEST_F(DeviceTest, RectanglePastTheScreenEdgesShowsTheTexelsOnScreen) {
     const Color32 texels[4] = {kRed, kGreen, kBlue, kRed};
     auto tex = MakeTexture(4, 1, [&](int x, int) { return texels[x]; });
-    const Image img = Frame([&](RenderDevice& d) {
+    const FrameImage img = Frame([&](RenderDevice& d) {
         d.SubmitQuad(tex.get(), {-100, -50, 400, 200}, {0, 0, 1, 1}, Color::White());
         d.SubmitQuad(tex.get(), {kW + 10.0f, 0, 50, 50}, {0, 0, 1, 1}, Color::White());  // wholly off
     });
@@ -117,7 +117,7 @@ TEST_F(DeviceTest, RectanglePastTheScreenEdgesShowsTheTexelsOnScreen) {
 // A texture of one colour draws as that colour times the tint, blended like any texture.
 TEST_F(DeviceTest, OneColourTextureDrawsAsItsColourTimesTheTint) {
     auto blue = MakeTexture(8, 8, [](int, int) { return Rgb(0, 0, 255); });
-    const Image img = Frame([&](RenderDevice& d) {
+    const FrameImage img = Frame([&](RenderDevice& d) {
         d.FillRect({0, 0, 100, 100}, Color(1, 0, 0, 1));
         d.SubmitQuad(blue.get(), {0, 0, 50, 50}, {0, 0, 1, 1}, Color(1, 1, 1, 0.5f));
         d.SubmitQuad(blue.get(), {100, 0, 50, 50}, {0, 0, 1, 1}, Color(0.5f, 0.5f, 0.5f, 1));
@@ -155,7 +155,7 @@ TEST_F(DeviceTest, LargeUprightQuadInAnyCornerOrderShowsOnlyItsOwnTexture) {
                     const glm::vec2 p = corners[(first + turn * k) % 4];
                     v[k] = {p, p / screen, tint};
                 }
-                const Image img = Frame([&](RenderDevice& d) {
+                const FrameImage img = Frame([&](RenderDevice& d) {
                     d.SubmitQuad(under.get(), {0, 0, 1280, 720}, {0, 0, 1, 1}, Color::White());
                     d.Submit(big.get(), v, std::span<const int32_t>(indices, 6));
                 });
@@ -185,7 +185,7 @@ TEST_F(DeviceTest, LargeTurnedQuadShowsOnlyItsOwnTexture) {
             v[k] = {centre + half * glm::vec2(std::cos(a), std::sin(a)), uv[k], Color::White()};
         }
         const int32_t fan[6] = {0, 1, 2, 0, 2, 3};
-        const Image img = Frame([&](RenderDevice& d) {
+        const FrameImage img = Frame([&](RenderDevice& d) {
             d.SubmitQuad(under.get(), {0, 0, 1280, 720}, {0, 0, 1, 1}, Color::White());
             d.Submit(big.get(), v, fan);
         });
@@ -225,7 +225,7 @@ TEST_F(DeviceTest, QuadsMeetingAtFractionalEdgesNeitherGapNorOverlap) {
     };
     for (const bool topLeftFirst : {false, true}) {
         SCOPED_TRACE(topLeftFirst ? "top-left first" : "device quad");
-        const Image img = Frame([&](RenderDevice& d) {
+        const FrameImage img = Frame([&](RenderDevice& d) {
             for (size_t i = 0; i + 1 < std::size(edges); ++i) {
                 quad(d, {edges[i], 10.4f, edges[i + 1] - edges[i], 20.2f}, topLeftFirst);     // a row
                 quad(d, {150.3f, edges[i] + 30, 20, edges[i + 1] - edges[i]}, topLeftFirst);  // a column
@@ -263,7 +263,7 @@ TEST_F(DeviceTest, GeometryWithBadIndicesIsSkippedWithOneError) {
     const int32_t negative[3] = {0, -1, 2};
     const int32_t partial[4] = {0, 1, 2, 0};  // the leftover index is ignored
     Gobble::Test::AssertRecorder asserts;     // a programming error, which a release build skips
-    const Image img = Frame([&](RenderDevice& d) {
+    const FrameImage img = Frame([&](RenderDevice& d) {
         d.Submit(nullptr, v, bad);
         d.Submit(nullptr, v, negative);
     });
@@ -324,7 +324,7 @@ TEST_F(DeviceTest, TexturesOutliveTheirDeviceAndUploadToTheNextOne) {
 TEST_F(DeviceTest, HeadlessSurfaceResizes) {
     device->ResizeOffscreen(64, 32);
     EXPECT_EQ(device->ScreenSize(), glm::ivec2(64, 32));
-    const Image img = Frame([](RenderDevice& d) { d.FillRect({60, 28, 4, 4}, Color(1, 0, 0, 1)); });
+    const FrameImage img = Frame([](RenderDevice& d) { d.FillRect({60, 28, 4, 4}, Color(1, 0, 0, 1)); });
     EXPECT_EQ(img.Width, 64);
     EXPECT_EQ(img.At(62, 30), kRed);
 }

@@ -27,7 +27,7 @@ struct Difference {
     int X = -1, Y = -1;
 };
 
-Difference Compare(const Image& a, const Image& b) {
+Difference Compare(const FrameImage& a, const FrameImage& b) {
     Difference d;
     for (int y = 0; y < a.Height; ++y)
         for (int x = 0; x < a.Width; ++x) {
@@ -42,12 +42,12 @@ Difference Compare(const Image& a, const Image& b) {
 class PreparedDrawTest : public RenderFixture {
 protected:
     // Draws `draw` over the backdrop as a frame and reads it back.
-    Image Frame(const std::function<void(RenderDevice&)>& draw) {
+    FrameImage Frame(const std::function<void(RenderDevice&)>& draw) {
         device->BeginFrame(Color::Black());
         device->FillRect({0, 0, kW, kH}, kBackdrop);
         draw(*device);
         device->Flush();
-        Image img = device->ReadPixels();
+        FrameImage img = device->ReadPixels();
         device->EndFrame();
         return img;
     }
@@ -179,10 +179,10 @@ TEST_F(PreparedDrawTest, LaterFramesLookLikeTheFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Image first = Frame(c.Draw);
+        const FrameImage first = Frame(c.Draw);
         EXPECT_EQ(device->PreparedDrawsThisFrame(), 0);
         Frame(c.Draw);
-        const Image later = Frame(c.Draw);
+        const FrameImage later = Frame(c.Draw);
         EXPECT_EQ(device->PreparedDrawsThisFrame(), c.Prepared);
         // Blending a prepared image rounds at most a step or two apart from the backend's own
         // blending of the tinted original.
@@ -205,10 +205,10 @@ TEST_F(PreparedDrawTest, AClipCutsAPreparedRectangleWithoutMovingIt) {
         };
     };
     for (int i = 0; i < 2; ++i) Frame(draw(false));
-    const Image whole = Frame(draw(false));
-    const Image cut = Frame(draw(true));
+    const FrameImage whole = Frame(draw(false));
+    const FrameImage cut = Frame(draw(true));
     EXPECT_EQ(device->PreparedDrawsThisFrame(), 1);
-    const Image backdrop = Frame([](RenderDevice&) {});
+    const FrameImage backdrop = Frame([](RenderDevice&) {});
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const bool inside = x >= 50 && x < 110 && y >= 20 && y < 60;
@@ -221,8 +221,9 @@ TEST_F(PreparedDrawTest, AClipCutsAPreparedRectangleWithoutMovingIt) {
 TEST_F(PreparedDrawTest, ATurnedSpriteMovedByWholePixelsKeepsItsImage) {
     auto smooth = Gradient(16, 8, true);
     for (int i = 0; i < 3; ++i) Frame([&](RenderDevice& d) { TurnedQuad(d, smooth.get(), Color::White()); });
-    const Image here = Frame([&](RenderDevice& d) { TurnedQuad(d, smooth.get(), Color::White()); });
-    const Image moved = Frame([&](RenderDevice& d) { TurnedQuad(d, smooth.get(), Color::White(), 7, -3); });
+    const FrameImage here = Frame([&](RenderDevice& d) { TurnedQuad(d, smooth.get(), Color::White()); });
+    const FrameImage moved =
+        Frame([&](RenderDevice& d) { TurnedQuad(d, smooth.get(), Color::White(), 7, -3); });
     EXPECT_EQ(device->PreparedDrawsThisFrame(), 1);
     for (int y = 10; y < 90; ++y)
         for (int x = 70; x < 150; ++x)
@@ -238,7 +239,7 @@ TEST_F(PreparedDrawTest, PreparedRectanglesKeepTheirPlaceInTheDrawOrder) {
     };
     Frame(draw);
     Frame(draw);
-    const Image img = Frame(draw);
+    const FrameImage img = Frame(draw);
     EXPECT_EQ(device->PreparedDrawsThisFrame(), 1);
     EXPECT_EQ(img.At(25, 25), Rgb(0, 255, 0));
     const Color32 mixed = img.At(75, 75);
@@ -258,7 +259,7 @@ TEST_F(PreparedDrawTest, ATextureChangedInPlaceIsPreparedAgain) {
     Frame(draw);
     const Color32 before = Frame(draw).At(60, 30);
     tex->Update(8, 8, Pixels8x8(Rgb(250, 240, 10)));
-    const Image after = Frame(draw);
+    const FrameImage after = Frame(draw);
     EXPECT_EQ(device->PreparedDrawsThisFrame(), 1);
     EXPECT_NE(after.At(60, 30), before);
     const Color32 blended = Frame(draw).At(60, 30);  // half of it over the backdrop
@@ -277,7 +278,7 @@ TEST_F(PreparedDrawTest, ANewTextureNeverShowsAnImagePreparedForAnother) {
             d.SubmitQuad(tex.get(), {20, 10, 100, 50}, {0, 0, 1, 1}, Color::White());
         };
         for (int i = 0; i < 3; ++i) {
-            const Image img = Frame(draw);
+            const FrameImage img = Frame(draw);
             EXPECT_EQ(img.At(70, 35), colour) << "round " << round << ", frame " << i;
         }
     }
@@ -289,12 +290,12 @@ TEST_F(PreparedDrawTest, DrawingGoesOnAfterTheRendererIsReplaced) {
     auto draw = [&](RenderDevice& d) {
         d.SubmitQuad(tex.get(), {20, 10, 120, 60}, {0, 0, 1, 1}, Color::White());
     };
-    const Image first = Frame(draw);
+    const FrameImage first = Frame(draw);
     Frame(draw);
     device->ResizeOffscreen(kW + 20, kH);
     device->ResizeOffscreen(kW, kH);
     Frame(draw);
-    const Image later = Frame(draw);
+    const FrameImage later = Frame(draw);
     EXPECT_EQ(device->PreparedDrawsThisFrame(), 1);
     EXPECT_LE(Compare(first, later).Most, 3);
 }
@@ -361,7 +362,7 @@ TEST(WindowedDeviceTest, WithoutAnAcceleratedRendererTheSoftwareOneDrawsTheWindo
         device->Flush();
         if (i == 2) {
             EXPECT_EQ(device->PreparedDrawsThisFrame(), 1);
-            const Image img = device->ReadPixels();
+            const FrameImage img = device->ReadPixels();
             EXPECT_NE(img.At(80, 40), img.At(5, 5));
             EXPECT_EQ(img.At(5, 5), Rgb(51, 77, 102));
         }

@@ -85,13 +85,13 @@ protected:
     }
 
     // Draws the world through the main camera and reads the frame back.
-    Image Draw() {
+    FrameImage Draw() {
         Camera* cam = Camera::Main();
         device->BeginFrame(cam ? cam->BackgroundColor : Color::Black());
         if (cam) DrawWorld(*device, *cam);
         RenderSystem::DrawOverlays(*device);
         device->Flush();
-        Image image = device->ReadPixels();
+        FrameImage image = device->ReadPixels();
         device->EndFrame();
         return image;
     }

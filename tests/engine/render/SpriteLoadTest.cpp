@@ -31,7 +31,7 @@ protected:
         std::ofstream(dir.Path() / rel, std::ios::binary) << text;
     }
     void WritePng(const std::string& rel, int w, int h) {
-        Image img;
+        FrameImage img;
         img.Width = w;
         img.Height = h;
         img.Rgba.assign(static_cast<size_t>(w) * h * 4, 255);
@@ -124,7 +124,7 @@ TEST_F(SpriteLoadTest, SvgDrawsItsArtOnScreen) {
     Write("Image/flag.svg", kSvg);
     MakeCamera();
     MakeSprite(Resources::Load<Sprite>("Image/flag"), {0, 0});
-    const Image img = Draw();  // 40 x 20 pixels around the centre (100, 50)
+    const FrameImage img = Draw();  // 40 x 20 pixels around the centre (100, 50)
     const Color32 left = img.At(88, 50), right = img.At(112, 50);
     EXPECT_GT(left.R, 200);
     EXPECT_LT(left.B, 50);

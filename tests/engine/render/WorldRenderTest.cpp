@@ -21,7 +21,7 @@ using WorldRenderTest = RenderFixture;
 
 // Checks that exactly the pixels inside [x0, x1) x [y0, y1) (bottom-left origin) have `inside`,
 // probing the rectangle's edges from both sides.
-void ExpectRect(const Image& img, int x0, int y0, int x1, int y1, Color32 inside, Color32 outside) {
+void ExpectRect(const FrameImage& img, int x0, int y0, int x1, int y1, Color32 inside, Color32 outside) {
     const int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
     EXPECT_EQ(img.At(x0, my), inside) << "left edge";
     EXPECT_EQ(img.At(x1 - 1, my), inside) << "right edge";
@@ -69,7 +69,7 @@ TEST_F(WorldRenderTest, ArtIsDrawnUprightAndFlipsMirrorIt) {
         MakeTexture(20, 20, [](int x, int y) { return x < 5 ? kRed : (y >= 10 ? kGreen : kBlue); });
     MakeCamera();
     SpriteRenderer* r = MakeSprite(Sprite::Create(texture), {0, 0});
-    Image img = Draw();
+    FrameImage img = Draw();
     EXPECT_EQ(img.At(105, 57), kGreen);  // the art's top is the screen's top
     EXPECT_EQ(img.At(105, 42), kBlue);
     EXPECT_EQ(img.At(91, 50), kRed);  // its left is the screen's left
@@ -92,7 +92,7 @@ TEST_F(WorldRenderTest, RotationIsCounterClockwiseAndScaleGrows) {
     SpriteRenderer* r = MakeSprite(Sprite::Create(texture), {0, 0});
     // +90 degrees turns the art's top (+y) to the left (−x).
     r->GetTransform().SetLocalAngle(90.0f);
-    Image img = Draw();
+    FrameImage img = Draw();
     EXPECT_EQ(img.At(93, 50), kGreen);
     EXPECT_EQ(img.At(107, 50), kBlue);
 
@@ -150,7 +150,7 @@ TEST_F(WorldRenderTest, QuarterAndHalfTurnsKeepTheirTurnAndMirrorAtAnyScale) {
                     r->GetTransform().SetLocalScale({scale, scale, 1.0f});
                     r->FlipX = flipX;
                     r->FlipY = flipY;
-                    const Image img = Draw();
+                    const FrameImage img = Draw();
                     const float a = glm::radians(angle);
                     for (const Quadrant& q : quadrants) {
                         const glm::vec2 m{flipX ? -q.At.x : q.At.x, flipY ? -q.At.y : q.At.y};
@@ -181,7 +181,7 @@ TEST_F(WorldRenderTest, SortingOrderDecidesOverlapAndTiesKeepEnableOrder) {
     // Red is created first but has the higher order: it covers blue.
     SpriteRenderer* red = MakeSprite(SolidSprite(20, 20, kRed), {0, 0}, 1, "Red");
     SpriteRenderer* blue = MakeSprite(SolidSprite(20, 20, kBlue), {0.05f, 0}, 0, "Blue");
-    Image img = Draw();
+    FrameImage img = Draw();
     EXPECT_EQ(img.At(100, 50), kRed);
     EXPECT_EQ(img.At(113, 50), kBlue);  // blue's own part
 
@@ -241,7 +241,7 @@ TEST_F(WorldRenderTest, SlicedSpriteKeepsBordersAndStretchesTheCentre) {
     SpriteRenderer* r = MakeSprite(Sprite::Create(texture, desc), {0, 0});
     r->DrawMode = ESpriteDrawMode::Sliced;
     r->Size = {1.6f, 0.8f};  // 160 x 80 pixels: x 20..180, y 10..90
-    Image img = Draw();
+    FrameImage img = Draw();
     EXPECT_EQ(img.At(25, 50), kRed);    // left border, 10 pixels wide
     EXPECT_EQ(img.At(31, 50), kGreen);  // centre starts right after it
     EXPECT_EQ(img.At(168, 50), kGreen);
@@ -267,7 +267,7 @@ TEST_F(WorldRenderTest, TiledSpriteRepeatsOverItsSize) {
     SpriteRenderer* r = MakeSprite(Sprite::Create(texture, desc), {0, 0});
     r->DrawMode = ESpriteDrawMode::Tiled;
     r->Size = {0.35f, 0.1f};  // three and a half tiles from x = 100
-    Image img = Draw();
+    FrameImage img = Draw();
     for (int tile = 0; tile < 3; ++tile) {
         EXPECT_EQ(img.At(101 + 10 * tile, 55), kRed) << tile;
         EXPECT_EQ(img.At(107 + 10 * tile, 55), kBlue) << tile;
@@ -283,7 +283,7 @@ TEST_F(WorldRenderTest, LineRendersWithItsWidthAndLoopCloses) {
     line->Positions = {{-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}};
     line->WidthMultiplier = 0.1f;  // 10 pixels
     line->Color = Color(0, 1, 0, 1);
-    Image img = Draw();
+    FrameImage img = Draw();
     EXPECT_EQ(img.At(100, 50), kGreen);
     EXPECT_EQ(img.At(60, 53), kGreen);
     EXPECT_EQ(img.At(60, 57), kBlack);
