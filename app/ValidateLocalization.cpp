@@ -18,6 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Font.h"
 #include "game/localization/LocalizeConst.h"
+#include "game/ui/Utf16.h"
 
 namespace Gobble::ValidateChecks {
 namespace {
@@ -239,23 +240,15 @@ int TemplateTexts(const std::map<int64_t, std::string>& english) {
 }
 
 std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+    std::u16string units;
+    if (c < 0x10000) {
+        units += static_cast<char16_t>(c);
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        c -= 0x10000;
+        units += static_cast<char16_t>(0xD800 + (c >> 10));
+        units += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
     }
-    return out;
+    return GameLogic::Utf16::ToUtf8(units);
 }
 
 // Each font that has fallbacks (Fonts/Fallbacks.json) draws every character of every language's
