@@ -4,6 +4,12 @@ target_compile_features(gobble_options INTERFACE cxx_std_20)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(gobble_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 endif()
+# CI's builds (scripts/test, scripts/sanitize) turn this on so that the build stays free of
+# warnings; it stays off for people building the game, whose newer compiler may warn of more.
+option(GOBBLE_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" OFF)
+if(GOBBLE_WARNINGS_AS_ERRORS AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(gobble_options INTERFACE -Werror)
+endif()
 # The programming-error assertions (engine/core/Assert.h). AUTO checks them in every build but a
 # release one (Release, MinSizeRel), and always under the sanitizers; ON and OFF force them.
 set(GOBBLE_ASSERTS AUTO CACHE STRING "Check GOBBLE_ASSERT: AUTO (all but release builds), ON or OFF")
