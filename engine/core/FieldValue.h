@@ -63,9 +63,9 @@ struct Value {
     template <class V>
     requires(!std::is_same_v<std::remove_cvref_t<V>, Value>)
         // Constrained above so it never stands in for the copy and move constructors.
+        // NOLINTNEXTLINE(google-explicit-constructor,bugprone-forwarding-reference-overload)
         Value(V&& v)
-        : Data(std::forward<V>(v)) {
-    }  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload)
+        : Data(std::forward<V>(v)) {}
 
     template <class V>
     bool Is() const {

@@ -21,13 +21,15 @@
 #endif
 
 // The C library's own allocator, which the replacements below forward to.
-extern "C" {  // NOLINT(bugprone-reserved-identifier): glibc's exported names
+// NOLINTBEGIN(bugprone-reserved-identifier): glibc's exported names
+extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* p, size_t size);
 void* __libc_memalign(size_t align, size_t size);
 void __libc_free(void* p);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 std::atomic<size_t> gNewCalls{0};
