@@ -1,5 +1,6 @@
 #include "engine/core/FloatText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -163,7 +164,7 @@ std::to_chars_result FormatAs(char* first, char* last, F v, bool fixedOnly) {
     size_t k = 0;
     if (std::signbit(v)) out[k++] = '-';
     if (std::isnan(v) || std::isinf(v)) {
-        std::memcpy(out + k, std::isnan(v) ? "nan" : "inf", 3);
+        std::copy_n(std::isnan(v) ? "nan" : "inf", 3, out + k);
         return Put(first, last, out, k + 3);
     }
     if (v == 0) {
