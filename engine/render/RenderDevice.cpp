@@ -24,6 +24,8 @@ namespace {
 RenderDevice* gCurrent = nullptr;
 uint64_t gNextSerial = 1;
 
+// Clamped first, so adding a half and truncating rounds right, without a library call per channel.
+// NOLINTNEXTLINE(bugprone-incorrect-roundings)
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 std::vector<Texture::Impl*>& LiveTextures() {
     using List = std::vector<Texture::Impl*>;
     alignas(List) static unsigned char storage[sizeof(List)];
-    static List* live = ::new (storage) List();
+    static List* live = ::new (storage) List();  // NOLINT(cppcoreguidelines-owning-memory): never freed
     return *live;
 }
 

@@ -15,8 +15,10 @@ struct EmptyList {
 EmptyList gEmptyList;
 
 // The count takes one child slot where pointers are 64 bits wide, two where they are 32.
+// NOLINTBEGIN(bugprone-sizeof-expression): a child slot holds a pointer; its size is meant
 constexpr size_t kHeadSlots = sizeof(ChildList::Head) / sizeof(BTNode*);
 static_assert(kHeadSlots * sizeof(BTNode*) == sizeof(ChildList::Head), "the count fills whole child slots");
+// NOLINTEND(bugprone-sizeof-expression)
 
 }  // namespace
 

@@ -77,7 +77,7 @@ extern "C" {
 void* malloc(size_t size) { return Counted(__libc_malloc(size)); }
 void* calloc(size_t count, size_t size) { return Counted(__libc_calloc(count, size)); }
 void* realloc(void* p, size_t size) {
-    if (!p) return malloc(size);
+    if (!p) return malloc(size);  // NOLINT(cppcoreguidelines-owning-memory): the allocator itself
     const size_t before = malloc_usable_size(p);
     void* q = __libc_realloc(p, size);
     if (q || size == 0) gLiveBytes.fetch_sub(before, std::memory_order_relaxed);
