@@ -48,7 +48,7 @@ bool BuildHud(benchmark::State& state, Test::PixelProbe& probe) {
         state.SkipWithError("no software renderer");
         return false;
     }
-    std::vector<uint8_t> px(32 * 32 * 4, 255);
+    std::vector<uint8_t> px(size_t{32} * 32 * 4, 255);
     SpriteDesc desc;
     desc.Border = {8, 8, 8, 8};
     auto sprite = Sprite::Create(Texture::FromPixels(32, 32, px), desc);

@@ -130,8 +130,8 @@ bool HasVisiblePixel(SDL_Surface* s) {
     if (SDL_LockSurface(s) != 0) return true;
     bool found = false;
     for (int y = 0; y < s->h && !found; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             if ((row[x] & s->format->Amask) != 0) {
                 found = true;

@@ -155,10 +155,11 @@ struct RenderDevice::Impl {
         if (!SDL_IntersectRect(&area, &dst, &part)) return;
         SDL_RenderFlush(Renderer);
         const int pitch = dst.w * 4;
-        const uint8_t* from =
-            pixels + static_cast<std::ptrdiff_t>(part.y - dst.y) * pitch + (part.x - dst.x) * 4;
+        const uint8_t* from = pixels + static_cast<std::ptrdiff_t>(part.y - dst.y) * pitch +
+                              static_cast<std::ptrdiff_t>(part.x - dst.x) * 4;
         auto* to = static_cast<uint8_t*>(Surface->pixels) +
-                   static_cast<std::ptrdiff_t>(part.y) * Surface->pitch + part.x * 4;
+                   static_cast<std::ptrdiff_t>(part.y) * Surface->pitch +
+                   static_cast<std::ptrdiff_t>(part.x) * 4;
         SoftBlend::Over(from, pitch, part.w, part.h, to, Surface->pitch);
     }
 

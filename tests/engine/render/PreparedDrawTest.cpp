@@ -64,7 +64,7 @@ std::shared_ptr<Texture> Gradient(int w, int h, bool smooth) {
 
 // 8x8 texels of `c` but for a clear corner, so that it is not drawn as a plain fill.
 std::vector<uint8_t> Pixels8x8(Color32 c) {
-    std::vector<uint8_t> px(8 * 8 * 4);
+    std::vector<uint8_t> px(size_t{8} * 8 * 4);
     for (size_t i = 0; i < px.size(); i += 4) px[i] = c.R, px[i + 1] = c.G, px[i + 2] = c.B, px[i + 3] = c.A;
     px[3] = 0;
     return px;
