@@ -45,10 +45,12 @@ Frame ParseHeader(const uint8_t* p) {
     if (version == 2) rate /= 2;
     if (version == 0) rate /= 4;
     if (layerNumber == 1) {
-        f.Length = static_cast<size_t>((12 * bitrate / rate + padding) * 4);
+        const int length = (12 * bitrate / rate + padding) * 4;
+        f.Length = static_cast<size_t>(length);
     } else {
         const int perFrame = (layerNumber == 3 && !mpeg1) ? 72 : 144;
-        f.Length = static_cast<size_t>(perFrame * bitrate / rate + padding);
+        const int length = perFrame * bitrate / rate + padding;
+        f.Length = static_cast<size_t>(length);
     }
     f.Mpeg1 = mpeg1;
     f.Layer3 = layerNumber == 3;
