@@ -149,7 +149,8 @@ void BM_GameFrame(benchmark::State& state) {
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] =
         static_cast<double>(Gobble::Test::AllocationCount(EHeapCalls::All) - before) / frames;
-    state.counters["eats"] = (field->player->CurWeight - weight) / 2;  // a fish is worth 2
+    const int eats = (field->player->CurWeight - weight) / 2;  // a fish is worth 2
+    state.counters["eats"] = eats;
     state.counters["active enemies"] = field->ActiveEnemies();
     state.counters["bodies"] = Engine::Physics2D::BodyCount();
     state.counters["touching"] = Engine::Physics2D::TouchingContactCount();

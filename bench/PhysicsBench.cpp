@@ -42,8 +42,8 @@ Counter* BuildPen(int count) {
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
     };
     for (int i = 0; i < count; ++i) {
-        const glm::vec2 p{-half + 1.5f + (i % side) * 0.7f,
-                          -half + 1.5f + static_cast<float>(i / side) * 0.7f};
+        const int row = i / side;
+        const glm::vec2 p{-half + 1.5f + (i % side) * 0.7f, -half + 1.5f + static_cast<float>(row) * 0.7f};
         Engine::SceneObject* o = MakeDisc("Disc", p, 0.3f);
         o->GetComponent<Engine::RigidBody2D>()->SetVelocity({3.0f * next(), 3.0f * next()});
         auto* c = o->GetComponent<Engine::Collider2D>();

@@ -25,10 +25,11 @@ using namespace Engine;
 
 std::shared_ptr<Sprite> Disc(uint8_t r, uint8_t g, uint8_t b) {
     constexpr int n = 64;
+    constexpr int radius = n / 2;
     std::vector<uint8_t> px(size_t{n} * n * 4);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const float d = std::hypot(x - n / 2 + 0.5f, y - n / 2 + 0.5f) / (n / 2);
+            const float d = std::hypot(x - radius + 0.5f, y - radius + 0.5f) / radius;
             const float a = std::clamp((1.0f - d) * 8.0f, 0.0f, 1.0f);
             uint8_t* p = &px[static_cast<size_t>(y * n + x) * 4];
             p[0] = r, p[1] = g, p[2] = b, p[3] = static_cast<uint8_t>(a * 255);

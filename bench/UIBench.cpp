@@ -57,8 +57,9 @@ bool BuildHud(benchmark::State& state, Test::PixelProbe& probe) {
     canvas->AddComponent<Canvas>()->ReferenceResolution = {1920, 1080};
     canvas->AddComponent<GraphicRaycaster>();
     for (int i = 0; i < 150; ++i) {
+        const int row = i / 15;
         auto* img = Node("Img", canvas,
-                         {static_cast<float>(i % 15) * 125.0f, static_cast<float>(i / 15) * 100.0f, 110, 80})
+                         {static_cast<float>(i % 15) * 125.0f, static_cast<float>(row) * 100.0f, 110, 80})
                         ->AddComponent<Image>();
         img->SetSprite(sprite);
         img->Type = i % 3 == 0 ? EImageType::Sliced : i % 3 == 1 ? EImageType::Filled : EImageType::Simple;
@@ -66,8 +67,10 @@ bool BuildHud(benchmark::State& state, Test::PixelProbe& probe) {
         img->SetFillAmount(0.6f);
     }
     for (int i = 0; i < 40; ++i) {
+        const int row = i / 8;
         SceneObject* o =
-            Node("Txt", canvas, {static_cast<float>(i % 8) * 230.0f, 1000.0f - (i / 8) * 50.0f, 220, 45});
+            Node("Txt", canvas,
+                 {static_cast<float>(i % 8) * 230.0f, 1000.0f - static_cast<float>(row) * 50.0f, 220, 45});
         auto* t = o->AddComponent<Text>();
         t->SetText("Score " + std::to_string(i * 37));
         t->FontSize = 34;

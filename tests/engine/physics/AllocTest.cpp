@@ -29,8 +29,9 @@ TEST_F(AllocTest, SteadyStepsWithContactsAllocateNothing) {
     auto* zone = MakeBox("Zone", {0, 0}, {11, 11}, true)->AddComponent<Counter>();
     Counter* fish = nullptr;
     for (int i = 0; i < 40; ++i) {
+        const int row = i / 8;
         SceneObject* o =
-            MakeDisc("Fish", {-4.5f + (i % 8) * 1.2f, -4.0f + static_cast<float>(i / 8) * 1.6f}, 0.4f);
+            MakeDisc("Fish", {-4.5f + (i % 8) * 1.2f, -4.0f + static_cast<float>(row) * 1.6f}, 0.4f);
         auto* rb = o->GetComponent<Engine::RigidBody2D>();
         rb->SetVelocity({(i % 3) - 1.0f + 0.5f, (i % 5) - 2.0f + 0.25f});
         o->GetComponent<Engine::Collider2D>()->SetBounciness(1.0f);
@@ -62,8 +63,10 @@ TEST_F(AllocTest, CollidersMadeAfterAFramesStepsGrowNothingInTheNextStep) {
     Physics2D::Install();
     const float fixed = Engine::Time::FixedDeltaTime();
     const auto field = [](const char* name, int count) {
-        for (int i = 0; i < count; ++i)
-            MakeDisc(name, {static_cast<float>(i % 32) * 3.0f, static_cast<float>(i / 32) * 3.0f}, 0.5f);
+        for (int i = 0; i < count; ++i) {
+            const int row = i / 32;
+            MakeDisc(name, {static_cast<float>(i % 32) * 3.0f, static_cast<float>(row) * 3.0f}, 0.5f);
+        }
     };
     field("First", 64);  // the first level, made before a step
     for (int i = 0; i < 10; ++i) Engine::Application::RunFrame(fixed);

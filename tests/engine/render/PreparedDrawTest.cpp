@@ -263,9 +263,10 @@ TEST_F(PreparedDrawTest, ATextureChangedInPlaceIsPreparedAgain) {
     EXPECT_EQ(device->PreparedDrawsThisFrame(), 1);
     EXPECT_NE(after.At(60, 30), before);
     const Color32 blended = Frame(draw).At(60, 30);  // half of it over the backdrop
-    EXPECT_NEAR(blended.R, (250 + 51) / 2, 2);
-    EXPECT_NEAR(blended.G, (240 + 77) / 2, 2);
-    EXPECT_NEAR(blended.B, (10 + 102) / 2, 2);
+    const auto half = [](int image, int backdrop) { return (image + backdrop) / 2; };
+    EXPECT_NEAR(blended.R, half(250, 51), 2);
+    EXPECT_NEAR(blended.G, half(240, 77), 2);
+    EXPECT_NEAR(blended.B, half(10, 102), 2);
 }
 
 // Textures come and go (a text rebuilt, a sprite unloaded); a new one may even sit where a freed

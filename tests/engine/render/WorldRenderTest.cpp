@@ -318,8 +318,10 @@ TEST_F(WorldRenderTest, LineRendersWithItsWidthAndLoopCloses) {
 TEST_F(WorldRenderTest, SteadyFramesAllocateNothing) {
     MakeCamera();
     auto a = SolidSprite(8, 8, kRed), b = SolidSprite(8, 8, kBlue);
-    for (int i = 0; i < 200; ++i)
-        MakeSprite(i % 3 ? a : b, {(i % 20) * 0.1f - 1.0f, (i / 20) * 0.1f - 0.5f}, i % 5);
+    for (int i = 0; i < 200; ++i) {
+        const int row = i / 20;
+        MakeSprite(i % 3 ? a : b, {(i % 20) * 0.1f - 1.0f, static_cast<float>(row) * 0.1f - 0.5f}, i % 5);
+    }
     SceneObject* o = SceneObject::Create("Line");
     auto* line = o->AddComponent<LineRenderer>();
     line->Positions = {{-1, 0, 0}, {0, 0.4f, 0}, {1, 0, 0}};
