@@ -63,7 +63,7 @@ bool ParseSeconds(const std::string& text, float& value) {
 
 // An option check from a parser and the words for what it expects.
 template <typename Parse>
-CLI::Validator Expecting(Parse parse, std::string expected) {
+CLI::Validator Expecting(Parse parse, const std::string& expected) {
     return CLI::Validator(
         [parse, expected](std::string& text) {
             return parse(text) ? std::string() : "expected " + expected + ", got " + Shown(text);
