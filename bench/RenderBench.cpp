@@ -53,6 +53,7 @@ struct Scene {
         camera = cam->AddComponent<Camera>();
         camera->OrthographicSize = 5.0f;
         std::vector<std::shared_ptr<Sprite>> art;
+        art.reserve(static_cast<size_t>(textures));
         for (int t = 0; t < textures; ++t) art.push_back(Disc(uint8_t(60 * t), uint8_t(255 - 50 * t), 200));
         // A fixed scatter over the 17.8 x 10 unit view, with turns and sizes like a busy level.
         uint32_t seed = 12345;

@@ -66,6 +66,7 @@ TEST_F(QueryTest, MaskDistanceAndCapacityLimitTheHits) {
         SCOPED_TRACE(c.Name);
         const int n = Physics2D::Raycast({0, 0}, {1, 0}, c.Distance, c.Mask, hits, c.Capacity);
         std::vector<std::string> names;
+        names.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) names.push_back(hits[i].Collider->GetSceneObject().Name());
         EXPECT_EQ(names, c.Expected);
     }

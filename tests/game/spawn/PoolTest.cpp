@@ -29,6 +29,7 @@ TEST_F(PoolTest, TemplatePoolPrefillsHandsOutAndGrowsOnReturn) {
     EXPECT_EQ(pool->IdleCount(), 3u);
     EXPECT_EQ(temp->GetTransform().Parent(), nullptr);  // the original stays where it was
     std::vector<SceneObject*> out;
+    out.reserve(4);
     for (int i = 0; i < 4; ++i) out.push_back(pool->Spawn());
     EXPECT_EQ(pool->IdleCount(), 0u);
     for (SceneObject* o : out) {
@@ -60,6 +61,7 @@ TEST_F(PoolTest, CleanDestroysEveryIdleObjectAndEmptyPoolWithoutCreateGivesNone)
     SceneObject* temp = SceneObject::Create("Fish");
     auto pool = GameObjPool::CreateFromTemplete(temp, 5);
     std::vector<Engine::Handle<SceneObject>> idle;
+    idle.reserve(5);
     for (int i = 0; i < 5; ++i) idle.emplace_back(pool->Spawn());
     for (auto& h : idle) pool->Recycle(h.Get());
     pool->CleanPool();
