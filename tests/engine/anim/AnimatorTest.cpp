@@ -167,6 +167,7 @@ TEST_F(AnimatorTest, ContentErrorsNameTheFileAndEntry) {
     ASSERT_NE(c, nullptr) << "the good parts stay usable";
     EXPECT_EQ(c->States.size(), 2u);
     EXPECT_TRUE(c->Transitions.empty());
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma): long texts go on over two lines
     const std::vector<std::string> expected = {
         "Animator controller Bad.controller.json: parameters[0].type: unknown type 'Float' (Int, Bool, "
         "Trigger)",
@@ -178,6 +179,7 @@ TEST_F(AnimatorTest, ContentErrorsNameTheFileAndEntry) {
         "Animator controller Bad.controller.json: transitions[0]: names a state that does not exist",
         "Animator controller Bad.controller.json: transitions[1]: has neither conditions nor an exit time",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     EXPECT_EQ(log.Errors(), expected);
     EXPECT_EQ(AnimatorController::Parse("[1, 2]", "List.controller.json"), nullptr);
 }

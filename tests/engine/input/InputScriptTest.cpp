@@ -168,6 +168,7 @@ TEST_F(InputScriptTest, BadLinesAreLoggedWithTheirLineAndTheRestPlays) {
                                      "bad.json");
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->EventCount(), 1u);
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma): long texts go on over two lines
     const std::vector<std::string> expected = {
         "InputScript: bad.json:2: \"touch\" must be \"down\", \"move\" or \"up\"; event skipped",
         "InputScript: bad.json:3: unknown key 'NoSuchKey'; event skipped",
@@ -180,6 +181,7 @@ TEST_F(InputScriptTest, BadLinesAreLoggedWithTheirLineAndTheRestPlays) {
         "InputScript: bad.json:8: an event must be an object; event skipped",
         "InputScript: bad.json:9: \"focus\" must be true or false; event skipped",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     EXPECT_EQ(log.Errors(), expected);
     const auto seen = Run(*script, 2);
     ASSERT_FALSE(seen.empty());
