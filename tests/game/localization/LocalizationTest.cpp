@@ -25,7 +25,6 @@ namespace LocalizationTool {
 namespace {
 
 using Engine::LogCapture;
-using Engine::World;
 
 class LocalizeManagerTest : public Gobble::Test::EngineTest {
 protected:
