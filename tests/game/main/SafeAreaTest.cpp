@@ -165,7 +165,7 @@ TEST_F(SafeAreaTest, TheFishInEveryCornerOfEveryLayerStaysClearOfTheHudAndOnTheS
                 ASSERT_TRUE(RunUntil([] { return GameLogic::LevelContext::IsPlaying(); }, 600));
             }
             Frames(30);
-            for (const auto [dx, dy] :
+            for (const auto& [dx, dy] :
                  {std::pair{-1, -1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{1, 1}}) {
                 CheckCorner(layer, dx, dy, shape);
                 if (HasFailure()) return;
