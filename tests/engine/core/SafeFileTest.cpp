@@ -56,7 +56,9 @@ TEST(SafeFileTest, LinesComeBackWholeAndLimitsStopAtTheirLine) {
         EXPECT_EQ(AllLines(r, last), c.Lines) << c.What;
         EXPECT_EQ(r.Error(), c.Error) << c.What;
         EXPECT_EQ(last, *c.Error ? LineReader::EResult::Error : LineReader::EResult::End) << c.What;
-        if (!*c.Error) EXPECT_EQ(r.LineEnded(), c.LastEnded) << c.What;
+        if (!*c.Error) {
+            EXPECT_EQ(r.LineEnded(), c.LastEnded) << c.What;
+        }
     }
 }
 
