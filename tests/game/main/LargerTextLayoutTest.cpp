@@ -92,9 +92,10 @@ protected:
                 Engine::Transform* parent = node ? node->GetTransform().Parent() : nullptr;
                 Engine::Transform* icon = parent ? parent->Find("Icon") : nullptr;
                 auto* iconRect = icon ? dynamic_cast<Engine::RectTransform*>(icon) : nullptr;
-                if (iconRect && icon != &node->GetTransform() && icon->GetSceneObject().ActiveInHierarchy())
+                if (iconRect && icon != &node->GetTransform() && icon->GetSceneObject().ActiveInHierarchy()) {
                     EXPECT_FALSE(Overlap(r, ScreenRect(*icon, iconRect->GetRect()), kGap))
                         << texts[i].Path << " runs into its icon";
+                }
             }
         }
         EXPECT_GE(drawn, 2u);  // the screen was drawn and looked at
