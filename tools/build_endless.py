@@ -42,6 +42,21 @@ HUNTER_SPEED = 9.5  # on layer 4, where the player swims at 16
 HUNTER_ATTACK = 45
 
 
+# Food from the widest view on: the placed creatures have retired by then and the dens keep one
+# creature each, so streams of fish cross the map at three heights and keep the sea from emptying.
+# They weigh a share of the widest layer's threshold (so they stay a meal layer after layer) and are
+# worth a meal that counts.
+FOOD_STREAMS = [("FishStriped", (22, 12, 64), "cool"), ("FishClown", (-4, 6, 64), None),
+                ("FishStriped", (-26, -16, 64), "deep")]
+FOOD_SHARE = 0.55
+FOOD_EAT = 12
+
+
+def food_stream(i, kind, across, palette):
+    stream = bl.stream(f"DeepStream{i + 1}", kind, across, [4, LAST_LAYER], 2.5, 4, palette=palette)
+    return dict(stream, heavy=FOOD_SHARE, meal=FOOD_EAT)
+
+
 def hunter_den(i, kind, pos):
     den = bl.spawner(f"HunterDen{i + 1}", "OutSightPoint", kind, HUNT, pos, [4 + i, LAST_LAYER], 4.0,
                      attack=HUNTER_ATTACK)
@@ -68,15 +83,19 @@ ENDLESS = {
                  bl.spawner("TurtleCove", "OutSightPoint", "Turtle", W, [-44, 26], [3, LAST_LAYER], 3.0, 4),
                  bl.spawner("AnglerDen", "OutSightPoint", "Anglerfish", P, [46, -26], [3, LAST_LAYER], 3.0, 4, attack=15),
                  bl.spawner("SharkDen", "OutSightPoint", "Shark", P, [-50, -28], [3, LAST_LAYER], 3.0, 4, attack=15),
+                 *[food_stream(i, kind, across, palette) for i, (kind, across, palette) in enumerate(FOOD_STREAMS)],
                  *[hunter_den(i, kind, pos) for i, (kind, pos) in enumerate(HUNTER_DENS)]],
 }
 
 
 def spawner_record(sp):
-    """The level script's spawner record, with the hunters' own speed."""
+    """The level script's spawner record, with the hunters' own speed and the streams' meals."""
     rec = _level_spawner_record(sp)
+    fields = rec["components"][0]["fields"]
     if "hunter_speed" in sp:
-        rec["components"][0]["fields"]["MoveSpeed"] = sp["hunter_speed"]
+        fields["MoveSpeed"] = sp["hunter_speed"]
+    if "meal" in sp:
+        fields["UnitEatWeight"] = sp["meal"]
     return rec
 
 
