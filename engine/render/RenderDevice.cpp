@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/WindowFit.h"
 #include "engine/render/detail/BackendGeometry.h"
+#include "engine/render/detail/PreparedKey.h"
 #include "engine/render/detail/PreparedRects.h"
 #include "engine/render/detail/SoftBlend.h"
 #include "engine/render/detail/TextureImpl.h"
@@ -119,30 +120,8 @@ struct RenderDevice::Impl {
     // geometry, -2 when it draws nothing at all (no opacity, or wholly off screen).
     int32_t PreparedFor(const BackendGeometry::Rectangle& r, const Texture::Impl* tex) {
         if (!Software) return -1;
-        const SDL_Color tint = Vertices[static_cast<size_t>(r.Corner[0])].color;
-        if (tint.a == 0) return -2;
         PreparedKey key;
-        key.Width = static_cast<int>(r.X1 - r.X0);
-        key.Height = static_cast<int>(r.Y1 - r.Y0);
-        key.Tint = tint;
-        const int64_t area = int64_t{key.Width} * key.Height;
-        if (key.Width <= 0 || key.Height <= 0 || area < PreparedRects::kMinArea ||
-            area > PreparedRects::kMaxArea)
-            return -1;
-        if (r.X1 <= 0.0f || r.Y1 <= 0.0f || r.X0 >= static_cast<float>(ScreenW) ||
-            r.Y0 >= static_cast<float>(ScreenH))
-            return -2;
-        if (tex) {
-            if (!BackendGeometry::BlitSource(Vertices, r, *tex, key.Texels, key.FlipX, key.FlipY)) return -1;
-            const bool plain = key.Texels.w == key.Width && key.Texels.h == key.Height && !key.FlipX &&
-                               !key.FlipY && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-            if (plain) return -1;  // the backend's own fast blit already
-            key.TextureId = tex->Id;
-            key.Smooth = tex->Smooth;
-        } else if (tint.a == 255) {
-            return -1;  // an opaque fill is fast as it is
-        }
-        return Prepared.Use(key, Frame);
+        return Use(KeyForRectangle(Vertices, r, tex, SDL_Point{ScreenW, ScreenH}, key), key);
     }
 
     // A prepared image of per-pixel opacity (`pixels`, rows dst.w long) blended at `dst` straight
@@ -164,45 +143,26 @@ struct RenderDevice::Impl {
     }
 
     // The same for a turned quad of four vertices from `base` (its triangles in `order`), whose
-    // image is copied to `dst`. The quad's shape is taken on a 1/256-pixel grid and its position
-    // to the nearest pixel, like an upright rectangle's edges: the same sprite moved without
-    // turning is drawn from the same image.
+    // image is copied to `dst`.
     int32_t PreparedTurnedFor(int base, std::span<const int32_t> order, const Texture::Impl* tex,
                               SDL_Rect& dst) {
         if (!Software) return -1;
-        const SDL_Vertex* v = &Vertices[static_cast<size_t>(base)];
-        const SDL_Color tint = v[0].color;
-        for (int i = 1; i < 4; ++i)
-            if (v[i].color.r != tint.r || v[i].color.g != tint.g || v[i].color.b != tint.b ||
-                v[i].color.a != tint.a)
-                return -1;
-        if (tint.a == 0) return -2;
         PreparedKey key;
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (size_t i = 0; i < 4; ++i) {
-            const float x = std::round((v[i].position.x - v[0].position.x) * 256.0f) / 256.0f;
-            const float y = std::round((v[i].position.y - v[0].position.y) * 256.0f) / 256.0f;
-            key.Corners[2 * i] = x, key.Corners[2 * i + 1] = y;
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-            key.UVs[2 * i] = v[i].tex_coord.x, key.UVs[2 * i + 1] = v[i].tex_coord.y;
+        return Use(KeyForTurnedQuad(&Vertices[static_cast<size_t>(base)], order, *tex,
+                                    SDL_Point{ScreenW, ScreenH}, key, dst),
+                   key);
+    }
+
+    int32_t Use(EPreparedUse use, const PreparedKey& key) {
+        switch (use) {
+            case EPreparedUse::Nothing:
+                return -2;
+            case EPreparedUse::Prepared:
+                return Prepared.Use(key, Frame);
+            case EPreparedUse::Direct:
+                break;
         }
-        if (!(x1 - x0 < 16384.0f && y1 - y0 < 16384.0f)) return -1;  // also refuses NaN
-        const float left = std::floor(x0), top = std::floor(y0);
-        key.Width = std::max(1, static_cast<int>(std::ceil(x1 - left)));
-        key.Height = std::max(1, static_cast<int>(std::ceil(y1 - top)));
-        const int64_t area = int64_t{key.Width} * key.Height;
-        if (area < PreparedRects::kMinArea || area > PreparedRects::kMaxArea) return -1;
-        for (size_t i = 0; i < 4; ++i) key.Corners[2 * i] -= left, key.Corners[2 * i + 1] -= top;
-        for (int k = 0; k < 6; ++k) key.Order[k] = static_cast<uint8_t>(order[static_cast<size_t>(k)]);
-        const float atX = std::round(v[0].position.x) + left, atY = std::round(v[0].position.y) + top;
-        if (!(std::fabs(atX) < 1e8f && std::fabs(atY) < 1e8f)) return -1;
-        dst = {static_cast<int>(atX), static_cast<int>(atY), key.Width, key.Height};
-        if (dst.x >= ScreenW || dst.y >= ScreenH || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return -2;
-        key.Turned = true;
-        key.TextureId = tex->Id;
-        key.Smooth = tex->Smooth;
-        key.Tint = tint;
-        return Prepared.Use(key, Frame);
+        return -1;
     }
 };
 

@@ -34,40 +34,8 @@ void PreparedRects::IndexRemove(int entry) {
     _index[hole] = -1;
 }
 
-uint64_t PreparedRects::HashOf(const PreparedKey& k) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t v) {
-        h ^= v;
-        h *= 1099511628211ull;
-        h ^= h >> 29;
-    };
-    mix(k.TextureId);
-    mix((static_cast<uint64_t>(static_cast<uint32_t>(k.Texels.x)) << 32) | static_cast<uint32_t>(k.Texels.y));
-    mix((static_cast<uint64_t>(static_cast<uint32_t>(k.Texels.w)) << 32) | static_cast<uint32_t>(k.Texels.h));
-    mix((static_cast<uint64_t>(static_cast<uint32_t>(k.Width)) << 32) | static_cast<uint32_t>(k.Height));
-    mix((uint64_t{k.Tint.r} << 24) | (uint64_t{k.Tint.g} << 16) | (uint64_t{k.Tint.b} << 8) | k.Tint.a);
-    mix((k.FlipX ? 1u : 0u) | (k.FlipY ? 2u : 0u) | (k.Smooth ? 4u : 0u) | (k.Turned ? 8u : 0u));
-    if (k.Turned) {
-        for (int i = 0; i < 8; i += 2) {
-            uint32_t a = 0, b = 0;
-            std::memcpy(&a, &k.Corners[i], 4), std::memcpy(&b, &k.Corners[i + 1], 4);
-            mix((uint64_t{a} << 32) | b);
-            std::memcpy(&a, &k.UVs[i], 4), std::memcpy(&b, &k.UVs[i + 1], 4);
-            mix((uint64_t{a} << 32) | b);
-        }
-        uint64_t order = 0;
-        std::memcpy(&order, k.Order, sizeof k.Order);
-        mix(order);
-    }
-    return h;
-}
-
-size_t PreparedRects::BytesOf(const PreparedKey& key) {
-    return static_cast<size_t>(key.Width) * static_cast<size_t>(key.Height) * 4u;
-}
-
 int PreparedRects::Use(const PreparedKey& key, uint32_t frame) {
-    const uint64_t hash = HashOf(key);
+    const uint64_t hash = key.Hash();
     for (size_t at = Slot(hash); _index[at] >= 0; at = (at + 1) & (_index.size() - 1)) {
         Entry& e = _entries[static_cast<size_t>(_index[at])];
         if (e.Hash != hash || !(e.Key == key)) continue;
@@ -76,9 +44,9 @@ int PreparedRects::Use(const PreparedKey& key, uint32_t frame) {
         e.LastFrame = frame;
         ++e.Uses;
         if (e.Chosen) return _index[at];
-        if (!again || e.Failed || !Reserve(BytesOf(key), frame)) return -1;
+        if (!again || e.Failed || !Reserve(key.Bytes(), frame)) return -1;
         e.Chosen = true;
-        _bytes += BytesOf(key);
+        _bytes += key.Bytes();
         return _index[at];
     }
     // First sight: remembered, drawn directly this time. When full, an entry used neither in
@@ -132,7 +100,7 @@ void PreparedRects::Release(Entry& e) {
     e.Pixels = {};
     e.Version = 0;
     e.Part = {};
-    if (e.Chosen) _bytes -= BytesOf(e.Key);
+    if (e.Chosen) _bytes -= e.Key.Bytes();
     e.Chosen = false;
 }
 
@@ -156,7 +124,7 @@ void PreparedRects::Clear() {
 
 bool PreparedRects::Render(const PreparedKey& key, const Texture::Impl* texture, int& alpha) {
     const int w = key.Width, h = key.Height;
-    _pixels.resize(BytesOf(key));
+    _pixels.resize(key.Bytes());
     uint8_t* out = _pixels.data();
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
     if (key.TextureId == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // Engine-side, for RenderDevice.cpp only: images prepared for the software backend's rectangle
-// blit. Not an API: it names SDL types, which stay out of every public header.
+// blit, found by their keys (PreparedKey). Not an API: it names SDL types, which stay out of every public
+// header.
 //
 // The software backend copies an image drawn at its own size and untinted through a fast blending
 // blit, but it scales, mirrors and tints through slow general paths that allocate scratch images
@@ -15,45 +16,16 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <vector>
 
+#include "engine/render/detail/PreparedKey.h"
 #include "engine/render/detail/TextureImpl.h"
 
 namespace Engine {
 
-struct PreparedKey {
-    uint64_t TextureId = 0;     // 0: a plain colour fill
-    SDL_Rect Texels{};          // the texels read
-    int Width = 0, Height = 0;  // the drawn size in pixels
-    SDL_Color Tint{};
-    bool FlipX = false, FlipY = false, Smooth = false;
-    // A turned quad instead (Texels and the flips unused): its corners inside the image (x, y
-    // pairs, whole 1/256 pixels), their texture coordinates and the two triangles' corners.
-    bool Turned = false;
-    float Corners[8] = {};
-    float UVs[8] = {};
-    uint8_t Order[6] = {};
-
-    bool operator==(const PreparedKey& o) const {
-        return TextureId == o.TextureId && Texels.x == o.Texels.x && Texels.y == o.Texels.y &&
-               Texels.w == o.Texels.w && Texels.h == o.Texels.h && Width == o.Width && Height == o.Height &&
-               Tint.r == o.Tint.r && Tint.g == o.Tint.g && Tint.b == o.Tint.b && Tint.a == o.Tint.a &&
-               FlipX == o.FlipX && FlipY == o.FlipY && Smooth == o.Smooth && Turned == o.Turned &&
-               std::equal(std::begin(Corners), std::end(Corners), std::begin(o.Corners)) &&
-               std::equal(std::begin(UVs), std::end(UVs), std::begin(o.UVs)) &&
-               std::equal(std::begin(Order), std::end(Order), std::begin(o.Order));
-    }
-};
-
 class PreparedRects {
 public:
-    // Rectangles smaller than this many pixels cost little either way and are drawn directly.
-    static constexpr int64_t kMinArea = 64;
-    // Nor is anything larger than this prepared (a background zoomed far in).
-    static constexpr int64_t kMaxArea = int64_t{4096} * 4096;
     static constexpr size_t kMaxEntries = 4096;
     static constexpr size_t kMaxBytes = size_t{192} << 20;
 
@@ -104,8 +76,6 @@ private:
         std::vector<uint8_t> Pixels;  // Tex's pixels, kept for an image of per-pixel opacity only
     };
 
-    static uint64_t HashOf(const PreparedKey& key);
-    static size_t BytesOf(const PreparedKey& key);
     // Makes room for `bytes` more by dropping the prepared images used least recently (none of
     // the current frame); false when that is not enough.
     bool Reserve(size_t bytes, uint32_t frame);
