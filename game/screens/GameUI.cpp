@@ -108,6 +108,9 @@ void GameUI::OnInitialize(Engine::Transform& uiRoot) {
     NSL_Init(uiRoot);
 
     _formatted.reserve(kFormattedRoom);
+    // The progress text grows with the weights (an endless run's reach six digits and more): its
+    // room is made now, so a longer number in play is no heap call.
+    if (Engine::Text* t = Txt_ProgressNum.Get()) t->ReserveText(kFormattedRoom);
     ReadFormats();
 
     _levelManager = LevelManager::Instance();
