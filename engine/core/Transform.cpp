@@ -7,16 +7,9 @@
 
 namespace Engine {
 
-void Transform::MarkDirty() {
-    ++_ownChanges;
-    MarkWorldDirty();
-}
-
-void Transform::MarkWorldDirty() {
-    if (_worldDirty) return;
-    _worldDirty = true;
-    for (Transform* c : _children) c->MarkWorldDirty();
-}
+// Every node below counts this change through its chain, so their cached matrices go stale with
+// it without being visited: a turn of a creature touches none of its children.
+void Transform::MarkDirty() { ++_ownChanges; }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;
@@ -39,12 +32,17 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
-const glm::mat4& Transform::LocalToWorld() const {
-    if (_worldDirty) {
+const glm::mat4& Transform::LocalToWorld() const { return WorldAt(ChangeCount()); }
+
+// `count` is this node's ChangeCount, so its parent's is `count - _ownChanges`: the chain is
+// summed once however deep the node sits.
+const glm::mat4& Transform::WorldAt(uint32_t count) const {
+    if (!_worldValid || _worldChange != count) {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                           glm::scale(glm::mat4(1.0f), _localScale);
-        _world = _parent ? _parent->LocalToWorld() * local : local;
-        _worldDirty = false;
+        _world = _parent ? _parent->WorldAt(count - _ownChanges) * local : local;
+        _worldValid = true;
+        _worldChange = count;
     }
     return _world;
 }
@@ -118,7 +116,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     // The new chain above sums to something else: the count must still step by exactly one, for
     // this node and (through it) for every node below.
     _ownChanges = countBefore + 1u - (parent ? parent->ChangeCount() : 0u);
-    MarkWorldDirty();
     self.RefreshActive(parent ? parent->GetSceneObject().ActiveInHierarchy() : true);
 }
 

@@ -71,9 +71,9 @@ public:
 private:
     friend class SceneObject;
     friend class World;
-    // A change of this node: counted, and the cached world matrices of the subtree dropped.
+    // A change of this node: counted. The cached world matrices of the subtree go stale with it.
     void MarkDirty();
-    void MarkWorldDirty();
+    const glm::mat4& WorldAt(uint32_t count) const;
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -81,9 +81,11 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable glm::mat4 _world{1.0f};
-    // A dirty node's descendants are all dirty too (a matrix is only recomputed after its
-    // parent's), so dropping the caches of a subtree stops at the first node already dirty.
-    mutable bool _worldDirty = true;
+    // The cached matrix holds for the ChangeCount it was computed at: any change of this node or
+    // of one above it (a move to another parent included) steps the count, so it is checked by
+    // comparing counts rather than by marking every node below a change.
+    mutable uint32_t _worldChange = 0;
+    mutable bool _worldValid = false;
     // Wraps around: counts are only ever compared for equality.
     uint32_t _ownChanges = 1;
 };

@@ -372,6 +372,8 @@ void World::DestroyNow(SceneObject& object) {
     Transform& t = object.GetTransform();
     if (Transform* p = t._parent) {
         std::erase(p->_children, &t);
+        // The count steps once as for any change, so no matrix cached below goes on looking valid.
+        t._ownChanges = t.ChangeCount() + 1u;
         t._parent = nullptr;
     } else if (object._scene) {
         std::erase(object._scene->_roots, &object);
