@@ -18,6 +18,7 @@ struct SlotTable {
     std::vector<Slot> Slots{Slot{}};  // slot 0 is never used
     std::vector<uint32_t> Free;
     size_t Live = 0;
+    uint64_t Ends = 0;
 };
 
 SlotTable& Table() {
@@ -53,6 +54,12 @@ Object::~Object() {
     if (++s.Generation == 0) s.Generation = 1;
     t.Free.push_back(_slot);
     --t.Live;
+    ++t.Ends;
+}
+
+void Object::MarkDestroyed() {
+    _destroyed = true;
+    ++Table().Ends;
 }
 
 const TypeInfo* Object::GetTypeInfo() const { return TypeRegistry::Find(std::type_index(typeid(*this))); }
@@ -65,5 +72,7 @@ Object* ObjectSlots::Resolve(uint32_t index, uint32_t generation) {
 }
 
 size_t ObjectSlots::LiveCount() { return Table().Live; }
+
+uint64_t ObjectSlots::EndCount() { return Table().Ends; }
 
 }  // namespace Engine

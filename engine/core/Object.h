@@ -31,6 +31,8 @@ public:
 
 private:
     friend class World;
+    // Sets the destroyed flag (World only) and advances ObjectSlots::EndCount.
+    void MarkDestroyed();
     uint32_t _slot = 0;
     uint32_t _generation = 0;
     bool _destroyed = false;
@@ -40,6 +42,9 @@ namespace ObjectSlots {
 // Main thread only. Returns nullptr for a slot that was released or re-used since.
 Object* Resolve(uint32_t index, uint32_t generation);
 size_t LiveCount();
+// Advances whenever an object is marked for removal or goes away. While it stands still, every
+// handle that was alive is still alive: a list of handles needs no new look.
+uint64_t EndCount();
 }  // namespace ObjectSlots
 
 // A weak, generation-checked reference. Copyable and cheap; asks the slot table on every Get().

@@ -292,8 +292,8 @@ void World::QueueDestroy(SceneObject& object) {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        static_cast<Object*>(o)->_destroyed = true;
-        for (auto& c : o->_components) static_cast<Object*>(c.get())->_destroyed = true;
+        static_cast<Object*>(o)->MarkDestroyed();
+        for (auto& c : o->_components) static_cast<Object*>(c.get())->MarkDestroyed();
         for (Transform* ch : o->GetTransform().Children()) stack.push_back(&ch->GetSceneObject());
     }
     State()._destroyObjects.push_back(&object);
@@ -301,7 +301,7 @@ void World::QueueDestroy(SceneObject& object) {
 
 void World::QueueDestroy(Component& component) {
     if (component.IsDestroyed()) return;
-    static_cast<Object&>(component)._destroyed = true;
+    static_cast<Object&>(component).MarkDestroyed();
     State()._destroyComponents.push_back(&component);
 }
 
@@ -350,7 +350,7 @@ void World::ProcessDestroyQueue() {
 
 void World::NotifyRemovedTree(SceneObject& object) {
     for (auto& c : object._components) {
-        static_cast<Object*>(c.get())->_destroyed = true;
+        static_cast<Object*>(c.get())->MarkDestroyed();
         Deactivate(*c);
     }
     for (auto& c : object._components)
@@ -364,7 +364,7 @@ void World::NotifyRemovedTree(SceneObject& object) {
 
 void World::DestroyNow(SceneObject& object) {
     StateData& s = State();
-    static_cast<Object&>(object)._destroyed = true;
+    static_cast<Object&>(object).MarkDestroyed();
     NotifyRemovedTree(object);
     Handle<SceneObject> alive(&object);
     if (!alive) return;  // an OnDestroyed removed it already

@@ -118,7 +118,12 @@ void UnitSpawnerBase::StartSpawn() {
 void UnitSpawnerBase::StopSpawn() { _beginSpawn = false; }
 
 void UnitSpawnerBase::DropGoneUnits() {
-    // A unit destroyed by other means than its death no longer counts as live.
+    // A unit destroyed by other means than its death no longer counts as live. Until some object
+    // ends, every unit listed is still alive: with thousands of creatures, looking at each of them
+    // on every frame was a cache miss per creature.
+    const uint64_t ends = Engine::ObjectSlots::EndCount();
+    if (ends == _endsSeen) return;
+    _endsSeen = ends;
     std::erase_if(_units, [](const Engine::Handle<Enemy>& h) { return !h.IsAlive(); });
 }
 

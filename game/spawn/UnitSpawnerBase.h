@@ -131,6 +131,8 @@ protected:
 private:
     GameLayerControl* CurrentLayerControl() const;
     void DropGoneUnits();
+    // Engine::ObjectSlots::EndCount() when the units were last looked over.
+    uint64_t _endsSeen = 0;
     void LeaveLayerEvent();
 
     Engine::Handle<Engine::Transform> _transform;
