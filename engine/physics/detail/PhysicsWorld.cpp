@@ -119,6 +119,33 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
     return _settings.Collide(FixtureLayer(fixtureA), FixtureLayer(fixtureB));
 }
 
+// ---- a body's collider slots ----
+
+void ColliderSlotList::push_back(size_t slot) {
+    if (_count < kInline) {
+        _inline[_count++] = slot;
+        return;
+    }
+    if (_count == kInline) _heap.assign(_inline.begin(), _inline.end());
+    _heap.push_back(slot);
+    ++_count;
+}
+
+void ColliderSlotList::erase(size_t slot) {
+    size_t* first = begin();
+    size_t* last = end();
+    size_t* it = std::find(first, last, slot);
+    if (it == last) return;
+    std::copy(it + 1, last, it);
+    --_count;
+    if (_count > kInline) {
+        _heap.pop_back();
+    } else if (!_heap.empty()) {
+        std::copy_n(_heap.begin(), _count, _inline.begin());
+        _heap.clear();
+    }
+}
+
 // ---- room ----
 
 namespace {
@@ -134,7 +161,6 @@ void ReserveFor(std::vector<T>& list, size_t count) {
 
 void PhysicsWorld::PrepareRoom(RigidBody2D& rb) {
     rb._state->Colliders.reserve(kCollidersPerBody);
-    rb._state->ColliderSlots.reserve(kCollidersPerBody);
     ReserveFor(_bodies, ++_bodyComponents);
 }
 
@@ -367,7 +393,7 @@ void PhysicsWorld::DetachCollider(Collider2D& c, bool keepOwnStatic) {
     ShapeBuilder::Destroy(c);
     if (RigidBody2D* rb = s.Attached) {
         std::erase(rb->_state->Colliders, &c);
-        std::erase(rb->_state->ColliderSlots, s.ListIndex);
+        rb->_state->ColliderSlots.erase(s.ListIndex);
         s.Attached = nullptr;
         RefreshFollows(c);
         ApplyMass(*rb);

@@ -11,6 +11,7 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -30,6 +31,32 @@ class Transform;
 
 namespace Engine::PhysicsDetail {
 
+// The slots in the world's collider list of a body's colliders. Most bodies have one or two, kept
+// in the body's state itself: a turn reads them on every step, and a list of their own on the heap
+// was a cache miss of its own for every creature. More than two go to the heap, all together.
+class ColliderSlotList {
+public:
+    static constexpr size_t kInline = 2;
+    const size_t* begin() const { return _count <= kInline ? _inline.data() : _heap.data(); }
+    const size_t* end() const { return begin() + _count; }
+    size_t* begin() { return _count <= kInline ? _inline.data() : _heap.data(); }
+    size_t* end() { return begin() + _count; }
+    size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    void push_back(size_t slot);
+    // Removes the first entry equal to `slot`, keeping the order of the rest.
+    void erase(size_t slot);
+    void clear() {
+        _count = 0;
+        _heap.clear();
+    }
+
+private:
+    std::array<size_t, kInline> _inline {};
+    size_t _count = 0;
+    std::vector<size_t> _heap;  // every entry, while there are more than kInline
+};
+
 struct BodyState {
     b2Body* Body = nullptr;
     // The component's transform, set with Body: a body's calls reach it from here, one block
@@ -38,7 +65,7 @@ struct BodyState {
     std::vector<Collider2D*> Colliders;  // attached, in attach order
     // Their slots in the world's collider list, in the same order: a turn or a teleport keeps
     // them in step without reaching each collider's own blocks.
-    std::vector<size_t> ColliderSlots;
+    ColliderSlotList ColliderSlots;
     size_t ListIndex = 0;
     uint32_t SyncedChange = 0;  // the transform's ChangeCount when body and transform last agreed
     // What the write-back last found or left on a parentless transform, valid while its ChangeCount

@@ -6,6 +6,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 #include "engine/physics/detail/ShapeBuilder.h"
 #include "tests/engine/physics/PhysicsTestFixture.h"
 
@@ -255,6 +256,47 @@ TEST_F(ShapeTest, RegisteredTypesCreateCollidersFromFields) {
     EXPECT_FLOAT_EQ(rb->GravityScale(), 0.0f);
     for (const char* name : {"Engine.BoxCollider2D", "Engine.PolygonCollider2D"})
         EXPECT_NE(Engine::TypeRegistry::Find(name), nullptr) << name;
+}
+
+TEST(ColliderSlotList, KeepsItsOrderAsItMovesBetweenTheBodyAndTheHeap) {
+    // A body's first two collider slots live in its state, more go to the heap all together; the
+    // list must read the same either way, through growth and removals from every position.
+    struct Step {
+        const char* Name;
+        bool Erase;
+        size_t Slot;
+        std::vector<size_t> After;
+    };
+    const std::vector<Step> steps = {
+        {"first", false, 7, {7}},
+        {"second, still in place", false, 3, {7, 3}},
+        {"a third moves all to the heap", false, 9, {7, 3, 9}},
+        {"a fourth", false, 1, {7, 3, 9, 1}},
+        {"a slot it does not hold", true, 42, {7, 3, 9, 1}},
+        {"from the middle, on the heap", true, 9, {7, 3, 1}},
+        {"the first: back in place", true, 7, {3, 1}},
+        {"again past two", false, 5, {3, 1, 5}},
+        {"the last", true, 5, {3, 1}},
+        {"down to one", true, 3, {1}},
+        {"empty", true, 1, {}},
+    };
+    Engine::PhysicsDetail::ColliderSlotList list;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        if (step.Erase)
+            list.erase(step.Slot);
+        else
+            list.push_back(step.Slot);
+        EXPECT_EQ(std::vector<size_t>(list.begin(), list.end()), step.After);
+        EXPECT_EQ(list.size(), step.After.size());
+    }
+    list.push_back(4);
+    list.push_back(6);
+    list.push_back(8);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    list.push_back(2);
+    EXPECT_EQ(std::vector<size_t>(list.begin(), list.end()), std::vector<size_t>{2});
 }
 
 }  // namespace
