@@ -1,6 +1,7 @@
 #include "engine/anim/Tween.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -49,6 +50,7 @@ void TweenService::Reserve(size_t records) {
     if (_records.size() >= records) return;
     const size_t old = _records.size();
     _records.resize(records);
+    _usedBits.resize((records + 63) / 64, 0);
     _free.reserve(records);
     // Lowest indices are handed out first.
     for (size_t i = records; i > old; --i) _free.push_back(static_cast<uint32_t>(i - 1));
@@ -73,6 +75,7 @@ Tween TweenService::Allocate(Record*& out) {
     r = Record{};
     r.Generation = generation;
     r.Used = true;
+    _usedBits[index / 64] |= uint64_t{1} << (index % 64);
     r.BornPass = _updating ? _pass : 0;
     ++_active;
     out = &r;
@@ -89,7 +92,9 @@ void TweenService::Free(Record& r) {
     r.CustomWrite = nullptr;
     r.OnComplete = nullptr;
     --_active;
-    _free.push_back(static_cast<uint32_t>(&r - _records.data()));
+    const auto index = static_cast<uint32_t>(&r - _records.data());
+    _usedBits[index / 64] &= ~(uint64_t{1} << (index % 64));
+    _free.push_back(index);
 }
 
 bool TweenService::TargetAlive(const Record& r) const { return !r.HasOwner || r.Target.IsAlive(); }
@@ -137,34 +142,49 @@ void TweenService::Finish(Record& r) {
     if (Record* again = Get(self); again && again->AutoKill && again->Complete) Free(*again);
 }
 
+template <class Visit>
+void TweenService::ForEachUsed(Visit visit) {
+    // The pool only grows; a visit may create, free or grow records. Each word of flags is read
+    // again after every visit, so a record is visited exactly when it is in use as the walk reaches
+    // it, in index order, as a walk over every record would.
+    for (size_t w = 0; w < _usedBits.size(); ++w) {
+        uint64_t bits = _usedBits[w];
+        while (bits != 0) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(bits));
+            visit(w * 64 + bit);
+            bits = bit == 63 ? 0 : _usedBits[w] & (~uint64_t{0} << (bit + 1));
+        }
+    }
+}
+
 void TweenService::Update(float dt) {
     const uint64_t pass = ++_pass;
     _updating = true;
-    for (size_t i = 0; i < _records.size(); ++i) {
+    ForEachUsed([&](size_t i) {
         Record& r = _records[i];
-        if (!r.Used || !r.Playing || r.BornPass == pass) continue;
+        if (!r.Playing || r.BornPass == pass) return;
         if (!TargetAlive(r)) {
             Free(r);
-            continue;
+            return;
         }
         r.Elapsed += dt;
-        if (r.Elapsed < r.Delay) continue;
+        if (r.Elapsed < r.Delay) return;
         if (!r.Captured) Capture(r);
         const float t = r.Elapsed - r.Delay;
         if (r.Duration <= 0.0f) {
             Finish(_records[i]);
-            continue;
+            return;
         }
         const float loopsDone = std::floor(t / r.Duration);
         if (r.Loops >= 0 && loopsDone >= static_cast<float>(std::max(r.Loops, 1))) {
             Finish(_records[i]);
-            continue;
+            return;
         }
         float progress = (t - loopsDone * r.Duration) / r.Duration;
         if (r.LoopType == ELoopType::Yoyo && static_cast<int64_t>(loopsDone) % 2 == 1)
             progress = 1.0f - progress;
         Apply(r, progress);
-    }
+    });
     _updating = false;
 }
 
@@ -202,12 +222,12 @@ int TweenService::KillTweensOf(const Object* target, bool complete) {
     if (!target) return 0;
     int killed = 0;
     // By index: a completion run by Kill(true) may grow the pool.
-    for (size_t i = 0; i < _records.size(); ++i) {
+    ForEachUsed([&](size_t i) {
         const Record& r = _records[i];
-        if (!r.Used || !r.HasOwner || r.Target.Get() != target) continue;
+        if (!r.HasOwner || r.Target.Get() != target) return;
         Tween(static_cast<uint32_t>(i), r.Generation).Kill(complete);
         ++killed;
-    }
+    });
     return killed;
 }
 

@@ -120,7 +120,14 @@ private:
     void Finish(Record& r);
     void SetFrom(const Tween& t, const float* v, int n);
 
+    // Calls visit(index) for every record in use, in index order (see the definition).
+    template <class Visit>
+    void ForEachUsed(Visit visit);
+
     std::vector<Record> _records;
+    // One bit per record, set while it is in use: the update walks these rather than every
+    // record, most of which sit unused once a crowd's fade-ins are over.
+    std::vector<uint64_t> _usedBits;
     std::vector<uint32_t> _free;
     size_t _active = 0;
     uint64_t _pass = 1;  // advanced on each Update; records stamped with it wait for the next one
