@@ -39,6 +39,8 @@ constexpr float kPredatorPush = 3.0f;
 // Danger radius and wall margin as shares of the camera's half-height: both grow with the view.
 constexpr float kDangerShare = 0.45f;
 constexpr float kWallShare = 0.12f;
+// Breaking out of a stall, the danger radius shrinks to this share of its usual size.
+constexpr float kBreakOutDanger = 0.25f;
 // A wander point this close counts as reached.
 constexpr float kWanderReach = 1.0f;
 
@@ -148,6 +150,8 @@ void AutoPlay::OnViewChanged(EView view) {
         const Units::Player* player = lm ? lm->Player.Get() : nullptr;
         _lastHurtSeen = player ? player->LastHurtTime() : 0.0f;
         _lastWeight = player ? player->CurWeight : 0;
+        _grewAt = now;
+        _breakOutUntil = -1.0f;
     } else if (view == EView::Win && LevelManager::Instance() && LevelManager::Instance()->IsEndless()) {
         const LevelManager* lm = LevelManager::Instance();
         _endlessPlayed = true;
@@ -273,6 +277,7 @@ void AutoPlay::PlayFrame() {
         _lastHurtSeen = player->LastHurtTime();
         _measure.Bite(_lastWeight - player->CurWeight);
     }
+    if (player->CurWeight > _lastWeight) _grewAt = Engine::Time::GameTime();
     _lastWeight = player->CurWeight;
     // A ready skill is pressed first, as with a mouse: the drag lets go, the button is clicked on
     // the next frame (a release and a press in one frame would let go over the button, where the
@@ -314,6 +319,11 @@ void AutoPlay::PlayFrame() {
     in.DangerRadius = std::max(kDangerShare * camSize, 0.5f);
     in.WallMargin = hasMap ? kWallShare * camSize : 0.0f;
     in.HasTarget = true;
+    if (now - _grewAt >= StallTime) {
+        _breakOutUntil = now + BreakOutTime;
+        _grewAt = now;
+    }
+    if (now < _breakOutUntil) in.DangerRadius = std::max(in.DangerRadius * kBreakOutDanger, 0.25f);
     if (target) {
         in.Target = glm::vec2(target->Trans().Position());
         _hasWander = false;

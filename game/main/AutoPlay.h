@@ -69,6 +69,11 @@ public:
     static constexpr float IgnoreTime = 20.0f;
     // A wander point is kept at most this long.
     static constexpr float WanderTime = 6.0f;
+    // Grown not at all for StallTime seconds (held off its food by hunters, the pull of the food
+    // and the push of the hunters cancelling out, often in a corner): for BreakOutTime seconds the
+    // bot shies only from what it nearly touches, and slips past them as a person would.
+    static constexpr float StallTime = 10.0f;
+    static constexpr float BreakOutTime = 3.0f;
 
     // What a steering decision sees, in world units.
     struct Threat {
@@ -164,6 +169,8 @@ private:
     AutoPlayMeasure _measure;
     float _lastHurtSeen = 0.0f;
     int32_t _lastWeight = 0;
+    float _grewAt = 0.0f;  // game time of the last gain in weight (or of the level's start)
+    float _breakOutUntil = -1.0f;
     AutoPlaySkills _skills;
     std::string_view _pendingSkill;  // a skill button to click next frame
 };

@@ -169,6 +169,25 @@ TEST_F(AutoPlayLevel, KeepsClearOfAHeavierCreatureBetweenItAndTheTarget) {
     EXPECT_FALSE(shark->IsBeingEat);
 }
 
+// Pinned in a corner by two hunters with its food beyond them, the pull of the food and the push
+// of the hunters cancelling out, the bot does not wait there forever: once it has not grown for a
+// while it slips past them and eats.
+TEST_F(AutoPlayLevel, PinnedInACornerByHuntersItSlipsPastInTheEnd) {
+    player->Trans().SetPosition({46.0f, 26.0f, 0.0f});
+    SpawnPlaced("SharkA", {43.0f, 21.5f}, 50);
+    SpawnPlaced("SharkB", {40.5f, 25.5f}, 50);
+    std::vector<GameLogic::Units::Enemy*> fish;
+    for (int i = 0; i < 3; ++i)
+        fish.push_back(SpawnPlaced("Fish" + std::to_string(i), {36.0f + i, 17.0f + i}, 5));
+    const auto eaten = [&] {
+        return std::any_of(fish.begin(), fish.end(), [](auto* f) { return f->IsBeingEat; });
+    };
+    Play();
+    const int stall = static_cast<int>(AutoPlay::StallTime / kDt);
+    for (int i = 0; i < stall * 2 && !eaten(); ++i) PlayFrames(1);
+    EXPECT_TRUE(eaten());
+}
+
 // Its per-frame work (views, creatures, steering, the drag) reuses its buffers in steady play.
 TEST_F(AutoPlayLevel, SteersWithoutAllocating) {
     for (int i = 0; i < 12; ++i)
