@@ -152,6 +152,7 @@ void AutoPlay::OnViewChanged(EView view) {
         _lastWeight = player ? player->CurWeight : 0;
         _grewAt = now;
         _breakOutUntil = -1.0f;
+        _breakOuts = 0;
     } else if (view == EView::Win && LevelManager::Instance() && LevelManager::Instance()->IsEndless()) {
         const LevelManager* lm = LevelManager::Instance();
         _endlessPlayed = true;
@@ -322,9 +323,14 @@ void AutoPlay::PlayFrame() {
     if (now - _grewAt >= StallTime) {
         _breakOutUntil = now + BreakOutTime;
         _grewAt = now;
+        ++_breakOuts;
+        _hasWander = false;  // a fresh point to head for
     }
-    if (now < _breakOutUntil) in.DangerRadius = std::max(in.DangerRadius * kBreakOutDanger, 0.25f);
-    if (target) {
+    const bool breakingOut = now < _breakOutUntil;
+    if (breakingOut) in.DangerRadius = std::max(in.DangerRadius * kBreakOutDanger, 0.25f);
+    if (breakingOut && _breakOuts % 2 == 0) {
+        in.Target = WanderPoint(me, map, in.WallMargin, now);
+    } else if (target) {
         in.Target = glm::vec2(target->Trans().Position());
         _hasWander = false;
     } else {

@@ -70,8 +70,10 @@ public:
     // A wander point is kept at most this long.
     static constexpr float WanderTime = 6.0f;
     // Grown not at all for StallTime seconds (held off its food by hunters, the pull of the food
-    // and the push of the hunters cancelling out, often in a corner): for BreakOutTime seconds the
-    // bot shies only from what it nearly touches, and slips past them as a person would.
+    // and the push of the hunters cancelling out, or pressed against the edge of the map or of the
+    // safe area on the straight way to its food), the bot breaks out for BreakOutTime seconds,
+    // shying only from what it nearly touches, as a person would: first past the hunters towards
+    // its food, the next time to a fresh point of the map, and so on in turn.
     static constexpr float StallTime = 10.0f;
     static constexpr float BreakOutTime = 3.0f;
 
@@ -171,6 +173,7 @@ private:
     int32_t _lastWeight = 0;
     float _grewAt = 0.0f;  // game time of the last gain in weight (or of the level's start)
     float _breakOutUntil = -1.0f;
+    uint32_t _breakOuts = 0;  // in this level
     AutoPlaySkills _skills;
     std::string_view _pendingSkill;  // a skill button to click next frame
 };
