@@ -60,10 +60,6 @@ CREATURES = load_creatures()
 STILL_TREES = {"Trees/StayStill", "Trees/Spiky"}
 STILL_SHARE = 0.15
 
-# Trees that leave a creature where it was placed; the levels keep them to a small share.
-STILL_TREES = {"Trees/StayStill", "Trees/Spiky"}
-STILL_SHARE = 0.15
-
 
 def hurting_trees():
     """The trees that bite the player on contact: a creature with another tree gets no attack."""

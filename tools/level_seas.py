@@ -129,7 +129,7 @@ PUFF, DART, INK, SPLIT = "Trees/Puffer", "Trees/DartEel", "Trees/InkSquid", "Tre
 
 REEF = [
     # 1: a sunny bay. Shrimp and small fish in schools, a few jellies to steer round.
-    {"seed": 101, "pace": (4.2, 4.60, 2.7), "goal": 70, "layers": table([0, 14, 38]), "decor": "bay", "decor_clusters": 12,
+    {"seed": 101, "pace": (4.17, 4.56, 2.7), "goal": 70, "layers": table([0, 14, 38]), "decor": "bay", "decor_clusters": 12,
      "backgrounds": [("bg_shallow", 0, 0), ("bg_mid", 9, 1)],
      "cast": [group("Shrimp", [0, 1], S, 3, 4), group("FishSmall", [0, 1], S, 3, 4, palette="warm"),
               group("FishClown", [0, 2], W, 4, 2), group("Starfish", [0, 2], STILL, 3, 1),
@@ -139,7 +139,7 @@ REEF = [
      "spawners": [spawner("ShrimpSchool", "FixedRotation", "Shrimp", S, [9, -6], [0, 1], 3.0, 4, 60),
                   stream("FishStream", "FishSmall", (8, -4, 20), [0, 1], 2.0, 4, palette="warm")]},
     # 2: a sandy lagoon. Crabs on the sand, striped fish that wander, the first puffers.
-    {"seed": 202, "pace": (3.89, 5.29, 2.86), "goal": 95, "layers": table([0, 16, 44]), "decor": "lagoon", "decor_clusters": 12,
+    {"seed": 202, "pace": (3.96, 5.39, 2.86), "goal": 95, "layers": table([0, 16, 44]), "decor": "lagoon", "decor_clusters": 12,
      "backgrounds": [("bg_lagoon", 0, 0), ("bg_shallow", 1, 1), ("bg_mid", 9, 2)],
      "cast": [group("Shrimp", [0, 1], S, 5, 4), group("FishSmall", [0, 1], S, 4, 4, palette="cool"),
               group("FishClown", [0, 2], W, 4, 2), group("Starfish", [0, 2], STILL, 3, 2),
@@ -150,7 +150,7 @@ REEF = [
      "spawners": [spawner("FishSchool", "FixedRotation", "FishSmall", S, [-10, 5], [0, 1], 3.0, 4, 200, palette="cool"),
                   stream("ClownStream", "FishClown", (-8, 6, 30), [1, 2], 2.5, 4)]},
     # 3: a coral reef. Clownfish round the coral heads, anemones that sting, the first puffers that swell.
-    {"seed": 303, "pace": (4.4, 4.66, 2.76), "goal": 135, "layers": table([0, 16, 46, 90]), "decor": "reef", "decor_clusters": 16,
+    {"seed": 303, "pace": (4.53, 4.78, 2.76), "goal": 135, "layers": table([0, 16, 46, 90]), "decor": "reef", "decor_clusters": 16,
      "backgrounds": [("bg_reef", 1, 0), ("bg_mid", 9, 2)],
      "cast": [group("Shrimp", [0, 1], S, 4, 4), group("FishSmall", [0, 1], S, 4, 4, palette="reef"),
               group("FishClown", [0, 2], S, 5, 3), group("FishStriped", [0, 2], W, 4, 2, band=1, palette="reef"),
@@ -161,7 +161,7 @@ REEF = [
                   stream("StripedStream", "FishStriped", (14, -10, 40), [1, 2], 2.5, 4, palette="reef"),
                   stream("SquidStream", "Squid", (-20, 20, 52), [3, 3], 3.0, 3)]},
     # 4: a seagrass meadow. Sardine schools that part round the fish, striped fish hiding in the grass.
-    {"seed": 404, "pace": (3.09, 5.21, 2.38), "goal": 160, "layers": table([0, 16, 46, 95]), "decor": "meadow", "decor_clusters": 22,
+    {"seed": 404, "pace": (2.71, 4.56, 2.38), "goal": 160, "layers": table([0, 16, 46, 95]), "decor": "meadow", "decor_clusters": 22,
      "backgrounds": [("bg_seagrass", 1, 0), ("bg_shallow", 2, 2), ("bg_mid", 9, 3)],
      "cast": [group("Shrimp", [0, 1], S, 4, 4), group("Sardine", [0, 1], SPLIT, 5, 4),
               group("FishClown", [0, 2], W, 3, 2), group("FishStriped", [0, 2], SH, 5, 2, band=1, palette="sun"),
@@ -171,7 +171,7 @@ REEF = [
      "spawners": [spawner("ShrimpSchool", "FixedRotation", "Shrimp", S, [-8, -5], [0, 1], 2.5, 4, 300),
                   stream("FishStream", "FishSmall", (-6, 8, 30), [1, 1], 2.0, 5, palette="sun")]},
     # 5: sand flats in full sun: open water, puffers on the sand, turtles grazing.
-    {"seed": 505, "pace": (3.6, 6.02, 2.8), "goal": 185, "layers": table([0, 18, 50, 100]), "decor": "flats", "decor_clusters": 10,
+    {"seed": 505, "pace": (3.12, 5.22, 2.8), "goal": 185, "layers": table([0, 18, 50, 100]), "decor": "flats", "decor_clusters": 10,
      "backgrounds": [("bg_sand", 1, 0), ("bg_lagoon", 2, 2), ("bg_mid", 9, 3)],
      "cast": [group("Shrimp", [0, 1], S, 4, 4), group("FishSmall", [0, 1], S, 5, 5, palette="sun"),
               group("FishClown", [0, 2], W, 3, 2), group("FishStriped", [0, 2], W, 5, 3, band=1, palette="sun"),
@@ -182,7 +182,7 @@ REEF = [
                   stream("StripedStream", "FishStriped", (-12, 12, 30), [1, 2], 2.0, 4, palette="sun"),
                   stream("EelStream", "Eel", (24, -20, 52), [3, 3], 3.0, 3)]},
     # 6: a coral garden: coral heads close together, ink squid that cloud the water.
-    {"seed": 606, "pace": (2.71, 4.76, 2.16), "goal": 215, "layers": table([0, 18, 52, 105]), "decor": "garden", "decor_clusters": 18,
+    {"seed": 606, "pace": (2.35, 4.16, 2.16), "goal": 215, "layers": table([0, 18, 52, 105]), "decor": "garden", "decor_clusters": 18,
      "backgrounds": [("bg_coralgarden", 1, 0), ("bg_reef", 2, 2), ("bg_mid", 9, 3)],
      "cast": [group("FishSmall", [0, 1], S, 5, 5, palette="reef"), group("Shrimp", [0, 1], S, 4, 3),
               group("FishStriped", [0, 2], SH, 5, 2, palette="reef"), group("Jellyfish", [0, 2], ST, 5, 2, band=1, palette="reef"),
@@ -192,7 +192,7 @@ REEF = [
      "spawners": [spawner("FishSchool", "FixedRotation", "FishSmall", S, [7, -6], [0, 1], 2.5, 5, 30, palette="reef"),
                   stream("StripedStream", "FishStriped", (10, -12, 30), [1, 2], 2.2, 4, palette="reef")]},
     # 7: an atoll: a ring of reef round a pale lagoon; sardines, puffers and the first reef shark.
-    {"seed": 707, "pace": (2.99, 4.60, 2.42), "goal": 245, "layers": table([0, 18, 52, 110]), "decor": "atoll", "decor_clusters": 14,
+    {"seed": 707, "pace": (3.72, 5.72, 2.42), "goal": 245, "layers": table([0, 18, 52, 110]), "decor": "atoll", "decor_clusters": 14,
      "backgrounds": [("bg_lagoon", 1, 0), ("bg_coralgarden", 2, 2), ("bg_shallow", 9, 3)],
      "cast": [group("Shrimp", [0, 1], S, 3, 4), group("Sardine", [0, 1], SPLIT, 6, 4), group("FishSmall", [0, 1], S, 3, 4, palette="warm"),
               group("FishStriped", [0, 2], SH, 5, 2, palette="warm"), group("Jellyfish", [0, 2], ST, 6, 2, band=1, palette="warm"),
@@ -204,7 +204,7 @@ REEF = [
                   stream("SquidStream", "Squid", (22, -18, 52), [3, 3], 2.5, 4),
                   spawner("SharkDen", "OutSightPoint", "Shark", P, [46, 24], [3, 3], 7.0, attack=5)]},
     # 8: the reef drop-off: the coral gives way to blue depth; dart eels on the wall, reef sharks.
-    {"seed": 808, "pace": (2.68, 4.24, 2.19), "goal": 285, "layers": table([0, 20, 56, 115, 190]), "decor": "dropoff", "decor_clusters": 16,
+    {"seed": 808, "pace": (3.97, 6.29, 2.19), "goal": 285, "layers": table([0, 20, 56, 115, 190]), "decor": "dropoff", "decor_clusters": 16,
      "backgrounds": [("bg_reef", 1, 0), ("bg_mid", 2, 2), ("bg_deep", 9, 3)],
      "cast": [group("Shrimp", [0, 1], S, 5, 4), group("FishSmall", [0, 1], S, 4, 4, palette="reef"),
               group("FishStriped", [0, 2], SH, 5, 2, palette="reef"), group("Jellyfish", [0, 2], ST, 5, 2, band=1, palette="cool"),
@@ -217,7 +217,7 @@ REEF = [
                   stream("EelStream", "Eel", (20, -24, 52), [3, 4], 2.5, 4),
                   spawner("SharkDen", "OutSightPoint", "Shark", P, [58, -30], [4, 4], 6.0, attack=6)]},
     # 9: a channel through the outer reef: a current of fish, shy prey that must be cornered.
-    {"seed": 909, "pace": (1.99, 4.97, 1.62), "goal": 320, "layers": table([0, 20, 58, 120, 200]), "decor": "channel", "decor_clusters": 18,
+    {"seed": 909, "pace": (2.13, 5.32, 1.62), "goal": 320, "layers": table([0, 20, 58, 120, 200]), "decor": "channel", "decor_clusters": 18,
      "backgrounds": [("bg_sand", 1, 0), ("bg_seagrass", 2, 2), ("bg_mid", 9, 3)],
      "cast": [group("Sardine", [0, 1], SPLIT, 5, 5), group("Shrimp", [0, 1], S, 4, 3),
               group("FishStriped", [0, 2], SH, 6, 2, palette="sun"), group("Jellyfish", [0, 2], ST, 6, 2, band=1, palette="reef"),
@@ -230,7 +230,7 @@ REEF = [
                   spawner("SharkDenWest", "OutSightPoint", "Shark", P, [-48, 26], [3, 4], 5.0, attack=6),
                   spawner("SharkDenEast", "OutSightPoint", "Shark", P, [58, 30], [4, 4], 5.0, attack=6)]},
     # 10: the reef's outer edge: every power of the reef, and sharks on both sides.
-    {"seed": 1010, "pace": (2.24, 4.15, 1.79), "goal": 360, "layers": table([0, 20, 60, 125, 210]), "decor": "reefedge", "decor_clusters": 14,
+    {"seed": 1010, "pace": (2.28, 4.22, 1.79), "goal": 360, "layers": table([0, 20, 60, 125, 210]), "decor": "reefedge", "decor_clusters": 14,
      "backgrounds": [("bg_coralgarden", 1, 0), ("bg_mid", 2, 2), ("bg_deep", 3, 3), ("bg_twilight", 9, 4)],
      "cast": [group("Shrimp", [0, 1], S, 4, 4), group("Sardine", [0, 1], SPLIT, 6, 5), group("FishSmall", [0, 1], S, 3, 4, palette="reef"),
               group("FishStriped", [0, 2], SH, 6, 2, palette="reef"), group("Jellyfish", [0, 2], ST, 7, 2, band=1, palette="reef"),
@@ -246,12 +246,12 @@ REEF = [
 ]
 
 
-# From the third reef level on, every layer is kept stocked until the win (see stock()).
-REEF_STOCK = [(1, "FishClown", W, 3, 2), (2, "FishStriped", W, 3, 2), (3, "Squid", W, 3, 2), (4, "Turtle", W, 3, 2)]
-for _lv in REEF[2:]:
-    # the first two levels' small seas keep their own schools and streams
+# Every layer is kept stocked until the win (see stock()), with creatures that never bite.
+REEF_STOCK = [(1, "FishClown", W, 3, 2), (2, "FishStriped", W, 3, 2), (3, "Squid", W, 3, 2), (3, "Eel", W, 3, 2),
+              (4, "Turtle", W, 3, 2), (4, "Eel", W, 3, 2)]
+for _lv in REEF:
     _last = len(_lv["layers"]) - 1
-    _lv["spawners"] += stock(_last, REEF_STOCK[:_last])
+    _lv["spawners"] += stock(_last, [p for p in REEF_STOCK if p[0] <= _last])
 
 
 # ---- The twilight slope: kelp forests falling away down rock ledges into blue dusk; dart eels and
@@ -287,7 +287,8 @@ def slope_level(i, seed, backgrounds, decor, small, mid, powers, hunters, palett
     spawners = [spawner("SmallSchool", "FixedRotation", small[0][0], small[0][1], [8, -6], [0, 1], 2.2, 5, 60 + 30 * i),
                 stream("StripedStream", "FishStriped", (-12, 12, 30), [1, 2], 2.2, 4, palette=palette),
                 stream("SquidStream", "Squid", (20, -18, 52), [3, 3], 2.5, 4),
-                *stock(last, [(1, "FishStriped", W, 3, 2), (2, "Squid", W, 3, 2), (3, "Eel", W, 3, 2), (4, "Turtle", W, 4, 2)])]
+                *stock(last, [(0, "Shrimp", W, 3, 2), (1, "FishStriped", W, 4, 3), (2, "Squid", W, 4, 2), (3, "Eel", W, 4, 2),
+                              (4, "Turtle", W, 4, 2)])]
     dens = [[-48, 26], [48, -26], [48, 26], [-48, -26]]
     for k, (kind, attack) in enumerate(hunters):
         spawners.append(spawner(f"{kind}Den{k + 1}", "OutSightPoint", kind, P, dens[k % 4], [3, last],
@@ -300,44 +301,44 @@ SLOPE = [
     # 11: the kelp's sunny top: shrimp and sardines between the stalks.
     slope_level(0, 1111, [("bg_kelp", 1, 0), ("bg_mid", 2, 2), ("bg_slope", 9, 3)], "kelp",
                 [("Shrimp", S), ("FishSmall", S)], ("FishStriped",), [("Sardine", SPLIT)], [("Shark", 5)], "kelp",
-                (1.60, 4.25, 1.6)),
+                (1.74, 4.61, 1.6)),
     # 12: deeper in the kelp: shade, ink squid.
     slope_level(1, 1212, [("bg_kelpdark", 1, 0), ("bg_kelp", 2, 2), ("bg_slope", 9, 3)], "kelpshade",
                 [("Shrimp", S), ("Sardine", SPLIT)], ("FishClown",), [("InkSquid", INK)], [("Shark", 5)], "kelp",
-                (1.65, 4.37, 1.6)),
+                (1.92, 5.11, 1.6)),
     # 13: the kelp's edge over the first ledges: puffers and sardines.
     slope_level(2, 1313, [("bg_kelp", 1, 0), ("bg_slope", 2, 2), ("bg_deep", 9, 3)], "ledges",
                 [("Sardine", SPLIT), ("FishSmall", S)], ("FishStriped",), [("Blowfish", PUFF)], [("Shark", 6)], "cool",
-                (1.70, 5.22, 1.6)),
+                (1.78, 5.49, 1.6)),
     # 14: rock ledges: dart eels in the cracks.
     slope_level(3, 1414, [("bg_slope", 1, 0), ("bg_kelpdark", 2, 2), ("bg_deep", 9, 3)], "ledges",
                 [("Shrimp", S), ("Sardine", SPLIT)], ("FishClown",), [("DartEel", DART)], [("Shark", 6)], "cool",
-                (1.75, 4.75, 1.6)),
+                (2.12, 5.74, 1.6)),
     # 15: open blue over the slope: schools drifting, ink squid, the first lanternfish.
     slope_level(4, 1515, [("bg_mid", 1, 0), ("bg_slope", 2, 2), ("bg_dusk", 9, 3)], "open",
                 [("Lanternfish", S), ("FishSmall", S)], ("FishStriped",), [("InkSquid", INK), ("Sardine", SPLIT)],
-                [("Shark", 6)], "dusk", (1.80, 5.10, 1.6)),
+                [("Shark", 6)], "dusk", (2.44, 6.94, 1.6)),
     # 16: dusk falls: the light goes violet, puffers and dart eels.
     slope_level(5, 1616, [("bg_dusk", 1, 0), ("bg_deep", 2, 2), ("bg_twilight", 9, 3)], "dusk",
                 [("Lanternfish", S), ("Shrimp", S)], ("FishClown",), [("Blowfish", PUFF), ("DartEel", DART)],
-                [("Shark", 6)], "dusk", (1.85, 6.05, 1.6)),
+                [("Shark", 6)], "dusk", (2.31, 7.54, 1.6)),
     # 17: the shaded slope at dusk: kelp in the blue, sharks from two sides.
     slope_level(6, 1717, [("bg_kelpdark", 1, 0), ("bg_dusk", 2, 2), ("bg_twilight", 9, 3)], "kelpshade",
                 [("Sardine", SPLIT), ("Lanternfish", S)], ("FishStriped",), [("InkSquid", INK)],
-                [("Shark", 6), ("Shark", 6)], "dusk", (1.90, 6.84, 1.6)),
+                [("Shark", 6), ("Shark", 6)], "dusk", (2.23, 8.02, 1.6)),
     # 18: the twilight zone begins: lanternfish everywhere, ink squid and dart eels.
     slope_level(7, 1818, [("bg_twilight", 1, 0), ("bg_slope", 2, 2), ("bg_deep", 9, 3)], "twilight",
                 [("Lanternfish", S), ("Shrimp", S)], ("FishClown",), [("InkSquid", INK), ("DartEel", DART)],
-                [("Shark", 7), ("Shark", 6)], "deep", (1.95, 6.90, 1.6)),
+                [("Shark", 7), ("Shark", 6)], "deep", (2.24, 7.90, 1.6)),
     # 19: the slope's foot: rock, dusk and the first anglerfish.
     slope_level(8, 1919, [("bg_slope", 1, 0), ("bg_twilight", 2, 2), ("bg_dusk", 9, 3)], "deep",
                 [("Lanternfish", S), ("Sardine", SPLIT)], ("FishStriped",), [("Blowfish", PUFF), ("DartEel", DART)],
-                [("Shark", 7), ("Anglerfish", 6)], "deep", (2.00, 8.00, 1.6)),
+                [("Shark", 7), ("Anglerfish", 6)], "deep", (2.13, 8.55, 1.6)),
     # 20: the last light: every power of the slope, hunters on three sides.
     slope_level(9, 2020, [("bg_dusk", 1, 0), ("bg_twilight", 2, 2), ("bg_abyss", 9, 3)], "twilight",
                 [("Lanternfish", S), ("Shrimp", S)], ("FishClown",),
                 [("InkSquid", INK), ("DartEel", DART), ("Blowfish", PUFF)],
-                [("Shark", 7), ("Anglerfish", 7), ("Shark", 7)], "glow", (2.05, 9.04, 1.6)),
+                [("Shark", 7), ("Anglerfish", 7), ("Shark", 7)], "glow", (2.16, 9.53, 1.6)),
 ]
 
 
@@ -366,8 +367,8 @@ def deep_level(i, seed, backgrounds, decor, small, powers, hunters, palette, pac
     spawners = [spawner("SmallSchool", "FixedRotation", small[0][0], small[0][1], [-8, 6], [0, 1], 2.0, 5, 90 + 25 * i),
                 stream("JellyDrift", "Jellyfish", (10, -10, 30), [1, 2], 2.5, 4, palette=palette),
                 stream("SquidStream", "Squid", (-22, 18, 52), [3, 4], 2.5, 4),
-                *stock(last, [(1, "FishStriped", W, 3, 2), (2, "Squid", W, 3, 2), (3, "Eel", W, 3, 2),
-                              (4, "Turtle", W, 4, 2), (5, "Turtle", W, 5, 2)])]
+                *stock(last, [(0, "Shrimp", W, 3, 2), (1, "FishStriped", W, 4, 3), (2, "Squid", W, 4, 2), (3, "Eel", W, 4, 2),
+                              (4, "Turtle", W, 4, 2), (5, "Turtle", W, 5, 2), (5, "Eel", W, 4, 2)])]
     dens = [[-60, 32], [60, -32], [60, 32], [-60, -32], [0, 34]]
     for k, (kind, attack) in enumerate(hunters):
         spawners.append(spawner(f"{kind}Den{k + 1}", "OutSightPoint", kind, P, dens[k % 5], [4, last],
@@ -379,41 +380,41 @@ def deep_level(i, seed, backgrounds, decor, small, powers, hunters, palette, pac
 DEEP = [
     # 21: the vent field: warm rocks, shrimp swarms, crabs.
     deep_level(0, 2121, [("bg_vent", 1, 0), ("bg_twilight", 3, 2), ("bg_abyss", 9, 4)], "vent",
-               [("Shrimp", S), ("Lanternfish", S)], [("Blowfish", PUFF)], [("Anglerfish", 6)], "ember", (1.60, 6.85, 1.6)),
+               [("Shrimp", S), ("Lanternfish", S)], [("Blowfish", PUFF)], [("Anglerfish", 6)], "ember", (2.01, 8.60, 1.6)),
     # 22: black smokers: chimneys glowing at the rim, ink squid in the smoke.
     deep_level(1, 2222, [("bg_smoker", 1, 0), ("bg_vent", 3, 2), ("bg_abyss", 9, 4)], "smoker",
-               [("Shrimp", S), ("Sardine", SPLIT)], [("InkSquid", INK)], [("Anglerfish", 6)], "ember", (1.65, 6.06, 1.6)),
+               [("Shrimp", S), ("Sardine", SPLIT)], [("InkSquid", INK)], [("Anglerfish", 6)], "ember", (2.24, 8.22, 1.6)),
     # 23: a brine pool: a silver lake on the sea floor, dart eels at its shore.
     deep_level(2, 2323, [("bg_brine", 1, 0), ("bg_deep", 3, 2), ("bg_abyss", 9, 4)], "brine",
-               [("Lanternfish", S), ("Shrimp", S)], [("DartEel", DART)], [("Anglerfish", 7)], "deep", (1.70, 6.05, 1.6)),
+               [("Lanternfish", S), ("Shrimp", S)], [("DartEel", DART)], [("Anglerfish", 7)], "deep", (2.41, 8.52, 1.6)),
     # 24: the abyssal plain: pale ooze, lanternfish, puffers.
     deep_level(3, 2424, [("bg_ooze", 1, 0), ("bg_brine", 3, 2), ("bg_twilight", 9, 4)], "ooze",
                [("Lanternfish", S), ("Sardine", SPLIT)], [("Blowfish", PUFF), ("InkSquid", INK)],
-               [("Anglerfish", 7), ("Shark", 7)], "glow", (1.75, 6.49, 1.6)),
+               [("Anglerfish", 7), ("Shark", 7)], "glow", (2.45, 9.06, 1.6)),
     # 25: the vents again, hotter: smokers and dart eels.
     deep_level(4, 2525, [("bg_vent", 1, 0), ("bg_smoker", 3, 2), ("bg_trench", 9, 4)], "vent",
                [("Shrimp", S), ("Lanternfish", S)], [("DartEel", DART), ("Blowfish", PUFF)],
-               [("Shark", 7), ("Anglerfish", 7)], "ember", (1.80, 7.01, 1.6)),
+               [("Shark", 7), ("Anglerfish", 7)], "ember", (2.34, 9.12, 1.6)),
     # 26: the trench's lip: steep dark walls.
     deep_level(5, 2626, [("bg_trench", 1, 0), ("bg_ooze", 3, 2), ("bg_abyss", 9, 4)], "trench",
                [("Lanternfish", S), ("Sardine", SPLIT)], [("InkSquid", INK), ("DartEel", DART)],
-               [("Shark", 7), ("Anglerfish", 7)], "deep", (1.85, 7.02, 1.6)),
+               [("Shark", 7), ("Anglerfish", 7)], "deep", (2.40, 9.14, 1.6)),
     # 27: down the trench: brine seeps and anglerfish lights.
     deep_level(6, 2727, [("bg_brine", 1, 0), ("bg_trench", 3, 2), ("bg_ooze", 9, 4)], "brine",
                [("Lanternfish", S), ("Shrimp", S)], [("Blowfish", PUFF), ("InkSquid", INK)],
-               [("Anglerfish", 8), ("Shark", 7), ("Anglerfish", 7)], "glow", (1.90, 7.89, 1.6)),
+               [("Anglerfish", 8), ("Shark", 7), ("Anglerfish", 7)], "glow", (2.41, 9.95, 1.6)),
     # 28: the trench floor: smokers in the dark, sharks from every side.
     deep_level(7, 2828, [("bg_smoker", 1, 0), ("bg_trench", 3, 2), ("bg_abyss", 9, 4)], "smoker",
                [("Sardine", SPLIT), ("Shrimp", S)], [("DartEel", DART), ("InkSquid", INK)],
-               [("Shark", 8), ("Anglerfish", 8), ("Shark", 7)], "ember", (1.95, 6.67, 1.6)),
+               [("Shark", 8), ("Anglerfish", 8), ("Shark", 7)], "ember", (2.50, 8.55, 1.6)),
     # 29: the abyss: almost black, glowing prey, every power.
     deep_level(8, 2929, [("bg_abyss", 1, 0), ("bg_ooze", 3, 2), ("bg_trench", 9, 4)], "abyss",
                [("Lanternfish", S), ("Shrimp", S)], [("Blowfish", PUFF), ("DartEel", DART), ("InkSquid", INK)],
-               [("Anglerfish", 8), ("Shark", 8), ("Anglerfish", 8)], "glow", (2.00, 8.23, 1.6)),
+               [("Anglerfish", 8), ("Shark", 8), ("Anglerfish", 8)], "glow", (2.47, 10.22, 1.6)),
     # 30: the bottom of the sea: the biggest map, the heaviest goal, hunters all round.
     deep_level(9, 3030, [("bg_abyss", 3, 0), ("bg_trench", 4, 4), ("bg_ooze", 9, 5)], "abyss",
                [("Lanternfish", S), ("Sardine", SPLIT)], [("InkSquid", INK), ("DartEel", DART), ("Blowfish", PUFF)],
-               [("Shark", 8), ("Anglerfish", 8), ("Shark", 8), ("Anglerfish", 8)], "glow", (2.05, 10.67, 1.6)),
+               [("Shark", 8), ("Anglerfish", 8), ("Shark", 8), ("Anglerfish", 8)], "glow", (2.49, 12.99, 1.6)),
 ]
 
 # The seas in order: (name, levels). The sea table (assets/Config/SeaData.json) gives the same
