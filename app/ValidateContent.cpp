@@ -110,6 +110,7 @@ struct Food {
     int32_t FirstLayer = 0;
     int32_t LastLayer = 0;
     bool Endless = false;
+    int64_t Stock = 1;  // a spawner's most live units at a time
 };
 
 int32_t LayerOf(const std::vector<GameLogic::GameLayerInfo>& layers, int64_t weight) {
@@ -153,7 +154,7 @@ int64_t ReachableWeight(const std::vector<GameLogic::GameLayerInfo>& layers, std
 // The level stays winnable only while there is something to eat at that floor on every layer, and
 // while a player who has just reached a layer (at its threshold) finds something to eat there: one
 // line for the first layer where either fails.
-void CheckBitesLeaveFood(const std::string& file, const LevelRow& row,
+bool CheckBitesLeaveFood(const std::string& file, const LevelRow& row,
                          const std::vector<GameLogic::GameLayerInfo>& layers, const std::vector<Food>& food) {
     const std::string level = "level " + std::to_string(row.Id) + " (" + row.Scene + ")";
     for (size_t i = 0; i < layers.size(); ++i) {
@@ -171,15 +172,76 @@ void CheckBitesLeaveFood(const std::string& file, const LevelRow& row,
             Fault(file, where + "a bite can leave the player at weight " + std::to_string(floor) +
                             ", below the lightest creature there (weight " + std::to_string(lightest) +
                             "): the level can no longer be won");
-            return;
+            return false;
         }
         if (threshold < lightest) {
             Fault(file, where + "the threshold weight " + std::to_string(threshold) +
                             " is below the lightest creature there (weight " + std::to_string(lightest) +
                             "): a player at the threshold has nothing to eat");
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+// The sea must not run dry before the goal. In every growth layer the player gains what the layer
+// asks (from its threshold to the next one's, or to the goal in the last), and once it has, a third
+// of what the layer offered must still be there. What a layer offers is what can be eaten in it:
+// the placed creatures not yet eaten in the layers before, in range of the layer and lighter than
+// its top weight, and each such spawner's standing stock (its most live units), which comes back as
+// it is eaten. The player is taken to eat placed creatures only, those that leave soonest first:
+// the spawners' stock is what is left for certain.
+struct SeaStock {
+    int32_t Layer = -1;  // the thinnest layer; -1: no layer asks for anything
+    int64_t Need = 0;
+    int64_t Offered = 0;
+    int64_t Restocked = 0;
+    int64_t Left = 0;
+    // Whether a third is left: Left / Offered >= 1/3, in whole numbers.
+    bool Holds() const { return Layer < 0 || Left * 3 >= Offered; }
+    int Percent() const { return Offered > 0 ? static_cast<int>(Left * 100 / Offered) : 100; }
+};
+
+SeaStock ThinnestLayer(const std::vector<GameLogic::GameLayerInfo>& layers, const std::vector<Food>& food,
+                       int64_t start, int64_t goal) {
+    SeaStock thinnest;
+    std::vector<size_t> order(food.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&food](size_t a, size_t b) {
+        return food[a].LastLayer != food[b].LastLayer ? food[a].LastLayer < food[b].LastLayer
+                                                      : food[a].Weight < food[b].Weight;
+    });
+    std::vector<bool> eaten(food.size(), false);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const auto layer = static_cast<int32_t>(i);
+        const int64_t from = std::max<int64_t>(start, layers[i].PlayerWeight);
+        const int64_t to = i + 1 < layers.size() ? std::min<int64_t>(goal, layers[i + 1].PlayerWeight) : goal;
+        if (to <= from) continue;
+        const auto here = [&](const Food& f) {
+            return f.Gain > 0 && f.Weight < to && layer >= f.FirstLayer && layer <= f.LastLayer;
+        };
+        int64_t placed = 0;
+        int64_t stock = 0;
+        for (size_t k = 0; k < food.size(); ++k) {
+            if (!here(food[k]) || eaten[k]) continue;
+            if (food[k].Endless)
+                stock += food[k].Gain * std::max<int64_t>(food[k].Stock, 1);
+            else
+                placed += food[k].Gain;
+        }
+        if (placed + stock == 0) continue;  // nothing to eat at all: the reach check speaks for it
+        SeaStock s{layer, to - from, placed + stock, stock,
+                   stock + std::max<int64_t>(0, placed - (to - from))};
+        if (thinnest.Layer < 0 || s.Left * thinnest.Offered < thinnest.Left * s.Offered) thinnest = s;
+        int64_t gained = 0;
+        for (size_t k : order) {
+            if (gained >= to - from) break;
+            if (food[k].Endless || eaten[k] || !here(food[k])) continue;
+            eaten[k] = true;
+            gained += food[k].Gain;
+        }
+    }
+    return thinnest;
 }
 
 // What the checks of a level's rows need from its scene, read once for every row that plays it.
@@ -219,7 +281,8 @@ SceneFacts ReadSceneFacts(const std::string& scene) {
     std::vector<GameLogic::UnitSpawnerBase*> spawners;
     Engine::SceneObject::FindObjectsOfType(spawners);
     for (const auto* s : spawners)
-        facts.Meals.push_back({s->UnitWeight, s->UnitEatWeight, s->ActiveLayer.x, s->ActiveLayer.y, true});
+        facts.Meals.push_back(
+            {s->UnitWeight, s->UnitEatWeight, s->ActiveLayer.x, s->ActiveLayer.y, true, s->MaxUnitCount});
     facts.Usable = true;
     return facts;
 }
@@ -227,13 +290,30 @@ SceneFacts ReadSceneFacts(const std::string& scene) {
 void CheckLevelRow(const LevelRow& row, const SceneFacts& facts) {
     if (!facts.Usable) return;  // said once for the scene
     const std::string file = "Scenes/" + row.Scene + ".scene.json";
-    CheckBitesLeaveFood(file, row, facts.Layers, facts.Meals);
+    const bool fed = CheckBitesLeaveFood(file, row, facts.Layers, facts.Meals);
     const int64_t start = std::max<int64_t>(row.InitWeight, facts.Layers.front().PlayerWeight);
     const int64_t reached = ReachableWeight(facts.Layers, facts.Meals, start, facts.Goal);
-    if (reached < facts.Goal)
+    if (reached < facts.Goal) {
         Fault(file, "GameLogic.LevelGoal field 'GoalWeight': the goal weight " + std::to_string(facts.Goal) +
                         " cannot be reached: from weight " + std::to_string(start) + " the player grows to " +
                         std::to_string(reached) + " at most with what the level places and spawns");
+        return;
+    }
+    const std::string level = "level " + std::to_string(row.Id) + " (" + row.Scene + ")";
+    const SeaStock sea = ThinnestLayer(facts.Layers, facts.Meals, start, facts.Goal);
+    if (!sea.Holds()) {
+        Fault(file, "GameLogic.LevelGoal field 'GoalWeight': " + level + ", growth layer " +
+                        std::to_string(sea.Layer) + ": the sea runs dry before the goal: the player gains " +
+                        std::to_string(sea.Need) + " there from " + std::to_string(sea.Offered) +
+                        " on offer, of which spawners restock " + std::to_string(sea.Restocked) + ": " +
+                        std::to_string(sea.Percent()) + "% is left, under a third");
+        return;
+    }
+    if (!fed) return;
+    Engine::Log::Info("validate: " + level + ": food at every growth layer's threshold and floor; " +
+                      (sea.Layer < 0 ? std::string("no layer asks for anything")
+                                     : "the thinnest layer (" + std::to_string(sea.Layer) + ") keeps " +
+                                           std::to_string(sea.Percent()) + "% of its food to the goal"));
 }
 
 // Resource paths of the files under `folder` with one of `extensions`, extension dropped.

@@ -80,6 +80,20 @@ def starve(scene):
         stack.extend(o.get("children", []))
 
 
+def no_restock_in_last_layer(scene):
+    # The spawners that send food in the last growth layer are gone: what is placed there is eaten
+    # and nothing comes back before the goal.
+    last = max(c["fields"]["ActiveLayer"][1] for c in spawners(scene))
+    stack = list(scene["objects"])
+    while stack:
+        o = stack.pop()
+        if o.get("name") == "Spawners":
+            o["children"] = [c for c in o["children"]
+                             if not any("Spawner" in k.get("type", "") and k["fields"]["ActiveLayer"][1] >= last
+                                        for k in c.get("components", []))]
+        stack.extend(o.get("children", []))
+
+
 def records(root):
     return root / "LocalizationTool" / "Config" / "text_config.txt"
 
@@ -140,6 +154,9 @@ CASES = [
      r"Level1\.scene\.json: .*'_gameLayers': the level has no growth layers"),
     ("goal_out_of_reach", lambda r: edit_json(level1(r), starve),
      r"Level1\.scene\.json: GameLogic\.LevelGoal field 'GoalWeight': the goal weight 5000 cannot be reached"),
+    ("sea_runs_dry", lambda r: edit_json(level1(r), no_restock_in_last_layer),
+     r"Level1\.scene\.json: GameLogic\.LevelGoal field 'GoalWeight': level 1 \(Level1\), growth layer 2: the sea "
+     r"runs dry before the goal"),
     # A bite at the floor (the layer's threshold or the start weight, the higher) must leave food.
     ("bite_leaves_nothing_to_eat", lambda r: (edit_json(r / "Config" / "LevelData.json",
                                                         lambda d: d["rows"][0].update(PlayerInitWeight=0)),
