@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/WindowFit.h"
 #include "engine/render/detail/BackendGeometry.h"
+#include "engine/render/detail/DrawList.h"
 #include "engine/render/detail/PreparedKey.h"
 #include "engine/render/detail/PreparedRects.h"
 #include "engine/render/detail/SoftBlend.h"
@@ -32,21 +33,6 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 }  // namespace
 
 struct RenderDevice::Impl {
-    struct Item {
-        int64_t Key = 0;
-        uint32_t Seq = 0;
-        Texture::Impl* Tex = nullptr;  // acquired at flush, so an in-place update is never stale
-        int32_t Clip = -1;
-        uint32_t FirstIndex = 0;
-        uint32_t IndexCount = 0;
-        int32_t Blit = -1;  // a prepared rectangle (Blits) instead of indices
-    };
-    // A rectangle drawn from a prepared image: where (backend space, whole pixels) and which.
-    struct Blit {
-        SDL_Rect Dst{};
-        int32_t Entry = -1;
-    };
-
     uint64_t Serial = 0;
     bool Headless = false;
     bool VideoInited = false;
@@ -60,18 +46,11 @@ struct RenderDevice::Impl {
     bool Software = false;           // the renderer is the software one (always so headless)
     int ScreenW = 0, ScreenH = 0;    // drawable size, refreshed each BeginFrame
 
-    std::vector<SDL_Vertex> Vertices;
-    std::vector<int> Indices;
-    std::vector<Item> Items;
-    std::vector<int> BatchIndices;
-    std::vector<SDL_Rect> Clips;  // clip table of this frame (y-down), referenced by Item::Clip
-    std::vector<Rect> ClipStack;  // y-up, as pushed (already intersected)
-    std::vector<int32_t> ClipStackIds;
-    std::vector<Blit> Blits;
+    DrawList List;
+    std::vector<int> BatchIndices;  // a flush's scratch: the indices of one batch
     PreparedRects Prepared;
     uint32_t Frame = 0;
     bool OpaqueClear = true;  // the frame was cleared to an opaque colour
-    uint32_t NextSeq = 0;
     int DrawCalls = 0;
     int PreparedDraws = 0;
     bool WarnedBadIndices = false;
@@ -121,7 +100,7 @@ struct RenderDevice::Impl {
     int32_t PreparedFor(const BackendGeometry::Rectangle& r, const Texture::Impl* tex) {
         if (!Software) return -1;
         PreparedKey key;
-        return Use(KeyForRectangle(Vertices, r, tex, SDL_Point{ScreenW, ScreenH}, key), key);
+        return Use(KeyForRectangle(List.Vertices, r, tex, SDL_Point{ScreenW, ScreenH}, key), key);
     }
 
     // A prepared image of per-pixel opacity (`pixels`, rows dst.w long) blended at `dst` straight
@@ -129,7 +108,7 @@ struct RenderDevice::Impl {
     // backend's blit would blend it; what the backend still has queued is drawn first.
     void BlendOntoSurface(const uint8_t* pixels, const SDL_Rect& dst, int32_t clip) {
         SDL_Rect area{0, 0, Surface->w, Surface->h};
-        if (clip >= 0 && !SDL_IntersectRect(&area, &Clips[static_cast<size_t>(clip)], &area)) return;
+        if (clip >= 0 && !SDL_IntersectRect(&area, &List.Clip(clip), &area)) return;
         SDL_Rect part{};
         if (!SDL_IntersectRect(&area, &dst, &part)) return;
         SDL_RenderFlush(Renderer);
@@ -148,7 +127,7 @@ struct RenderDevice::Impl {
                               SDL_Rect& dst) {
         if (!Software) return -1;
         PreparedKey key;
-        return Use(KeyForTurnedQuad(&Vertices[static_cast<size_t>(base)], order, *tex,
+        return Use(KeyForTurnedQuad(&List.Vertices[static_cast<size_t>(base)], order, *tex,
                                     SDL_Point{ScreenW, ScreenH}, key, dst),
                    key);
     }
@@ -163,6 +142,126 @@ struct RenderDevice::Impl {
                 break;
         }
         return -1;
+    }
+
+    // Whether every index names one of `count` vertices. One that does not is a caller's fault: it
+    // fails an assertion, and a release build skips the geometry with one error line per device.
+    bool IndicesInRange(std::span<const int32_t> indices, size_t count) {
+        for (const int32_t index : indices) {
+            if (index < 0 || static_cast<size_t>(index) >= count) {
+                GOBBLE_ASSERT(false, "RenderDevice::Submit: a geometry index is not below the vertex count");
+                if (!WarnedBadIndices)
+                    Log::Error("RenderDevice: geometry with an index out of range was skipped");
+                WarnedBadIndices = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Appends `vertices` to the draw list in the backend's form (y down, texture coordinates
+    // clamped, the tint modulated by `texel`); the number of the first.
+    int AppendVertices(std::span<const Vertex> vertices, const uint8_t texel[4]) {
+        auto modulate = [](uint8_t tint, uint8_t by) { return static_cast<uint8_t>(tint * by / 255); };
+        const auto base = static_cast<int>(List.Vertices.size());
+        const auto h = static_cast<float>(ScreenH);
+        for (const Vertex& v : vertices) {
+            SDL_Vertex s;
+            s.position = {v.Position.x, h - v.Position.y};
+            // The backend refuses coordinates outside [0, 1], which rounding alone can produce.
+            s.tex_coord = {std::clamp(v.UV.x, 0.0f, 1.0f), std::clamp(1.0f - v.UV.y, 0.0f, 1.0f)};
+            s.color = {modulate(ToByte(v.Tint.R), texel[0]), modulate(ToByte(v.Tint.G), texel[1]),
+                       modulate(ToByte(v.Tint.B), texel[2]), modulate(ToByte(v.Tint.A), texel[3])};
+            List.Vertices.push_back(s);
+        }
+        return base;
+    }
+
+    // How many times each triangle of a submission textured by `tex` is split for the backend.
+    static int SplitsFor(std::span<const Vertex> vertices, std::span<const int32_t> indices,
+                         const Texture::Impl& tex) {
+        float largest = 0.0f;
+        for (size_t t = 0; t < indices.size(); t += 3) {
+            const glm::vec2 p0 = vertices[static_cast<size_t>(indices[t])].Position;
+            const glm::vec2 e1 = vertices[static_cast<size_t>(indices[t + 1])].Position - p0;
+            const glm::vec2 e2 = vertices[static_cast<size_t>(indices[t + 2])].Position - p0;
+            largest = std::max(largest, std::fabs(e1.x * e2.y - e1.y * e2.x));
+        }
+        return BackendGeometry::SplitsFor(largest, std::max(tex.Width, tex.Height));
+    }
+
+    // The turned-quad path: a sprite at an angle, two triangles on the four vertices from `base`
+    // that make no upright rectangle, drawn from a prepared image on the software renderer. True
+    // when it is drawn so (or not at all: wholly off screen or clear); false to draw it as geometry.
+    bool SubmitTurnedQuad(int base, std::span<const int32_t> indices, Texture::Impl& tex,
+                          DrawList::Item& item) {
+        if (indices.size() != 6) return false;
+        BackendGeometry::Rectangle upright;
+        if (BackendGeometry::FindRectangle(List.Vertices, base, indices.data(), indices.data() + 3, &tex,
+                                           upright))
+            return false;
+        SDL_Rect dst{};
+        const int32_t entry = PreparedTurnedFor(base, indices, &tex, dst);
+        if (entry == -2) return true;
+        if (entry < 0) return false;
+        List.AddBlit(item, dst, entry);
+        return true;
+    }
+
+    // The rectangle path: an upright rectangle of two triangles, drawn from a prepared image on
+    // the software renderer, else in the form the backend's rectangle blit wants.
+    void SubmitRectangle(const BackendGeometry::Rectangle& rect, Texture::Impl* tex, DrawList::Item& item) {
+        const int32_t entry = PreparedFor(rect, tex);
+        if (entry == -2) return;
+        if (entry < 0) {
+            BackendGeometry::EmitRectangle(List.Vertices, List.Indices, rect, tex,
+                                           SDL_Point{ScreenW, ScreenH});
+            return;
+        }
+        List.AddBlit(item,
+                     SDL_Rect{static_cast<int>(rect.X0), static_cast<int>(rect.Y0),
+                              static_cast<int>(rect.X1 - rect.X0), static_cast<int>(rect.Y1 - rect.Y0)},
+                     entry);
+    }
+
+    // The triangle path: any other triangle (indices relative to `base`), split `splits` times for
+    // the backend's rasteriser (large textured ones).
+    void SubmitTriangle(int base, const int32_t* tri, int splits) {
+        if (splits == 0)
+            for (int k = 0; k < 3; ++k) List.Indices.push_back(base + tri[k]);
+        else
+            BackendGeometry::PushTriangle(List.Vertices, List.Indices, base + tri[0], base + tri[1],
+                                          base + tri[2], splits);
+    }
+
+    // Draws the indices a flush gathered for one batch textured by `texture` (acquiring the backend
+    // texture `tex` on first need: `acquired`), then empties them.
+    void DrawBatchGeometry(Texture::Impl* texture, SDL_Texture*& tex, bool& acquired) {
+        if (BatchIndices.empty()) return;
+        if (!acquired) tex = texture ? texture->Acquire(Renderer, Serial) : nullptr;
+        acquired = true;
+        if ((tex || !texture) &&
+            SDL_RenderGeometry(Renderer, tex, List.Vertices.data(), static_cast<int>(List.Vertices.size()),
+                               BatchIndices.data(), static_cast<int>(BatchIndices.size())) != 0 &&
+            !WarnedDrawFailure) {
+            Log::Error(std::string("RenderDevice: drawing failed: ") + SDL_GetError());
+            WarnedDrawFailure = true;
+        }
+        BatchIndices.clear();
+    }
+
+    // Copies the prepared image of `blit` (made from `texture`, null for a fill) into place,
+    // inside clip rectangle `clip` (-1: none).
+    void DrawBlit(const DrawList::Blit& blit, const Texture::Impl* texture, int32_t clip) {
+        SDL_Rect part{};
+        SDL_Texture* image = Prepared.Acquire(blit.Entry, Renderer, texture, part);
+        if (!image) return;
+        const SDL_Rect dst{blit.Dst.x + part.x, blit.Dst.y + part.y, part.w, part.h};
+        if (const uint8_t* pixels = Surface ? Prepared.BlendPixels(blit.Entry) : nullptr)
+            BlendOntoSurface(pixels, dst, clip);
+        else
+            SDL_RenderCopy(Renderer, image, nullptr, &dst);
+        ++PreparedDraws;
     }
 };
 
@@ -247,12 +346,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
                   std::to_string(impl->ScreenW) + "x" + std::to_string(impl->ScreenH) + ", renderer '" +
                   (info.name ? info.name : "?") + "'" +
                   (!desc.Headless && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? " with vsync" : ""));
-    impl->Vertices.reserve(4096);
-    impl->Indices.reserve(8192);
-    impl->Items.reserve(1024);
     impl->BatchIndices.reserve(8192);
-    impl->Clips.reserve(64);
-    impl->Blits.reserve(1024);
     auto device = std::make_unique<RenderDevice>(std::move(impl));
     gCurrent = device.get();
     return device;
@@ -350,17 +444,10 @@ void RenderDevice::ResizeOffscreen(int width, int height) {
 void RenderDevice::BeginFrame(Color clear) {
     Impl& d = *_impl;
     d.RefreshSize();
-    d.Vertices.clear();
-    d.Indices.clear();
-    d.Items.clear();
-    d.Clips.clear();
-    d.ClipStack.clear();
-    d.ClipStackIds.clear();
-    d.Blits.clear();
+    d.List.BeginFrame();
     ++d.Frame;
     d.Prepared.Sweep(d.Frame);
     d.OpaqueClear = ToByte(clear.A) == 255;
-    d.NextSeq = 0;
     d.DrawCalls = 0;
     d.PreparedDraws = 0;
     SDL_RenderSetClipRect(d.Renderer, nullptr);
@@ -371,112 +458,32 @@ void RenderDevice::BeginFrame(Color clear) {
 void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertices,
                           std::span<const int32_t> indices, int64_t sortKey) {
     Impl& d = *_impl;
-    const size_t triangles = indices.size() / 3;
-    if (triangles == 0 || vertices.empty()) return;
-    const int32_t clip = d.ClipStackIds.empty() ? -1 : d.ClipStackIds.back();
-    if (clip >= 0 && (d.Clips[static_cast<size_t>(clip)].w <= 0 || d.Clips[static_cast<size_t>(clip)].h <= 0))
-        return;
-    const auto count = static_cast<int32_t>(vertices.size());
-    for (size_t i = 0; i < triangles * 3; ++i) {
-        if (indices[i] < 0 || indices[i] >= count) {
-            GOBBLE_ASSERT(false, "RenderDevice::Submit: a geometry index is not below the vertex count");
-            if (!d.WarnedBadIndices)
-                Log::Error("RenderDevice: geometry with an index out of range was skipped");
-            d.WarnedBadIndices = true;
-            return;
-        }
-    }
+    indices = indices.first(indices.size() / 3 * 3);
+    if (indices.empty() || vertices.empty()) return;
+    const int32_t clip = d.List.CurrentClipId();
+    if (d.List.ClipsAll(clip) || !d.IndicesInRange(indices, vertices.size())) return;
     Texture::Impl* tex = Impl::Resolve(texture);
     // A texture of one colour (a stretched white panel, a full-screen shade) is drawn as plain
     // colour, its texel folded into the tint as the backend's modulation would: the backend fills
     // a rectangle far faster than it scales and blends an image over it.
     uint8_t texel[4] = {255, 255, 255, 255};
     if (tex && tex->IsUniform(texel)) tex = nullptr;
-    auto modulate = [](uint8_t tint, uint8_t by) { return static_cast<uint8_t>(tint * by / 255); };
-
-    const auto base = static_cast<int>(d.Vertices.size());
-    const auto h = static_cast<float>(d.ScreenH);
-    for (const Vertex& v : vertices) {
-        SDL_Vertex s;
-        s.position = {v.Position.x, h - v.Position.y};
-        // The backend refuses coordinates outside [0, 1], which rounding alone can produce.
-        s.tex_coord = {std::clamp(v.UV.x, 0.0f, 1.0f), std::clamp(1.0f - v.UV.y, 0.0f, 1.0f)};
-        s.color = {modulate(ToByte(v.Tint.R), texel[0]), modulate(ToByte(v.Tint.G), texel[1]),
-                   modulate(ToByte(v.Tint.B), texel[2]), modulate(ToByte(v.Tint.A), texel[3])};
-        d.Vertices.push_back(s);
-    }
-    Impl::Item item;
-    item.Key = sortKey;
-    item.Seq = d.NextSeq++;
-    item.Tex = tex;
-    item.Clip = clip;
-    item.FirstIndex = static_cast<uint32_t>(d.Indices.size());
-    // Ends the item at the indices so far; what follows goes into items drawn after it.
-    auto endItem = [&d, &item] {
-        item.IndexCount = static_cast<uint32_t>(d.Indices.size() - item.FirstIndex);
-        if (item.IndexCount > 0) {
-            d.Items.push_back(item);
-            item.Seq = d.NextSeq++;
-        }
-        item.FirstIndex = static_cast<uint32_t>(d.Indices.size());
-    };
-    int splits = 0;
-    if (tex) {
-        float largest = 0.0f;
-        for (size_t t = 0; t < triangles; ++t) {
-            const glm::vec2 p0 = vertices[static_cast<size_t>(indices[t * 3])].Position;
-            const glm::vec2 e1 = vertices[static_cast<size_t>(indices[t * 3 + 1])].Position - p0;
-            const glm::vec2 e2 = vertices[static_cast<size_t>(indices[t * 3 + 2])].Position - p0;
-            largest = std::max(largest, std::fabs(e1.x * e2.y - e1.y * e2.x));
-        }
-        splits = BackendGeometry::SplitsFor(largest, std::max(tex->Width, tex->Height));
-    }
-    // A sprite at an angle: two triangles on four corners.
-    BackendGeometry::Rectangle upright;
-    if (tex && splits == 0 && triangles == 2 && vertices.size() == 4 &&
-        !BackendGeometry::FindRectangle(d.Vertices, base, indices.data(), indices.data() + 3, tex, upright)) {
-        SDL_Rect dst{};
-        const int32_t entry = d.PreparedTurnedFor(base, indices.first(6), tex, dst);
-        if (entry == -2) return;
-        if (entry >= 0) {
-            Impl::Item blit = item;
-            blit.Blit = static_cast<int32_t>(d.Blits.size());
-            d.Blits.push_back({dst, entry});
-            d.Items.push_back(blit);
-            return;
-        }
-    }
-    for (size_t t = 0; t < triangles; ++t) {
-        const int32_t* tri = &indices[t * 3];
+    const int base = d.AppendVertices(vertices, texel);
+    DrawList::Item item = d.List.Start(sortKey, tex, clip);
+    const int splits = tex ? Impl::SplitsFor(vertices, indices, *tex) : 0;
+    if (tex && splits == 0 && vertices.size() == 4 && d.SubmitTurnedQuad(base, indices, *tex, item)) return;
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        const int32_t* tri = &indices[t];
         BackendGeometry::Rectangle rect;
-        if (t + 1 < triangles && BackendGeometry::FindRectangle(d.Vertices, base, tri, tri + 3, tex, rect)) {
-            ++t;
-            const int32_t entry = d.PreparedFor(rect, tex);
-            if (entry == -2) continue;
-            if (entry < 0) {
-                BackendGeometry::EmitRectangle(d.Vertices, d.Indices, rect, tex,
-                                               SDL_Point{d.ScreenW, d.ScreenH});
-                continue;
-            }
-            endItem();
-            Impl::Item blit = item;
-            blit.IndexCount = 0;
-            blit.Blit = static_cast<int32_t>(d.Blits.size());
-            d.Blits.push_back(
-                {SDL_Rect{static_cast<int>(rect.X0), static_cast<int>(rect.Y0),
-                          static_cast<int>(rect.X1 - rect.X0), static_cast<int>(rect.Y1 - rect.Y0)},
-                 entry});
-            d.Items.push_back(blit);
-            item.Seq = d.NextSeq++;
-            continue;
+        if (t + 3 < indices.size() &&
+            BackendGeometry::FindRectangle(d.List.Vertices, base, tri, tri + 3, tex, rect)) {
+            t += 3;
+            d.SubmitRectangle(rect, tex, item);
+        } else {
+            d.SubmitTriangle(base, tri, splits);
         }
-        if (splits == 0)
-            for (int k = 0; k < 3; ++k) d.Indices.push_back(base + tri[k]);
-        else
-            BackendGeometry::PushTriangle(d.Vertices, d.Indices, base + tri[0], base + tri[1], base + tri[2],
-                                          splits);
     }
-    endItem();
+    d.List.End(item);
 }
 
 void RenderDevice::SubmitQuad(const Texture* texture, const Rect& pixels, const Rect& uv, Color tint,
@@ -495,109 +502,53 @@ void RenderDevice::FillRect(const Rect& pixels, Color color, int64_t sortKey) {
     SubmitQuad(nullptr, pixels, Rect(0, 0, 1, 1), color, sortKey);
 }
 
-void RenderDevice::PushClipRect(const Rect& pixels) {
-    Impl& d = *_impl;
-    Rect r = pixels;
-    if (!d.ClipStack.empty()) {
-        const Rect& top = d.ClipStack.back();
-        const float x0 = std::max(r.XMin(), top.XMin()), y0 = std::max(r.YMin(), top.YMin());
-        const float x1 = std::min(r.XMax(), top.XMax()), y1 = std::min(r.YMax(), top.YMax());
-        r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-    }
-    d.ClipStack.push_back(r);
-    // Whole pixels, rounded outward only where the edge is fractional, flipped to y-down.
-    const int x0 = static_cast<int>(std::floor(r.XMin() + 0.5f)),
-              x1 = static_cast<int>(std::floor(r.XMax() + 0.5f));
-    const int y0 = static_cast<int>(std::floor(r.YMin() + 0.5f)),
-              y1 = static_cast<int>(std::floor(r.YMax() + 0.5f));
-    SDL_Rect s{x0, d.ScreenH - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    d.Clips.push_back(s);
-    d.ClipStackIds.push_back(static_cast<int32_t>(d.Clips.size() - 1));
-}
+void RenderDevice::PushClipRect(const Rect& pixels) { _impl->List.PushClip(pixels, _impl->ScreenH); }
 
 void RenderDevice::PopClipRect() {
-    Impl& d = *_impl;
-    GOBBLE_ASSERT(!d.ClipStack.empty(), "RenderDevice::PopClipRect without a PushClipRect");
-    if (d.ClipStack.empty()) return;
-    d.ClipStack.pop_back();
-    d.ClipStackIds.pop_back();
+    const bool popped = _impl->List.PopClip();
+    GOBBLE_ASSERT(popped, "RenderDevice::PopClipRect without a PushClipRect");
 }
 
-std::optional<Rect> RenderDevice::CurrentClipRect() const {
-    if (_impl->ClipStack.empty()) return std::nullopt;
-    return _impl->ClipStack.back();
-}
+std::optional<Rect> RenderDevice::CurrentClipRect() const { return _impl->List.CurrentClip(); }
 
-void RenderDevice::ClearClipRects() {
-    _impl->ClipStack.clear();
-    _impl->ClipStackIds.clear();
-}
+void RenderDevice::ClearClipRects() { _impl->List.ClearClipStack(); }
 
 void RenderDevice::Flush() {
     Impl& d = *_impl;
-    if (d.Items.empty()) return;
-    // (key, submission) is a total order, so a plain sort keeps ties in submission order without
-    // the scratch buffer a stable sort would allocate.
-    std::sort(d.Items.begin(), d.Items.end(), [](const Impl::Item& a, const Impl::Item& b) {
-        return a.Key != b.Key ? a.Key < b.Key : a.Seq < b.Seq;
-    });
+    DrawList& list = d.List;
+    if (list.Items.empty()) return;
+    list.Sort();
     int32_t activeClip = -2;
     size_t i = 0;
-    while (i < d.Items.size()) {
-        const Impl::Item& first = d.Items[i];
+    while (i < list.Items.size()) {
+        const DrawList::Item& first = list.Items[i];
         if (first.Clip != activeClip) {
-            SDL_RenderSetClipRect(d.Renderer,
-                                  first.Clip < 0 ? nullptr : &d.Clips[static_cast<size_t>(first.Clip)]);
+            SDL_RenderSetClipRect(d.Renderer, first.Clip < 0 ? nullptr : &list.Clip(first.Clip));
             activeClip = first.Clip;
         }
         // One batch per texture and clip: its geometry in one call, its prepared rectangles
         // copied in their places between.
         SDL_Texture* tex = nullptr;
         bool acquired = false;
-        auto drawGeometry = [&] {
-            if (d.BatchIndices.empty()) return;
-            if (!acquired) tex = first.Tex ? first.Tex->Acquire(d.Renderer, d.Serial) : nullptr;
-            acquired = true;
-            if ((tex || !first.Tex) &&
-                SDL_RenderGeometry(d.Renderer, tex, d.Vertices.data(), static_cast<int>(d.Vertices.size()),
-                                   d.BatchIndices.data(), static_cast<int>(d.BatchIndices.size())) != 0 &&
-                !d.WarnedDrawFailure) {
-                Log::Error(std::string("RenderDevice: drawing failed: ") + SDL_GetError());
-                d.WarnedDrawFailure = true;
-            }
-            d.BatchIndices.clear();
-        };
         d.BatchIndices.clear();
         size_t j = i;
-        for (; j < d.Items.size() && d.Items[j].Tex == first.Tex && d.Items[j].Clip == first.Clip; ++j) {
-            const Impl::Item& it = d.Items[j];
+        for (; j < list.Items.size() && list.Items[j].Tex == first.Tex && list.Items[j].Clip == first.Clip;
+             ++j) {
+            const DrawList::Item& it = list.Items[j];
             if (it.Blit < 0) {
-                d.BatchIndices.insert(d.BatchIndices.end(), d.Indices.begin() + it.FirstIndex,
-                                      d.Indices.begin() + it.FirstIndex + it.IndexCount);
+                d.BatchIndices.insert(d.BatchIndices.end(), list.Indices.begin() + it.FirstIndex,
+                                      list.Indices.begin() + it.FirstIndex + it.IndexCount);
                 continue;
             }
-            drawGeometry();
-            const Impl::Blit& blit = d.Blits[static_cast<size_t>(it.Blit)];
-            SDL_Rect part{};
-            if (SDL_Texture* image = d.Prepared.Acquire(blit.Entry, d.Renderer, first.Tex, part)) {
-                const SDL_Rect dst{blit.Dst.x + part.x, blit.Dst.y + part.y, part.w, part.h};
-                if (const uint8_t* pixels = d.Surface ? d.Prepared.BlendPixels(blit.Entry) : nullptr)
-                    d.BlendOntoSurface(pixels, dst, activeClip);
-                else
-                    SDL_RenderCopy(d.Renderer, image, nullptr, &dst);
-                ++d.PreparedDraws;
-            }
+            d.DrawBatchGeometry(first.Tex, tex, acquired);
+            d.DrawBlit(list.Blits[static_cast<size_t>(it.Blit)], first.Tex, activeClip);
         }
-        drawGeometry();
+        d.DrawBatchGeometry(first.Tex, tex, acquired);
         ++d.DrawCalls;
         i = j;
     }
     SDL_RenderSetClipRect(d.Renderer, nullptr);
-    d.Vertices.clear();
-    d.Indices.clear();
-    d.Items.clear();
-    d.Blits.clear();
-    d.NextSeq = 0;
+    list.ClearSubmissions();
 }
 
 void RenderDevice::EndFrame() {
