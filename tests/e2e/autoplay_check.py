@@ -25,10 +25,15 @@ WIN_LINE = re.compile(r"autoplay: level (\d+) won at frame (\d+)")
 PLAY_PART = re.compile(r"level (\d+) at frame (\d+) after (\d+) frames of play")
 
 
-def run_game(gobble, data_dir, frames, seed, fixed_dt):
+def run_game(gobble, data_dir, frames, seed, fixed_dt, settings=None):
+    """Starts a headless bot run in a fresh data folder (with `settings` stored first, when given);
+    returns the process and the file its output goes to."""
     if os.path.isdir(data_dir):
         shutil.rmtree(data_dir)
     os.makedirs(data_dir)
+    if settings is not None:
+        with open(os.path.join(data_dir, "settings.json"), "w", encoding="utf-8") as f:
+            json.dump(settings, f)
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
     args = [gobble, "--headless", "--autoplay", "--fixed-dt", fixed_dt, "--frames", str(frames),
             "--seed", str(seed), "--data-dir", data_dir]

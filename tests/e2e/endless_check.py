@@ -11,11 +11,11 @@ import argparse
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
 import time
 
+from autoplay_check import run_game, read_text
 from log_errors import unexpected_errors
 
 ENDED = re.compile(r"autoplay: endless run ended at frame (\d+) after (\d+) frames of play, score (\d+) "
@@ -29,27 +29,6 @@ def level_ids(assets):
         table = json.load(f)
     rows = table["rows"] if isinstance(table, dict) else table
     return sorted(int(row["ID"]) for row in rows)
-
-
-def start(gobble, data_dir, frames, seed, settings):
-    if os.path.isdir(data_dir):
-        shutil.rmtree(data_dir)
-    os.makedirs(data_dir)
-    with open(os.path.join(data_dir, "settings.json"), "w", encoding="utf-8") as f:
-        json.dump(settings, f)
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
-    args = [gobble, "--headless", "--autoplay", "--fixed-dt", "0.016667", "--frames", str(frames), "--seed",
-            str(seed), "--data-dir", data_dir]
-    out = open(os.path.join(data_dir, "stdout.txt"), "w")
-    return subprocess.Popen(args, env=env, stdout=out, stderr=subprocess.STDOUT), out
-
-
-def read_text(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return f.read()
-    except OSError:
-        return ""
 
 
 def bot_lines(data_dir):
@@ -79,7 +58,8 @@ def main():
     passed = {"CurLv_Nor": ids[-1], "PassLv_Nor": "".join(f"{i}," for i in ids)}
     runs = {"fresh1": dict(passed), "fresh2": dict(passed), "best": dict(passed, EndlessBest=HIGH_BEST)}
     dirs = {name: os.path.join(opts.work, name) for name in runs}
-    procs = {name: start(opts.gobble, dirs[name], opts.frames, opts.seed, s) for name, s in runs.items()}
+    procs = {name: run_game(opts.gobble, dirs[name], opts.frames, opts.seed, "0.016667", s)
+             for name, s in runs.items()}
     deadline = time.monotonic() + opts.timeout
     problems = []
     for name, (proc, out) in procs.items():

@@ -37,13 +37,7 @@ bool ChasePlayer::CacheComponents(Enemy& owner) {
     return static_cast<bool>(_rigid);
 }
 
-bool ChasePlayer::ToPlayer(glm::vec2& d) {
-    const Player* player = FindPlayer(_player);
-    const Engine::RigidBody2D* rigid = _rigid.Get();
-    if (!player || !rigid) return false;
-    d = glm::vec2(player->Trans().Position()) - rigid->Position();
-    return true;
-}
+bool ChasePlayer::ToPlayer(glm::vec2& d) { return OffsetToPlayer(_player, _rigid.Get(), d); }
 
 bool ChasePlayer::DoEvaluate() {
     if (!CheckComponents()) return false;

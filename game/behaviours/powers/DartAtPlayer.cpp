@@ -36,13 +36,7 @@ bool DartAtPlayer::CacheComponents(Enemy& owner) {
     return static_cast<bool>(_rigid);
 }
 
-bool DartAtPlayer::ToPlayer(glm::vec2& d) {
-    const Player* player = FindPlayer(_player);
-    const Engine::RigidBody2D* rigid = _rigid.Get();
-    if (!player || !rigid) return false;
-    d = glm::vec2(player->Trans().Position()) - rigid->Position();
-    return true;
-}
+bool DartAtPlayer::ToPlayer(glm::vec2& d) { return OffsetToPlayer(_player, _rigid.Get(), d); }
 
 bool DartAtPlayer::DoEvaluate() {
     if (!CheckComponents()) return false;

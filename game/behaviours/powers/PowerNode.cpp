@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/RigidBody2D.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
 #include "game/units/LevelContext.h"
@@ -12,6 +13,13 @@ namespace GameLogic::Units::BT {
 Player* FindPlayer(Engine::Handle<Player>& cache) {
     if (!cache) cache = LevelContext::Player();
     return cache.Get();
+}
+
+bool OffsetToPlayer(Engine::Handle<Player>& cache, const Engine::RigidBody2D* rigid, glm::vec2& d) {
+    const Player* player = FindPlayer(cache);
+    if (!player || !rigid) return false;
+    d = glm::vec2(player->Trans().Position()) - rigid->Position();
+    return true;
 }
 
 void AnnouncePower(EPower power) {

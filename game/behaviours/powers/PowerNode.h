@@ -7,6 +7,9 @@
 #include "engine/core/Object.h"
 #include "game/core/Enums.h"
 
+namespace Engine {
+class RigidBody2D;
+}
 namespace GameLogic::Units {
 class Player;
 }
@@ -16,6 +19,10 @@ namespace GameLogic::Units::BT {
 // The level's player, looked up again while the handle is empty (the level manager may find its
 // player after a tree first looks). Null outside a level.
 Player* FindPlayer(Engine::Handle<Player>& cache);
+
+// The offset from `rigid`'s position to the player's (found through `cache` as FindPlayer does);
+// false without either.
+bool OffsetToPlayer(Engine::Handle<Player>& cache, const Engine::RigidBody2D* rigid, glm::vec2& d);
 
 // Tells the views that `power` was just used near the player. Sent on the moment a power starts,
 // not on every step of it.

@@ -20,10 +20,9 @@
 #include "game/main/AutoPlay.h"
 #include "game/ui/UIManager.h"
 #include "game/units/LevelContext.h"
+#include "tests/game/main/BotProgramRun.h"
 #include "tests/support/AllocCounter.h"
 #include "tests/support/TempDir.h"
-
-int GobbleProgramMain(int argc, char** argv);
 
 namespace {
 
@@ -103,18 +102,8 @@ TEST(EndlessPlayAllocTest, AnEndlessRunPlayedToItsEndMakesNoHeapCallInPlay) {
         std::ofstream settings(data.Path() / "settings.json");
         settings << nlohmann::json{{"CurLv_Nor", last}, {"PassLv_Nor", passed}}.dump();
     }
-    std::string dataDir = data.Str();
-    std::vector<std::string> args = {"gobble", "--headless", "--autoplay", "--fixed-dt", "0.016667", "--seed",
-                                     "3",      "--frames",   "2000000",    "--data-dir", dataDir};
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
     Watch watch;
-    Engine::Application::SetFrameObserver([&watch] { watch.AfterFrame(); });
-    const int rc = GobbleProgramMain(static_cast<int>(args.size()), argv.data());
-    Engine::Application::SetFrameObserver(nullptr);
+    const int rc = Gobble::Test::RunBotProgram(data.Str(), [&watch] { watch.AfterFrame(); });
     ASSERT_EQ(rc, 0);
 
     // The run saw what it is meant to cover: its end, and layers past the widest view on the way.
