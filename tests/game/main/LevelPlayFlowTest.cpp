@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Settings.h"
+#include "game/audio/SoundManager.h"
 #include "game/config/ConfigManger.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -83,6 +87,31 @@ TEST_F(LevelPlayFlowTest, ABiteAtTheStartWeightOfEveryShippedLevelLeavesSomethin
         ASSERT_NE(Detector(), nullptr);
         EXPECT_FALSE(Detector()->CanEatUnits().empty());
     }
+}
+
+// The music follows the sea: a level of each sea plays that sea's own bed, chosen as a player
+// chooses levels, back and forth between the seas, and the three seas have three different beds.
+TEST_F(LevelPlayFlowTest, EachSeasLevelsPlayThatSeasMusicBed) {
+    Launch();
+    const std::string passed = AllPassed();
+    TearDown();
+    Launch(R"({"CurLv_Nor": 1, "PassLv_Nor": ")" + passed + R"("})");
+    const ConfigManger& config = ConfigManger::Instance();
+    std::set<std::string> beds;
+    for (const uint32_t id : {1u, 10u, 11u, 20u, 21u, 30u, 12u, 2u, 25u}) {
+        SCOPED_TRACE("level " + std::to_string(id));
+        Start(id);
+        const Assets::Config::SeaData* sea = config.SeaOfLevel(id);
+        ASSERT_NE(sea, nullptr);
+        Frames(2);  // the bed's file is read off the main thread and completes in a later frame
+        const Engine::AudioSource* music = SoundManager::Instance()->MusicSource();
+        ASSERT_NE(music, nullptr);
+        ASSERT_NE(music->Clip(), nullptr);
+        EXPECT_EQ(music->Clip()->Name(), sea->Music);
+        EXPECT_TRUE(music->Loop());
+        beds.insert(music->Clip()->Name());
+    }
+    EXPECT_EQ(beds.size(), 3u);
 }
 
 // The bot's first win, as the win screen and the stored settings see it: the result is the one
