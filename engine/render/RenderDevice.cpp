@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/render/WindowFit.h"
 #include "engine/render/detail/BackendGeometry.h"
+#include "engine/render/detail/DeviceWindow.h"
 #include "engine/render/detail/DrawList.h"
 #include "engine/render/detail/PreparedKey.h"
 #include "engine/render/detail/PreparedRects.h"
@@ -35,12 +35,7 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 struct RenderDevice::Impl {
     uint64_t Serial = 0;
     bool Headless = false;
-    bool VideoInited = false;
-    bool Fullscreen = false;
-    // The last size and position seen while windowed: what leaving fullscreen (or a restart) returns to.
-    WindowPlacement Windowed;
-    bool PositionKnown = false;  // false where the window system does not report positions
-    SDL_Window* Window = nullptr;
+    std::unique_ptr<DeviceWindow> Window;  // none headless
     SDL_Renderer* Renderer = nullptr;
     SDL_Surface* Surface = nullptr;  // the headless target
     bool Software = false;           // the renderer is the software one (always so headless)
@@ -61,18 +56,7 @@ struct RenderDevice::Impl {
         Prepared.Clear();
         if (Renderer) SDL_DestroyRenderer(Renderer);
         if (Surface) SDL_FreeSurface(Surface);
-        if (Window) SDL_DestroyWindow(Window);
-        if (VideoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    void RecordWindowed() {
-        if (!Window || Fullscreen) return;
-        SDL_GetWindowSize(Window, &Windowed.Size.x, &Windowed.Size.y);
-        if (PositionKnown) {
-            glm::ivec2 at{0};
-            SDL_GetWindowPosition(Window, &at.x, &at.y);
-            Windowed.Position = at;
-        }
+        // The window closes after its renderer, as the members go.
     }
 
     void RefreshSize() {
@@ -279,63 +263,20 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
     auto impl = std::make_unique<Impl>();
     impl->Serial = gNextSerial++;
     impl->Headless = desc.Headless;
-    int w = std::max(1, desc.Width), h = std::max(1, desc.Height);
     if (desc.Headless) {
-        const WindowFit fit = FitHeadless({w, h});
+        const WindowFit fit = FitHeadless({std::max(1, desc.Width), std::max(1, desc.Height)});
         if (!fit.Note.empty()) Log::Warning(fit.Note);
-        w = fit.Size.x;
-        h = fit.Size.y;
-        impl->Surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        impl->Surface = SDL_CreateRGBSurfaceWithFormat(0, fit.Size.x, fit.Size.y, 32, SDL_PIXELFORMAT_RGBA32);
         if (impl->Surface) impl->Renderer = SDL_CreateSoftwareRenderer(impl->Surface);
         if (!impl->Renderer) {
             Log::Error(std::string("RenderDevice: cannot create the offscreen renderer: ") + SDL_GetError());
             return nullptr;
         }
     } else {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log::Error(std::string("RenderDevice: no display: ") + SDL_GetError());
-            return nullptr;
-        }
-        impl->VideoInited = true;
-        Uint32 flags = SDL_WINDOW_SHOWN;
-        if (desc.Resizable) flags |= SDL_WINDOW_RESIZABLE;
-        if (desc.HighDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-        if (desc.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        // Some window systems place windows themselves and report no positions.
-        const char* video = SDL_GetCurrentVideoDriver();
-        impl->PositionKnown = video == nullptr || std::string_view(video) != "wayland";
-        // The size and place asked for, fitted onto the displays connected now.
-        const std::vector<DisplayArea> displays = ConnectedDisplays();
-        const WindowFit fit = FitWindow({w, h}, impl->PositionKnown ? desc.Position : std::nullopt, displays);
-        if (!fit.Note.empty()) Log::Warning(fit.Note);
-        w = fit.Size.x;
-        h = fit.Size.y;
-        glm::ivec2 at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
-        if (fit.Position) at = *fit.Position;
-        impl->Window = SDL_CreateWindow(desc.Title.c_str(), at.x, at.y, w, h, flags);
-        if (!impl->Window) {
-            Log::Error(std::string("RenderDevice: cannot open a window: ") + SDL_GetError());
-            return nullptr;
-        }
-        // Leaving fullscreen returns to the size asked for, not to the desktop's size.
-        impl->Windowed.Size = {w, h};
-        impl->Fullscreen = (SDL_GetWindowFlags(impl->Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        if (fit.Position) impl->Windowed.Position = at;
-        Uint32 rflags = SDL_RENDERER_ACCELERATED;
-        if (desc.VSync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-        impl->Renderer = SDL_CreateRenderer(impl->Window, -1, rflags);
-        if (!impl->Renderer) {
-            Log::Warning(std::string("RenderDevice: no accelerated renderer (") + SDL_GetError() +
-                         "), using the software one");
-            impl->Renderer = SDL_CreateRenderer(impl->Window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (!impl->Renderer) {
-            Log::Error(std::string("RenderDevice: cannot create a renderer: ") + SDL_GetError());
-            return nullptr;
-        }
-        // After the renderer, which may open the window anew for its drawing context.
-        if (fit.Position && !impl->Fullscreen) SettleWindowAt(impl->Window, at);
-        impl->RecordWindowed();
+        impl->Window = DeviceWindow::Open(desc);
+        if (!impl->Window) return nullptr;
+        impl->Renderer = impl->Window->CreateRenderer(desc.VSync);
+        if (!impl->Renderer) return nullptr;
     }
     SDL_SetRenderDrawBlendMode(impl->Renderer, SDL_BLENDMODE_BLEND);
     impl->DetectSoftware();
@@ -361,10 +302,10 @@ glm::ivec2 RenderDevice::ScreenSize() const {
 
 float RenderDevice::PixelDensity() const {
     if (!_impl->Window) return 1.0f;
-    int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GetWindowSize(_impl->Window, &ww, &wh);
-    if (SDL_GetRendererOutputSize(_impl->Renderer, &pw, &ph) != 0 || ww <= 0) return 1.0f;
-    return static_cast<float>(pw) / static_cast<float>(ww);
+    const glm::ivec2 points = _impl->Window->Size();
+    int pw = 0, ph = 0;
+    if (SDL_GetRendererOutputSize(_impl->Renderer, &pw, &ph) != 0 || points.x <= 0) return 1.0f;
+    return static_cast<float>(pw) / static_cast<float>(points.x);
 }
 
 float RenderDevice::RasterScale() const {
@@ -373,9 +314,7 @@ float RenderDevice::RasterScale() const {
 }
 
 void RenderDevice::RaiseWindow() {
-    if (!_impl->Window) return;
-    if ((SDL_GetWindowFlags(_impl->Window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(_impl->Window);
-    SDL_RaiseWindow(_impl->Window);
+    if (_impl->Window) _impl->Window->Raise();
 }
 
 void RenderDevice::SetFullscreen(bool fullscreen) {
@@ -383,34 +322,20 @@ void RenderDevice::SetFullscreen(bool fullscreen) {
     // In a browser it is the page that fills the screen; the canvas follows the page's size.
     Browser::SetFullscreen(fullscreen);
 #else
-    if (!_impl->Window) return;
-    _impl->RecordWindowed();
-    const bool leaving = _impl->Fullscreen && !fullscreen;
-    if (SDL_SetWindowFullscreen(_impl->Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        _impl->Fullscreen = fullscreen;
-    else
-        Log::Error(std::string("RenderDevice: cannot switch fullscreen: ") + SDL_GetError());
-    // Back to where the window was before, its client area where it was, not moved by its frame.
-    if (leaving && !_impl->Fullscreen && _impl->PositionKnown && _impl->Windowed.Position) {
-        SDL_SetWindowSize(_impl->Window, _impl->Windowed.Size.x, _impl->Windowed.Size.y);
-        SettleWindowAt(_impl->Window, *_impl->Windowed.Position);
-    }
+    if (_impl->Window) _impl->Window->SetFullscreen(fullscreen);
 #endif
 }
 
 std::optional<WindowPlacement> RenderDevice::Placement() const {
     if (!_impl->Window) return std::nullopt;
-    _impl->RecordWindowed();
-    WindowPlacement placement = _impl->Windowed;
-    placement.Fullscreen = _impl->Fullscreen;
-    return placement;
+    return _impl->Window->Placement();
 }
 
 bool RenderDevice::IsFullscreen() const {
 #if GOBBLE_WEB
     return Browser::IsFullscreen();
 #else
-    return _impl->Fullscreen;
+    return _impl->Window && _impl->Window->IsFullscreen();
 #endif
 }
 

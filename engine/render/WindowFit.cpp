@@ -102,36 +102,6 @@ WindowFit FitHeadless(glm::ivec2 size) {
     return fit;
 }
 
-void SettleWindowAt(SDL_Window* window, glm::ivec2 at) {
-    if (!window) return;
-    constexpr Uint32 kWaitMs = 300;
-    const auto pumpUntil = [&](auto done) {
-        const Uint32 until = SDL_GetTicks() + kWaitMs;
-        while (!done()) {
-            if (SDL_TICKS_PASSED(SDL_GetTicks(), until)) return false;
-            SDL_PumpEvents();
-            SDL_Delay(5);
-        }
-        return true;
-    };
-    int top = 0, left = 0, bottom = 0, right = 0;
-    const auto framed = [&] {
-        return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && (top > 0 || left > 0);
-    };
-    // No frame reported in time: no window manager that adds one, or one that says nothing.
-    if (!pumpUntil(framed)) return;
-    glm::ivec2 now{0};
-    const auto arrived = [&] {
-        SDL_GetWindowPosition(window, &now.x, &now.y);
-        return now == at;
-    };
-    // The frame's own placement may still be under way: wait for the window to be moved by it.
-    pumpUntil([&] { return !arrived(); });
-    if (arrived()) return;
-    SDL_SetWindowPosition(window, at.x, at.y);
-    pumpUntil(arrived);
-}
-
 std::vector<DisplayArea> ConnectedDisplays() {
     std::vector<DisplayArea> out;
     const int n = SDL_GetNumVideoDisplays();

@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-struct SDL_Window;
-
 namespace Engine {
 
 struct DisplayArea {
@@ -49,11 +47,5 @@ WindowFit FitHeadless(glm::ivec2 size);
 
 // The usable areas of the connected displays, the primary first; empty when none can be read.
 std::vector<DisplayArea> ConnectedDisplays();
-
-// Puts the client area of a window just opened (or just back from fullscreen) at `at`. A window
-// manager places its frame where the window asked to be, which leaves the client area lower and to
-// the right by the frame; once the frame's size is known, the window is moved to `at` again, which
-// then accounts for it. Waits a fraction of a second at most (not at all without a window manager).
-void SettleWindowAt(SDL_Window* window, glm::ivec2 at);
 
 }  // namespace Engine
