@@ -5,16 +5,21 @@
 //
 //   int id = button->OnClick.AddListener([this] { Start(); });
 //   button->OnClick.RemoveListener(id);
+//
+// Join is AddListener that hands back the listener's place (a Subscription): it leaves when the
+// place ends, unless the event went first or dropped it with RemoveAllListeners.
 
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Subscription.h"
+
 namespace Engine {
 
 template <class... Args>
-class UIEvent {
+class UIEvent : private SubscriptionSource {
 public:
     using Listener = std::function<void(Args...)>;
 
@@ -39,7 +44,15 @@ public:
         }
         return false;
     }
+    // AddListener, and the place that removes the listener when it ends. An empty one joins nothing.
+    [[nodiscard]] Subscription Join(Listener listener) {
+        const int id = AddListener(std::move(listener));
+        if (id == 0) return {};
+        return Subscription::Make(static_cast<SubscriptionSource*>(this), &Leave, id);
+    }
+    // Every listener leaves; the places handed out by Join end nothing afterwards.
     void RemoveAllListeners() {
+        DetachAll();
         if (_depth > 0) {
             for (auto& l : _listeners) l.Fn = nullptr;
             _dirty = true;
@@ -69,6 +82,10 @@ public:
     }
 
 private:
+    static void Leave(SubscriptionSource* source, const void* key) {
+        static_cast<UIEvent*>(source)->RemoveListener(Subscription::KeyOf<int>(key));
+    }
+
     struct Entry {
         int Id;
         std::shared_ptr<Listener> Fn;

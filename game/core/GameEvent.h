@@ -8,18 +8,22 @@
 // that joins during the delivery first hears the next raise. A raise from inside a listener is
 // delivered at once, to the listeners present at that inner raise. Raising allocates nothing; a
 // listener that throws ends the delivery and leaves the event usable.
+//
+// Join is Add that hands back the listener's place (an Engine::Subscription): the listener leaves
+// through Remove when the place ends, unless the event went first or dropped it with Clear.
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "game/core/Callback.h"
 
 namespace Extend::Event {
 
 template <class... Args>
-class GameEvent {
+class GameEvent : private Engine::SubscriptionSource {
 public:
     using Listener = Callback<Args...>;
 
@@ -43,11 +47,19 @@ public:
             return;
         }
     }
+    // Add, and the place that Removes the listener when it ends. An empty callback joins nothing.
+    [[nodiscard]] Engine::Subscription Join(const Listener& listener) {
+        if (!listener) return {};
+        Add(listener);
+        return Engine::Subscription::Make(static_cast<Engine::SubscriptionSource*>(this), &Leave, listener);
+    }
     bool Contains(const Listener& listener) const {
         return std::any_of(_listeners.begin(), _listeners.end(),
                            [&](const Entry& e) { return e.Left == kPresent && e.Fn == listener; });
     }
+    // Every listener leaves; the places handed out by Join end nothing afterwards.
     void Clear() {
+        DetachAll();
         if (_depth > 0) {
             for (Entry& e : _listeners)
                 if (e.Left == kPresent) e.Left = ++_clock;
@@ -77,6 +89,10 @@ public:
     }
 
 private:
+    static void Leave(Engine::SubscriptionSource* source, const void* key) {
+        static_cast<GameEvent*>(source)->Remove(Engine::Subscription::KeyOf<Listener>(key));
+    }
+
     static constexpr uint64_t kPresent = std::numeric_limits<uint64_t>::max();
 
     struct Entry {

@@ -24,6 +24,8 @@ struct State {
     std::unordered_map<std::string, std::shared_ptr<MessageCenter::CallbackList>, NameHash, std::equal_to<>>
         MsgList;
     std::deque<MsgAction*> CallbackQueue;
+    // Advanced by every Clear: a place handed out before it stands for a list that is gone.
+    uint64_t Generation = 0;
     Pool::StackObjectPool<MsgAction> MsgActionPool{{}, [](MsgAction& a) { a.Release(); }};
 };
 
@@ -42,17 +44,48 @@ std::shared_ptr<MessageCenter::CallbackList> MessageCenter::FindList(std::string
     return it == s.MsgList.end() ? nullptr : it->second;
 }
 
-void MessageCenter::AddListenerBase(std::string_view name, const CallbackBase& callback) {
-    if (!callback) return;
+MessageCenter::CallbackList* MessageCenter::AddListenerBase(std::string_view name,
+                                                            const CallbackBase& callback) {
+    if (!callback) return nullptr;
     State& s = S();
     std::lock_guard lock(s.Lock);
     auto it = s.MsgList.find(name);
     if (it == s.MsgList.end()) {
-        s.MsgList.emplace(std::string(name), std::make_shared<CallbackList>(1, callback));
-        return;
+        return s.MsgList.emplace(std::string(name), std::make_shared<CallbackList>(1, callback))
+            .first->second.get();
     }
     CallbackList& list = *it->second;
     if (std::find(list.begin(), list.end(), callback) == list.end()) list.push_back(callback);
+    return &list;
+}
+
+namespace {
+
+// What a place of the message centre stands for: the name's list (never replaced while the map
+// holds it, so the pointer is good until a Clear) and the callback in it.
+struct JoinKey {
+    MessageCenter::CallbackList* List = nullptr;
+    uint64_t Generation = 0;
+    CallbackBase Callback;
+};
+
+void LeaveJoin(Engine::SubscriptionSource* /*source*/, const void* key) {
+    const auto k = Engine::Subscription::KeyOf<JoinKey>(key);
+    State& s = S();
+    std::lock_guard lock(s.Lock);
+    if (k.Generation != s.Generation) return;
+    auto found = std::find(k.List->begin(), k.List->end(), k.Callback);
+    if (found != k.List->end()) k.List->erase(found);
+}
+
+}  // namespace
+
+Engine::Subscription MessageCenter::JoinBase(std::string_view name, const CallbackBase& callback) {
+    State& s = S();
+    std::lock_guard lock(s.Lock);
+    CallbackList* list = AddListenerBase(name, callback);
+    if (!list) return {};
+    return Engine::Subscription::Make(nullptr, &LeaveJoin, JoinKey{list, s.Generation, callback});
 }
 
 void MessageCenter::RemoveListenerBase(std::string_view name, const CallbackBase& callback) {
@@ -100,6 +133,7 @@ void MessageCenter::Clear() {
     // on another thread would free the map under the delivery.
     std::lock_guard lock(s.Lock);
     s.MsgList.clear();
+    ++s.Generation;
     // Queued records go back to the pool rather than being dropped, so they are reused.
     while (!s.CallbackQueue.empty()) {
         s.MsgActionPool.Release(s.CallbackQueue.front());

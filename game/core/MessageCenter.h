@@ -11,6 +11,9 @@
 //   MessageCenter::AddListener(MessageID::UI_LEVEL_CHOOSE_LV, MakeCallback<&LevelUI::OnChoose>(this));
 //   MessageCenter::SendMessage<uint32_t>(MessageID::UI_LEVEL_CHOOSE_LV, 3);
 //
+// Join is AddListener that hands back the listener's place (an Engine::Subscription): the listener
+// is removed when the place ends, unless Clear forgot it first.
+//
 // The argument types of SendMessage and Brocast are always given explicitly, so a literal never
 // picks a type the listener does not take.
 
@@ -22,6 +25,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "game/core/Callback.h"
 
 namespace Extend::Event {
@@ -41,6 +45,13 @@ public:
     template <class... Args>
     static void RemoveListener(std::string_view name, const Callback<Args...>& callback) {
         RemoveListenerBase(name, callback);
+    }
+
+    // AddListener, and the place that removes the listener when it ends. An empty callback joins
+    // nothing; a callback already registered under the name is removed when the place ends.
+    template <class... Args>
+    [[nodiscard]] static Engine::Subscription Join(std::string_view name, const Callback<Args...>& callback) {
+        return JoinBase(name, callback);
     }
 
     template <class... Args>
@@ -79,7 +90,9 @@ public:
 private:
     static std::recursive_mutex& Mutex();
     static std::shared_ptr<CallbackList> FindList(std::string_view name);
-    static void AddListenerBase(std::string_view name, const CallbackBase& callback);
+    // The name's list, made when it is new; nullptr for an empty callback.
+    static CallbackList* AddListenerBase(std::string_view name, const CallbackBase& callback);
+    static Engine::Subscription JoinBase(std::string_view name, const CallbackBase& callback);
     static void RemoveListenerBase(std::string_view name, const CallbackBase& callback);
     static void LogMismatch(std::string_view name, const CallbackBase& callback);
 

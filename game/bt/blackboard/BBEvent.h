@@ -1,7 +1,8 @@
 #pragma once
 // A multicast event: handlers run in subscription order. A handler may subscribe or unsubscribe
 // handlers while the event runs; one added then first runs on the next invocation, one removed
-// does not run again.
+// does not run again. Join is Subscribe that hands back the handler's place (an
+// Engine::Subscription): the handler is unsubscribed when the place ends, unless the event went first.
 
 #include <cstdint>
 #include <deque>
@@ -9,10 +10,12 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Subscription.h"
+
 namespace BT {
 
 template <class... Args>
-class BBEvent {
+class BBEvent : private Engine::SubscriptionSource {
 public:
     using Handler = std::function<void(Args...)>;
 
@@ -114,6 +117,13 @@ public:
         if (_handlers) _handlers->Unsubscribe(id);
     }
 
+    // Subscribe, and the place that unsubscribes the handler when it ends. An empty one joins nothing.
+    [[nodiscard]] Engine::Subscription Join(Handler handler) {
+        const uint32_t id = Subscribe(std::move(handler));
+        if (id == 0) return {};
+        return Engine::Subscription::Make(static_cast<Engine::SubscriptionSource*>(this), &Leave, id);
+    }
+
     void Invoke(Args... args) {
         if (_handlers) _handlers->Invoke(args...);
     }
@@ -121,6 +131,10 @@ public:
     size_t Count() const { return _handlers ? _handlers->Count() : 0; }
 
 private:
+    static void Leave(Engine::SubscriptionSource* source, const void* key) {
+        static_cast<BBEvent*>(source)->Unsubscribe(Engine::Subscription::KeyOf<uint32_t>(key));
+    }
+
     Handlers* _handlers = nullptr;  // owned: in the lent storage when it is there, else a heap block
     void* _storage = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestKit.h"
+#include "engine/core/Subscription.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
@@ -363,6 +364,24 @@ TEST(UIEventTest, ListenersJoinAndLeaveWhileItRuns) {
     EXPECT_EQ(calls, (std::vector<std::string>{"late 2"}));
     EXPECT_EQ(e.ListenerCount(), 1u);
     EXPECT_FALSE(e.RemoveListener(first));
+}
+
+// Join's place removes the listener when it ends, and ends nothing once the event is gone.
+TEST(UIEventTest, JoinedListenerLeavesWithItsPlaceAndAPlaceMayOutliveTheEvent) {
+    std::vector<int> calls;
+    Subscription outlived;
+    {
+        UIEvent<int> e;
+        Subscription place = e.Join([&](int v) { calls.push_back(v); });
+        outlived = e.Join([&](int v) { calls.push_back(-v); });
+        e.Invoke(1);
+        place.Reset();
+        e.Invoke(2);
+        EXPECT_EQ(e.ListenerCount(), 1u);
+    }
+    EXPECT_FALSE(outlived.Active());
+    outlived.Reset();
+    EXPECT_EQ(calls, (std::vector<int>{1, -1, -2}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Subscription.h"
 #include "game/bt/blackboard/BBCheckVector3.h"
 #include "game/bt/blackboard/Blackboard.h"
 #include "game/bt/blackboard/ConditionUseBlackboard.h"
@@ -135,6 +136,27 @@ TEST(Blackboard, ContactEventsKeepSubscriptionOrderAsHandlersLeaveAndJoin) {
     solo.DoCollisionBegin(*contact);
     EXPECT_EQ(calls, (std::vector<char>{'S', 'D'}));
     EXPECT_EQ(solo.OnCollisionBegin.Count(), 1u);
+}
+
+// A condition's place in its blackboard's contact event: it unsubscribes when it ends, and ends
+// nothing when the blackboard went first (a tree torn down before its nodes).
+TEST(Blackboard, JoinedHandlerLeavesWithItsPlaceAndAPlaceMayOutliveTheBlackboard) {
+    std::vector<char> calls;
+    const auto* contact = reinterpret_cast<const Engine::Collision2D*>(&calls);  // never dereferenced
+    Engine::Subscription outlived;
+    {
+        Blackboard bb;
+        Engine::Subscription place =
+            bb.OnCollisionBegin.Join([&](const Engine::Collision2D&) { calls.push_back('A'); });
+        outlived = bb.OnCollisionBegin.Join([&](const Engine::Collision2D&) { calls.push_back('B'); });
+        bb.DoCollisionBegin(*contact);
+        place.Reset();
+        bb.DoCollisionBegin(*contact);
+        EXPECT_EQ(bb.OnCollisionBegin.Count(), 1u);
+    }
+    EXPECT_FALSE(outlived.Active());
+    outlived.Reset();
+    EXPECT_EQ(calls, (std::vector<char>{'A', 'B', 'B'}));
 }
 
 namespace {

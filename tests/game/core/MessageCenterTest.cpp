@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Subscription.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
 #include "tests/support/AllocCounter.h"
@@ -145,6 +146,28 @@ TEST_F(MessageCenterTest, ListenerMayAddSendAndClearDuringDelivery) {
     MessageCenter::SendMessage(MessageID::UI_TEST_1);
     EXPECT_EQ(calls, (std::vector<std::string>{"inner none", "late none", "a none"}));
     EXPECT_EQ(MessageCenter::ListenerCount(MessageID::UI_TEST_1), 0u);
+}
+
+// A place from Join removes its listener when it ends; one handed out before a Clear stands for a
+// list that is gone and must not take out the same listener registered again afterwards.
+TEST_F(MessageCenterTest, JoinedListenerLeavesWithItsPlaceAndAPlaceFromBeforeAClearEndsNothing) {
+    Listener a = Make("a"), b = Make("b");
+    {
+        const Engine::Subscription place =
+            MessageCenter::Join(MessageID::UI_LEVEL_CHOOSE_LV, MakeCallback<&Listener::OnLevel>(&a));
+        MessageCenter::AddListener(MessageID::UI_LEVEL_CHOOSE_LV, MakeCallback<&Listener::OnLevel>(&b));
+        MessageCenter::SendMessage<uint32_t>(MessageID::UI_LEVEL_CHOOSE_LV, 1);
+    }
+    MessageCenter::SendMessage<uint32_t>(MessageID::UI_LEVEL_CHOOSE_LV, 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a level:1", "b level:1", "b level:2"}));
+
+    Engine::Subscription stale =
+        MessageCenter::Join(MessageID::UI_TEST_1, MakeCallback<&Listener::OnNone>(&a));
+    MessageCenter::Clear();
+    MessageCenter::AddListener(MessageID::UI_TEST_1, MakeCallback<&Listener::OnNone>(&a));
+    stale.Reset();
+    EXPECT_EQ(MessageCenter::ListenerCount(MessageID::UI_TEST_1), 1u);
+    EXPECT_FALSE(MessageCenter::Join(MessageID::UI_TEST_1, Callback<>()).Active());
 }
 
 TEST_F(MessageCenterTest, ListenerErrorEndsAnImmediateDelivery) {
