@@ -75,7 +75,8 @@ public:
     template <class Key>
     static Subscription Make(SubscriptionSource* source, EndFn end, const Key& key) {
         static_assert(std::is_trivially_copyable_v<Key>, "a key is copied as bytes");
-        static_assert(sizeof(Key) <= kKeySize && alignof(Key) <= alignof(void*), "a key fits in place");
+        static_assert(sizeof(Key) <= kKeySize && alignof(Key) <= alignof(std::max_align_t),
+                      "a key fits in place");
         Subscription s;
         s._end = end;
         std::memcpy(s._key.data(), &key, sizeof(Key));
@@ -101,7 +102,8 @@ private:
     Subscription* _prev = nullptr;  // the source's list of live ones
     Subscription* _next = nullptr;
     EndFn _end = nullptr;  // nullptr: stands for nothing
-    alignas(void*) std::array<unsigned char, kKeySize> _key{};
+    // As aligned as any key: a 64-bit count beside pointers is wider than a pointer on 32-bit targets.
+    alignas(std::max_align_t) std::array<unsigned char, kKeySize> _key{};
 };
 
 // The subscriptions one object holds, ended together by Clear or by its own end. A few fit in place; more go
