@@ -1,17 +1,14 @@
 #include "engine/render/detail/DeviceWindow.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/WindowFit.h"
 
 namespace Engine {
 
-std::unique_ptr<DeviceWindow> DeviceWindow::Open(const RenderDeviceDesc& desc) {
+std::unique_ptr<DeviceWindow> DeviceWindow::Open(const Desc& desc) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("RenderDevice: no display: ") + SDL_GetError());
         return nullptr;
@@ -27,7 +24,7 @@ std::unique_ptr<DeviceWindow> DeviceWindow::Open(const RenderDeviceDesc& desc) {
     window->_positionKnown = video == nullptr || std::string_view(video) != "wayland";
     // The size and place asked for, fitted onto the displays connected now.
     const std::vector<DisplayArea> displays = ConnectedDisplays();
-    const WindowFit fit = FitWindow({std::max(1, desc.Width), std::max(1, desc.Height)},
+    const WindowFit fit = FitWindow(glm::max(desc.Size, glm::ivec2(1)),
                                     window->_positionKnown ? desc.Position : std::nullopt, displays);
     if (!fit.Note.empty()) Log::Warning(fit.Note);
     glm::ivec2 at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};

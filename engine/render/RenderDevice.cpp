@@ -59,195 +59,228 @@ struct RenderDevice::Impl {
         // The window closes after its renderer, as the members go.
     }
 
-    void RefreshSize() {
-        int w = 0, h = 0;
-        if (Renderer && SDL_GetRendererOutputSize(Renderer, &w, &h) == 0) {
-            ScreenW = w;
-            ScreenH = h;
-        } else if (Surface) {
-            ScreenW = Surface->w;
-            ScreenH = Surface->h;
-        }
-    }
+    // The drawable size, read anew (a window may have been resized).
+    void RefreshSize();
 
     // Untextured geometry goes to the backend without a texture: the software rasteriser draws
     // nothing for textured triangles whose texture coordinates are all the same.
     static Texture::Impl* Resolve(const Texture* texture) { return texture ? &texture->GetImpl() : nullptr; }
 
-    void DetectSoftware() {
-        SDL_RendererInfo info{};
-        Software = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    }
+    // Whether the renderer is the software one, which prepared images and SoftBlend speed up.
+    void DetectSoftware();
 
     // On the software renderer, the prepared image to draw rectangle `r` from: -1 to draw it as
     // geometry, -2 when it draws nothing at all (no opacity, or wholly off screen).
-    int32_t PreparedFor(const BackendGeometry::Rectangle& r, const Texture::Impl* tex) {
-        if (!Software) return -1;
-        PreparedKey key;
-        return Use(KeyForRectangle(List.Vertices, r, tex, SDL_Point{ScreenW, ScreenH}, key), key);
-    }
+    int32_t PreparedFor(const BackendGeometry::Rectangle& r, const Texture::Impl* tex);
 
     // A prepared image of per-pixel opacity (`pixels`, rows dst.w long) blended at `dst` straight
     // into the headless target, inside clip `clip` (-1: none) and the surface, the way the
     // backend's blit would blend it; what the backend still has queued is drawn first.
-    void BlendOntoSurface(const uint8_t* pixels, const SDL_Rect& dst, int32_t clip) {
-        SDL_Rect area{0, 0, Surface->w, Surface->h};
-        if (clip >= 0 && !SDL_IntersectRect(&area, &List.Clip(clip), &area)) return;
-        SDL_Rect part{};
-        if (!SDL_IntersectRect(&area, &dst, &part)) return;
-        SDL_RenderFlush(Renderer);
-        const int pitch = dst.w * 4;
-        const uint8_t* from = pixels + static_cast<std::ptrdiff_t>(part.y - dst.y) * pitch +
-                              static_cast<std::ptrdiff_t>(part.x - dst.x) * 4;
-        auto* to = static_cast<uint8_t*>(Surface->pixels) +
-                   static_cast<std::ptrdiff_t>(part.y) * Surface->pitch +
-                   static_cast<std::ptrdiff_t>(part.x) * 4;
-        SoftBlend::Over(from, pitch, part.w, part.h, to, Surface->pitch);
-    }
+    void BlendOntoSurface(const uint8_t* pixels, const SDL_Rect& dst, int32_t clip);
 
     // The same for a turned quad of four vertices from `base` (its triangles in `order`), whose
     // image is copied to `dst`.
     int32_t PreparedTurnedFor(int base, std::span<const int32_t> order, const Texture::Impl* tex,
-                              SDL_Rect& dst) {
-        if (!Software) return -1;
-        PreparedKey key;
-        return Use(KeyForTurnedQuad(&List.Vertices[static_cast<size_t>(base)], order, *tex,
-                                    SDL_Point{ScreenW, ScreenH}, key, dst),
-                   key);
-    }
+                              SDL_Rect& dst);
 
-    int32_t Use(EPreparedUse use, const PreparedKey& key) {
-        switch (use) {
-            case EPreparedUse::Nothing:
-                return -2;
-            case EPreparedUse::Prepared:
-                return Prepared.Use(key, Frame);
-            case EPreparedUse::Direct:
-                break;
-        }
-        return -1;
-    }
+    // What a key's `use` comes to: -2 nothing drawn, -1 drawn directly, else a prepared image.
+    int32_t Use(EPreparedUse use, const PreparedKey& key);
 
     // Whether every index names one of `count` vertices. One that does not is a caller's fault: it
     // fails an assertion, and a release build skips the geometry with one error line per device.
-    bool IndicesInRange(std::span<const int32_t> indices, size_t count) {
-        for (const int32_t index : indices) {
-            if (index < 0 || static_cast<size_t>(index) >= count) {
-                GOBBLE_ASSERT(false, "RenderDevice::Submit: a geometry index is not below the vertex count");
-                if (!WarnedBadIndices)
-                    Log::Error("RenderDevice: geometry with an index out of range was skipped");
-                WarnedBadIndices = true;
-                return false;
-            }
-        }
-        return true;
-    }
+    bool IndicesInRange(std::span<const int32_t> indices, size_t count);
 
     // Appends `vertices` to the draw list in the backend's form (y down, texture coordinates
     // clamped, the tint modulated by `texel`); the number of the first.
-    int AppendVertices(std::span<const Vertex> vertices, const uint8_t texel[4]) {
-        auto modulate = [](uint8_t tint, uint8_t by) { return static_cast<uint8_t>(tint * by / 255); };
-        const auto base = static_cast<int>(List.Vertices.size());
-        const auto h = static_cast<float>(ScreenH);
-        for (const Vertex& v : vertices) {
-            SDL_Vertex s;
-            s.position = {v.Position.x, h - v.Position.y};
-            // The backend refuses coordinates outside [0, 1], which rounding alone can produce.
-            s.tex_coord = {std::clamp(v.UV.x, 0.0f, 1.0f), std::clamp(1.0f - v.UV.y, 0.0f, 1.0f)};
-            s.color = {modulate(ToByte(v.Tint.R), texel[0]), modulate(ToByte(v.Tint.G), texel[1]),
-                       modulate(ToByte(v.Tint.B), texel[2]), modulate(ToByte(v.Tint.A), texel[3])};
-            List.Vertices.push_back(s);
-        }
-        return base;
-    }
+    int AppendVertices(std::span<const Vertex> vertices, const uint8_t texel[4]);
 
     // How many times each triangle of a submission textured by `tex` is split for the backend.
     static int SplitsFor(std::span<const Vertex> vertices, std::span<const int32_t> indices,
-                         const Texture::Impl& tex) {
-        float largest = 0.0f;
-        for (size_t t = 0; t < indices.size(); t += 3) {
-            const glm::vec2 p0 = vertices[static_cast<size_t>(indices[t])].Position;
-            const glm::vec2 e1 = vertices[static_cast<size_t>(indices[t + 1])].Position - p0;
-            const glm::vec2 e2 = vertices[static_cast<size_t>(indices[t + 2])].Position - p0;
-            largest = std::max(largest, std::fabs(e1.x * e2.y - e1.y * e2.x));
-        }
-        return BackendGeometry::SplitsFor(largest, std::max(tex.Width, tex.Height));
-    }
+                         const Texture::Impl& tex);
 
     // The turned-quad path: a sprite at an angle, two triangles on the four vertices from `base`
     // that make no upright rectangle, drawn from a prepared image on the software renderer. True
     // when it is drawn so (or not at all: wholly off screen or clear); false to draw it as geometry.
     bool SubmitTurnedQuad(int base, std::span<const int32_t> indices, Texture::Impl& tex,
-                          DrawList::Item& item) {
-        if (indices.size() != 6) return false;
-        BackendGeometry::Rectangle upright;
-        if (BackendGeometry::FindRectangle(List.Vertices, base, indices.data(), indices.data() + 3, &tex,
-                                           upright))
-            return false;
-        SDL_Rect dst{};
-        const int32_t entry = PreparedTurnedFor(base, indices, &tex, dst);
-        if (entry == -2) return true;
-        if (entry < 0) return false;
-        List.AddBlit(item, dst, entry);
-        return true;
-    }
+                          DrawList::Item& item);
 
     // The rectangle path: an upright rectangle of two triangles, drawn from a prepared image on
     // the software renderer, else in the form the backend's rectangle blit wants.
-    void SubmitRectangle(const BackendGeometry::Rectangle& rect, Texture::Impl* tex, DrawList::Item& item) {
-        const int32_t entry = PreparedFor(rect, tex);
-        if (entry == -2) return;
-        if (entry < 0) {
-            BackendGeometry::EmitRectangle(List.Vertices, List.Indices, rect, tex,
-                                           SDL_Point{ScreenW, ScreenH});
-            return;
-        }
-        List.AddBlit(item,
-                     SDL_Rect{static_cast<int>(rect.X0), static_cast<int>(rect.Y0),
-                              static_cast<int>(rect.X1 - rect.X0), static_cast<int>(rect.Y1 - rect.Y0)},
-                     entry);
-    }
+    void SubmitRectangle(const BackendGeometry::Rectangle& rect, Texture::Impl* tex, DrawList::Item& item);
 
     // The triangle path: any other triangle (indices relative to `base`), split `splits` times for
     // the backend's rasteriser (large textured ones).
-    void SubmitTriangle(int base, const int32_t* tri, int splits) {
-        if (splits == 0)
-            for (int k = 0; k < 3; ++k) List.Indices.push_back(base + tri[k]);
-        else
-            BackendGeometry::PushTriangle(List.Vertices, List.Indices, base + tri[0], base + tri[1],
-                                          base + tri[2], splits);
-    }
+    void SubmitTriangle(int base, const int32_t* tri, int splits);
 
     // Draws the indices a flush gathered for one batch textured by `texture` (acquiring the backend
     // texture `tex` on first need: `acquired`), then empties them.
-    void DrawBatchGeometry(Texture::Impl* texture, SDL_Texture*& tex, bool& acquired) {
-        if (BatchIndices.empty()) return;
-        if (!acquired) tex = texture ? texture->Acquire(Renderer, Serial) : nullptr;
-        acquired = true;
-        if ((tex || !texture) &&
-            SDL_RenderGeometry(Renderer, tex, List.Vertices.data(), static_cast<int>(List.Vertices.size()),
-                               BatchIndices.data(), static_cast<int>(BatchIndices.size())) != 0 &&
-            !WarnedDrawFailure) {
-            Log::Error(std::string("RenderDevice: drawing failed: ") + SDL_GetError());
-            WarnedDrawFailure = true;
-        }
-        BatchIndices.clear();
-    }
+    void DrawBatchGeometry(Texture::Impl* texture, SDL_Texture*& tex, bool& acquired);
 
     // Copies the prepared image of `blit` (made from `texture`, null for a fill) into place,
     // inside clip rectangle `clip` (-1: none).
-    void DrawBlit(const DrawList::Blit& blit, const Texture::Impl* texture, int32_t clip) {
-        SDL_Rect part{};
-        SDL_Texture* image = Prepared.Acquire(blit.Entry, Renderer, texture, part);
-        if (!image) return;
-        const SDL_Rect dst{blit.Dst.x + part.x, blit.Dst.y + part.y, part.w, part.h};
-        if (const uint8_t* pixels = Surface ? Prepared.BlendPixels(blit.Entry) : nullptr)
-            BlendOntoSurface(pixels, dst, clip);
-        else
-            SDL_RenderCopy(Renderer, image, nullptr, &dst);
-        ++PreparedDraws;
-    }
+    void DrawBlit(const DrawList::Blit& blit, const Texture::Impl* texture, int32_t clip);
 };
+
+void RenderDevice::Impl::RefreshSize() {
+    int w = 0, h = 0;
+    if (Renderer && SDL_GetRendererOutputSize(Renderer, &w, &h) == 0) {
+        ScreenW = w;
+        ScreenH = h;
+    } else if (Surface) {
+        ScreenW = Surface->w;
+        ScreenH = Surface->h;
+    }
+}
+
+void RenderDevice::Impl::DetectSoftware() {
+    SDL_RendererInfo info{};
+    Software = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+int32_t RenderDevice::Impl::PreparedFor(const BackendGeometry::Rectangle& r, const Texture::Impl* tex) {
+    if (!Software) return -1;
+    PreparedKey key;
+    return Use(KeyForRectangle(List.Vertices, r, tex, SDL_Point{ScreenW, ScreenH}, key), key);
+}
+
+void RenderDevice::Impl::BlendOntoSurface(const uint8_t* pixels, const SDL_Rect& dst, int32_t clip) {
+    SDL_Rect area{0, 0, Surface->w, Surface->h};
+    if (clip >= 0 && !SDL_IntersectRect(&area, &List.Clip(clip), &area)) return;
+    SDL_Rect part{};
+    if (!SDL_IntersectRect(&area, &dst, &part)) return;
+    SDL_RenderFlush(Renderer);
+    const int pitch = dst.w * 4;
+    const uint8_t* from = pixels + static_cast<std::ptrdiff_t>(part.y - dst.y) * pitch +
+                          static_cast<std::ptrdiff_t>(part.x - dst.x) * 4;
+    auto* to = static_cast<uint8_t*>(Surface->pixels) + static_cast<std::ptrdiff_t>(part.y) * Surface->pitch +
+               static_cast<std::ptrdiff_t>(part.x) * 4;
+    SoftBlend::Over(from, pitch, part.w, part.h, to, Surface->pitch);
+}
+
+int32_t RenderDevice::Impl::PreparedTurnedFor(int base, std::span<const int32_t> order,
+                                              const Texture::Impl* tex, SDL_Rect& dst) {
+    if (!Software) return -1;
+    PreparedKey key;
+    return Use(KeyForTurnedQuad(&List.Vertices[static_cast<size_t>(base)], order, *tex,
+                                SDL_Point{ScreenW, ScreenH}, key, dst),
+               key);
+}
+
+int32_t RenderDevice::Impl::Use(EPreparedUse use, const PreparedKey& key) {
+    switch (use) {
+        case EPreparedUse::Nothing:
+            return -2;
+        case EPreparedUse::Prepared:
+            return Prepared.Use(key, Frame);
+        case EPreparedUse::Direct:
+            break;
+    }
+    return -1;
+}
+
+bool RenderDevice::Impl::IndicesInRange(std::span<const int32_t> indices, size_t count) {
+    for (const int32_t index : indices) {
+        if (index < 0 || static_cast<size_t>(index) >= count) {
+            GOBBLE_ASSERT(false, "RenderDevice::Submit: a geometry index is not below the vertex count");
+            if (!WarnedBadIndices)
+                Log::Error("RenderDevice: geometry with an index out of range was skipped");
+            WarnedBadIndices = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+int RenderDevice::Impl::AppendVertices(std::span<const Vertex> vertices, const uint8_t texel[4]) {
+    auto modulate = [](uint8_t tint, uint8_t by) { return static_cast<uint8_t>(tint * by / 255); };
+    const auto base = static_cast<int>(List.Vertices.size());
+    const auto h = static_cast<float>(ScreenH);
+    for (const Vertex& v : vertices) {
+        SDL_Vertex s;
+        s.position = {v.Position.x, h - v.Position.y};
+        // The backend refuses coordinates outside [0, 1], which rounding alone can produce.
+        s.tex_coord = {std::clamp(v.UV.x, 0.0f, 1.0f), std::clamp(1.0f - v.UV.y, 0.0f, 1.0f)};
+        s.color = {modulate(ToByte(v.Tint.R), texel[0]), modulate(ToByte(v.Tint.G), texel[1]),
+                   modulate(ToByte(v.Tint.B), texel[2]), modulate(ToByte(v.Tint.A), texel[3])};
+        List.Vertices.push_back(s);
+    }
+    return base;
+}
+
+int RenderDevice::Impl::SplitsFor(std::span<const Vertex> vertices, std::span<const int32_t> indices,
+                                  const Texture::Impl& tex) {
+    float largest = 0.0f;
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        const glm::vec2 p0 = vertices[static_cast<size_t>(indices[t])].Position;
+        const glm::vec2 e1 = vertices[static_cast<size_t>(indices[t + 1])].Position - p0;
+        const glm::vec2 e2 = vertices[static_cast<size_t>(indices[t + 2])].Position - p0;
+        largest = std::max(largest, std::fabs(e1.x * e2.y - e1.y * e2.x));
+    }
+    return BackendGeometry::SplitsFor(largest, std::max(tex.Width, tex.Height));
+}
+
+bool RenderDevice::Impl::SubmitTurnedQuad(int base, std::span<const int32_t> indices, Texture::Impl& tex,
+                                          DrawList::Item& item) {
+    if (indices.size() != 6) return false;
+    BackendGeometry::Rectangle upright;
+    if (BackendGeometry::FindRectangle(List.Vertices, base, indices.data(), indices.data() + 3, &tex,
+                                       upright))
+        return false;
+    SDL_Rect dst{};
+    const int32_t entry = PreparedTurnedFor(base, indices, &tex, dst);
+    if (entry == -2) return true;
+    if (entry < 0) return false;
+    List.AddBlit(item, dst, entry);
+    return true;
+}
+
+void RenderDevice::Impl::SubmitRectangle(const BackendGeometry::Rectangle& rect, Texture::Impl* tex,
+                                         DrawList::Item& item) {
+    const int32_t entry = PreparedFor(rect, tex);
+    if (entry == -2) return;
+    if (entry < 0) {
+        BackendGeometry::EmitRectangle(List.Vertices, List.Indices, rect, tex, SDL_Point{ScreenW, ScreenH});
+        return;
+    }
+    List.AddBlit(item,
+                 SDL_Rect{static_cast<int>(rect.X0), static_cast<int>(rect.Y0),
+                          static_cast<int>(rect.X1 - rect.X0), static_cast<int>(rect.Y1 - rect.Y0)},
+                 entry);
+}
+
+void RenderDevice::Impl::SubmitTriangle(int base, const int32_t* tri, int splits) {
+    if (splits == 0)
+        for (int k = 0; k < 3; ++k) List.Indices.push_back(base + tri[k]);
+    else
+        BackendGeometry::PushTriangle(List.Vertices, List.Indices, base + tri[0], base + tri[1],
+                                      base + tri[2], splits);
+}
+
+void RenderDevice::Impl::DrawBatchGeometry(Texture::Impl* texture, SDL_Texture*& tex, bool& acquired) {
+    if (BatchIndices.empty()) return;
+    if (!acquired) tex = texture ? texture->Acquire(Renderer, Serial) : nullptr;
+    acquired = true;
+    if ((tex || !texture) &&
+        SDL_RenderGeometry(Renderer, tex, List.Vertices.data(), static_cast<int>(List.Vertices.size()),
+                           BatchIndices.data(), static_cast<int>(BatchIndices.size())) != 0 &&
+        !WarnedDrawFailure) {
+        Log::Error(std::string("RenderDevice: drawing failed: ") + SDL_GetError());
+        WarnedDrawFailure = true;
+    }
+    BatchIndices.clear();
+}
+
+void RenderDevice::Impl::DrawBlit(const DrawList::Blit& blit, const Texture::Impl* texture, int32_t clip) {
+    SDL_Rect part{};
+    SDL_Texture* image = Prepared.Acquire(blit.Entry, Renderer, texture, part);
+    if (!image) return;
+    const SDL_Rect dst{blit.Dst.x + part.x, blit.Dst.y + part.y, part.w, part.h};
+    if (const uint8_t* pixels = Surface ? Prepared.BlendPixels(blit.Entry) : nullptr)
+        BlendOntoSurface(pixels, dst, clip);
+    else
+        SDL_RenderCopy(Renderer, image, nullptr, &dst);
+    ++PreparedDraws;
+}
 
 // ---- creation ----
 
@@ -273,7 +306,12 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDesc& desc)
             return nullptr;
         }
     } else {
-        impl->Window = DeviceWindow::Open(desc);
+        impl->Window = DeviceWindow::Open({desc.Title,
+                                           {desc.Width, desc.Height},
+                                           desc.Position,
+                                           desc.Resizable,
+                                           desc.HighDpi,
+                                           desc.Fullscreen});
         if (!impl->Window) return nullptr;
         impl->Renderer = impl->Window->CreateRenderer(desc.VSync);
         if (!impl->Renderer) return nullptr;

@@ -24,6 +24,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/FrameImage.h"
 #include "engine/render/Texture.h"
+#include "engine/render/WindowFit.h"
 
 namespace Engine {
 
@@ -45,15 +46,6 @@ struct RenderDeviceDesc {
     // not overlap any display there (a monitor since unplugged).
     std::optional<glm::ivec2> Position;
     std::string Title = "Gobble";
-};
-
-// Where the window is and what a restart should reopen: the size and position it has (or had
-// before it went fullscreen) in window points, and whether it is fullscreen now.
-struct WindowPlacement {
-    glm::ivec2 Size{0};
-    std::optional<glm::ivec2> Position;  // empty where the platform does not tell windows apart by position
-    bool Fullscreen = false;
-    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
 class RenderDevice {

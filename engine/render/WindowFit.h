@@ -23,6 +23,15 @@ struct DisplayArea {
     glm::ivec2 Size{0};
 };
 
+// Where the window is and what a restart should reopen: the size and position it has (or had
+// before it went fullscreen) in window points, and whether it is fullscreen now.
+struct WindowPlacement {
+    glm::ivec2 Size{0};
+    std::optional<glm::ivec2> Position;  // empty where the platform does not tell windows apart by position
+    bool Fullscreen = false;
+    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+
 struct WindowFit {
     glm::ivec2 Size{0};
     std::optional<glm::ivec2> Position;  // empty: centred by the window system

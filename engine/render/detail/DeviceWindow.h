@@ -12,17 +12,25 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
+#include <string>
+
+#include "engine/render/WindowFit.h"
 
 namespace Engine {
 
-struct RenderDeviceDesc;
-struct WindowPlacement;
-
 class DeviceWindow {
 public:
+    struct Desc {
+        std::string Title;
+        glm::ivec2 Size{1};
+        std::optional<glm::ivec2> Position;  // of the client area; centred when empty
+        bool Resizable = true;
+        bool HighDpi = true;
+        bool Fullscreen = false;  // at the desktop's resolution
+    };
     // Opens the window `desc` asks for, fitted (what changed said in one warning line); nullptr,
     // with an error line, when there is no display or the window cannot open.
-    static std::unique_ptr<DeviceWindow> Open(const RenderDeviceDesc& desc);
+    static std::unique_ptr<DeviceWindow> Open(const Desc& desc);
     // Closes the window; its renderer must be gone by then.
     ~DeviceWindow();
     DeviceWindow(const DeviceWindow&) = delete;
