@@ -106,7 +106,7 @@ void SoundManager::SoundLoader::LoadBgm(std::string_view name,
     path += name;
     path += '.';
     path += FileType;
-    auto onDone = [this, soundName = std::string(name), path,
+    auto onDone = [soundName = std::string(name), path,
                    callback = std::move(callback)](Engine::AudioClipRequest& request) {
         if (!request.Succeeded()) {
             GameLogic::MDebug::LogError(request.Error() + " " + path);

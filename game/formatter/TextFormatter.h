@@ -106,15 +106,16 @@ private:
     // One argument by value, tagged with its kind; None has no converter.
     struct ArgRef {
         enum class EKind : uint8_t { None, Int, Byte, Float, Text };
+        struct TextRef {
+            const char16_t* Data;
+            size_t Size;
+        };
         EKind Kind = EKind::None;
         union {
             int32_t Int;
             uint8_t Byte;
             float Float;
-            struct {
-                const char16_t* Data;
-                size_t Size;
-            } Text;
+            TextRef Text;
         };
     };
 

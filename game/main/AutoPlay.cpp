@@ -328,13 +328,13 @@ void AutoPlay::PlayFrame() {
     }
     const bool breakingOut = now < _breakOutUntil;
     if (breakingOut) in.DangerRadius = std::max(in.DangerRadius * kBreakOutDanger, 0.25f);
-    if (breakingOut && _breakOuts % 2 == 0) {
+    // Every second break-out heads for a fresh point of the map instead of the food.
+    const bool wander = (breakingOut && _breakOuts % 2 == 0) || !target;
+    if (wander) {
         in.Target = WanderPoint(me, map, in.WallMargin, now);
-    } else if (target) {
+    } else {
         in.Target = glm::vec2(target->Trans().Position());
         _hasWander = false;
-    } else {
-        in.Target = WanderPoint(me, map, in.WallMargin, now);
     }
     DragAlong(*cam, me, Steer(in));
 }

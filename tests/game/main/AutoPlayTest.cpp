@@ -177,6 +177,7 @@ TEST_F(AutoPlayLevel, PinnedInACornerByHuntersItSlipsPastInTheEnd) {
     SpawnPlaced("SharkA", {43.0f, 21.5f}, 50);
     SpawnPlaced("SharkB", {40.5f, 25.5f}, 50);
     std::vector<GameLogic::Units::Enemy*> fish;
+    fish.reserve(3);
     for (int i = 0; i < 3; ++i)
         fish.push_back(SpawnPlaced("Fish" + std::to_string(i), {36.0f + i, 17.0f + i}, 5));
     const auto eaten = [&] {
