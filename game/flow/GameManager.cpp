@@ -94,6 +94,7 @@ void GameManager::SetPause(EPauseReason reason, bool pause) {
         _pauseReasons |= Bit(reason);
     else
         _pauseReasons &= ~Bit(reason);
+    if (LevelManager* lm = _levelManager.Get()) lm->HoldLevelClock(_pauseReasons != 0);
     // A level held while the window is in the background says so.
     if (reason == EPauseReason::Focus) {
         if (pause && _isLvStart)

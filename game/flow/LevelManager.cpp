@@ -1,6 +1,7 @@
 #include "game/flow/LevelManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,8 @@ void LevelManager::StartLevel() {
         return;
     }
     AnalyticsManager::LevelStart(CurLevelCtrl ? CurLevelCtrl->CurLvID() : 0);
+    _heldSeconds = 0.0f;
+    if (_heldSince >= 0.0f) _heldSince = Engine::Time::GameTime();
     container->StartLevel();
     if (IsEndless()) JoinEndless(true);
     OnLevelStart.Invoke();
@@ -183,8 +186,7 @@ void LevelManager::LeaveLevel() {
 void LevelManager::LevelComplete() {
     AnalyticsManager::LevelComplete(CurLevelCtrl ? CurLevelCtrl->CurLvID() : 0);
     const GameLogic::Units::Player* player = Player.Get();
-    _lastResult = CurLevelCtrl ? CurLevelCtrl->RecordResult(AnalyticsManager::LevelUseTime(),
-                                                            player ? player->Bites() : 0)
+    _lastResult = CurLevelCtrl ? CurLevelCtrl->RecordResult(PlayedSeconds(), player ? player->Bites() : 0)
                                : GameLogic::LevelResult{};
     // Steering stops as if the finger were lifted.
     if (InputControl* input = InputControl::Instance()) input->SetInputState(false);
@@ -194,6 +196,22 @@ void LevelManager::LevelComplete() {
     Engine::Settings::Save();
     OnLevelComplete.Invoke();
     if (GameLogic::LevelContainer* container = LevelContainer.Get()) container->UnInit();
+}
+
+void LevelManager::HoldLevelClock(bool held) {
+    const float now = Engine::Time::GameTime();
+    if (held && _heldSince < 0.0f) {
+        _heldSince = now;
+    } else if (!held && _heldSince >= 0.0f) {
+        _heldSeconds += now - _heldSince;
+        _heldSince = -1.0f;
+    }
+}
+
+int32_t LevelManager::PlayedSeconds() const {
+    const float now = Engine::Time::GameTime();
+    const float held = _heldSeconds + (_heldSince >= 0.0f ? now - _heldSince : 0.0f);
+    return static_cast<int32_t>(std::floor(std::max(now - AnalyticsManager::lvTimer - held, 0.0f)));
 }
 
 void LevelManager::JoinEndless(bool join) {

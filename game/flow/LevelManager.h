@@ -86,6 +86,12 @@ public:
     // The result of the last win (time, bites, stars, best), for the win screen.
     const GameLogic::LevelResult& LastResult() const { return _lastResult; }
 
+    // Play held by the player (the options open, the window in the background) stops the level's
+    // clock: a break is not the player's time. The analytics' "level_usetime" keeps counting.
+    void HoldLevelClock(bool held);
+    // Whole seconds the level has been played since its start, held time left out.
+    int32_t PlayedSeconds() const;
+
 private:
     // The level goal's completion: analytics, input off, win view, progress, OnLevelComplete, teardown.
     void LevelComplete();
@@ -106,6 +112,9 @@ private:
     uint32_t _loadsRequested = 0;
     uint32_t _containersStarted = 0;
     GameLogic::LevelResult _lastResult;
+    // Game time the current hold began (negative: not held) and the held seconds since the start.
+    float _heldSince = -1.0f;
+    float _heldSeconds = 0.0f;
     bool _endlessJoined = false;
     float _endlessHurtSeen = 0.0f;
 };

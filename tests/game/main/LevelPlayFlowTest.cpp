@@ -15,6 +15,7 @@
 #include "engine/platform/Settings.h"
 #include "game/audio/SoundManager.h"
 #include "game/config/ConfigManger.h"
+#include "game/flow/AnalyticsManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/screens/GameWinUI.h"
@@ -145,6 +146,29 @@ TEST_F(LevelPlayFlowTest, AWinShowsItsStarsTimeAndBitesAndStoresThem) {
         Frames(static_cast<int>(GameWinUI::StarGap / kDt) + 1);
         EXPECT_EQ(win->FilledStars(), 2);
     }
+}
+
+// A break the player takes (the options open, the window in the background) is not the player's
+// time: the win's seconds leave it out, while the analytics' "level_usetime" still counts it.
+TEST_F(LevelPlayFlowTest, TimeHeldByAPauseIsNotCountedInTheLevelsTime) {
+    Launch({}, /*autoplay=*/true);
+    ASSERT_TRUE(RunUntil(Playing));
+    Frames(120);
+    constexpr float kBreak = 30.0f;
+    GameManager& game = GameManager::Instance();
+    game.SetPause(GameManager::EPauseReason::Focus, true);
+    Frames(static_cast<int>(kBreak / 2 / kDt));
+    game.SetPause(GameManager::EPauseReason::Options, true);  // a second reason inside the first
+    game.SetPause(GameManager::EPauseReason::Focus, false);
+    Frames(static_cast<int>(kBreak / 2 / kDt));
+    game.SetPause(GameManager::EPauseReason::Options, false);
+    UIManager& ui = UIManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return ui.IsTheUIShowing(GameWinUI::NAME); }, 6000));
+    const int32_t useTime = AnalyticsManager::LevelUseTime();  // the frame of the win
+    const GameLogic::LevelResult& r = LevelManager::Instance()->LastResult();
+    EXPECT_GT(r.Seconds, 10);
+    EXPECT_NEAR(r.Seconds, useTime - static_cast<int32_t>(kBreak), 1);
+    EXPECT_EQ(Engine::Settings::GetString("LvBest_Nor"), "1:" + std::to_string(r.Seconds) + ",");
 }
 
 SettingUI* Options() { return dynamic_cast<SettingUI*>(UIManager::Instance().GetOpenedUI(SettingUI::NAME)); }
