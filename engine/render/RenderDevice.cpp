@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -11,9 +10,9 @@
 #include "engine/render/detail/BackendGeometry.h"
 #include "engine/render/detail/DeviceWindow.h"
 #include "engine/render/detail/DrawList.h"
-#include "engine/render/detail/PreparedKey.h"
 #include "engine/render/detail/PreparedRects.h"
 #include "engine/render/detail/SoftBlend.h"
+#include "engine/render/detail/Submitter.h"
 #include "engine/render/detail/TextureImpl.h"
 #if GOBBLE_WEB
 #include "engine/platform/web/Browser.h"
@@ -26,9 +25,7 @@ namespace {
 RenderDevice* gCurrent = nullptr;
 uint64_t gNextSerial = 1;
 
-// Clamped first, so adding a half and truncating rounds right, without a library call per channel.
-// NOLINTNEXTLINE(bugprone-incorrect-roundings)
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+using BackendGeometry::ToByte;
 
 }  // namespace
 
@@ -44,11 +41,11 @@ struct RenderDevice::Impl {
     DrawList List;
     std::vector<int> BatchIndices;  // a flush's scratch: the indices of one batch
     PreparedRects Prepared;
+    Submitter Submissions{List, Prepared};
     uint32_t Frame = 0;
     bool OpaqueClear = true;  // the frame was cleared to an opaque colour
     int DrawCalls = 0;
     int PreparedDraws = 0;
-    bool WarnedBadIndices = false;
     bool WarnedDrawFailure = false;
 
     ~Impl() {
@@ -62,55 +59,17 @@ struct RenderDevice::Impl {
     // The drawable size, read anew (a window may have been resized).
     void RefreshSize();
 
-    // Untextured geometry goes to the backend without a texture: the software rasteriser draws
-    // nothing for textured triangles whose texture coordinates are all the same.
-    static Texture::Impl* Resolve(const Texture* texture) { return texture ? &texture->GetImpl() : nullptr; }
-
     // Whether the renderer is the software one, which prepared images and SoftBlend speed up.
     void DetectSoftware();
-
-    // On the software renderer, the prepared image to draw rectangle `r` from: -1 to draw it as
-    // geometry, -2 when it draws nothing at all (no opacity, or wholly off screen).
-    int32_t PreparedFor(const BackendGeometry::Rectangle& r, const Texture::Impl* tex);
 
     // A prepared image of per-pixel opacity (`pixels`, rows dst.w long) blended at `dst` straight
     // into the headless target, inside clip `clip` (-1: none) and the surface, the way the
     // backend's blit would blend it; what the backend still has queued is drawn first.
     void BlendOntoSurface(const uint8_t* pixels, const SDL_Rect& dst, int32_t clip);
 
-    // The same for a turned quad of four vertices from `base` (its triangles in `order`), whose
-    // image is copied to `dst`.
-    int32_t PreparedTurnedFor(int base, std::span<const int32_t> order, const Texture::Impl* tex,
-                              SDL_Rect& dst);
-
-    // What a key's `use` comes to: -2 nothing drawn, -1 drawn directly, else a prepared image.
-    int32_t Use(EPreparedUse use, const PreparedKey& key);
-
-    // Whether every index names one of `count` vertices. One that does not is a caller's fault: it
-    // fails an assertion, and a release build skips the geometry with one error line per device.
-    bool IndicesInRange(std::span<const int32_t> indices, size_t count);
-
-    // Appends `vertices` to the draw list in the backend's form (y down, texture coordinates
-    // clamped, the tint modulated by `texel`); the number of the first.
-    int AppendVertices(std::span<const Vertex> vertices, const uint8_t texel[4]);
-
-    // How many times each triangle of a submission textured by `tex` is split for the backend.
-    static int SplitsFor(std::span<const Vertex> vertices, std::span<const int32_t> indices,
-                         const Texture::Impl& tex);
-
-    // The turned-quad path: a sprite at an angle, two triangles on the four vertices from `base`
-    // that make no upright rectangle, drawn from a prepared image on the software renderer. True
-    // when it is drawn so (or not at all: wholly off screen or clear); false to draw it as geometry.
-    bool SubmitTurnedQuad(int base, std::span<const int32_t> indices, Texture::Impl& tex,
-                          DrawList::Item& item);
-
-    // The rectangle path: an upright rectangle of two triangles, drawn from a prepared image on
-    // the software renderer, else in the form the backend's rectangle blit wants.
-    void SubmitRectangle(const BackendGeometry::Rectangle& rect, Texture::Impl* tex, DrawList::Item& item);
-
-    // The triangle path: any other triangle (indices relative to `base`), split `splits` times for
-    // the backend's rasteriser (large textured ones).
-    void SubmitTriangle(int base, const int32_t* tri, int splits);
+    // Untextured geometry goes to the backend without a texture: the software rasteriser draws
+    // nothing for textured triangles whose texture coordinates are all the same.
+    static Texture::Impl* Resolve(const Texture* texture) { return texture ? &texture->GetImpl() : nullptr; }
 
     // Draws the indices a flush gathered for one batch textured by `texture` (acquiring the backend
     // texture `tex` on first need: `acquired`), then empties them.
@@ -137,12 +96,6 @@ void RenderDevice::Impl::DetectSoftware() {
     Software = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-int32_t RenderDevice::Impl::PreparedFor(const BackendGeometry::Rectangle& r, const Texture::Impl* tex) {
-    if (!Software) return -1;
-    PreparedKey key;
-    return Use(KeyForRectangle(List.Vertices, r, tex, SDL_Point{ScreenW, ScreenH}, key), key);
-}
-
 void RenderDevice::Impl::BlendOntoSurface(const uint8_t* pixels, const SDL_Rect& dst, int32_t clip) {
     SDL_Rect area{0, 0, Surface->w, Surface->h};
     if (clip >= 0 && !SDL_IntersectRect(&area, &List.Clip(clip), &area)) return;
@@ -155,105 +108,6 @@ void RenderDevice::Impl::BlendOntoSurface(const uint8_t* pixels, const SDL_Rect&
     auto* to = static_cast<uint8_t*>(Surface->pixels) + static_cast<std::ptrdiff_t>(part.y) * Surface->pitch +
                static_cast<std::ptrdiff_t>(part.x) * 4;
     SoftBlend::Over(from, pitch, part.w, part.h, to, Surface->pitch);
-}
-
-int32_t RenderDevice::Impl::PreparedTurnedFor(int base, std::span<const int32_t> order,
-                                              const Texture::Impl* tex, SDL_Rect& dst) {
-    if (!Software) return -1;
-    PreparedKey key;
-    return Use(KeyForTurnedQuad(&List.Vertices[static_cast<size_t>(base)], order, *tex,
-                                SDL_Point{ScreenW, ScreenH}, key, dst),
-               key);
-}
-
-int32_t RenderDevice::Impl::Use(EPreparedUse use, const PreparedKey& key) {
-    switch (use) {
-        case EPreparedUse::Nothing:
-            return -2;
-        case EPreparedUse::Prepared:
-            return Prepared.Use(key, Frame);
-        case EPreparedUse::Direct:
-            break;
-    }
-    return -1;
-}
-
-bool RenderDevice::Impl::IndicesInRange(std::span<const int32_t> indices, size_t count) {
-    for (const int32_t index : indices) {
-        if (index < 0 || static_cast<size_t>(index) >= count) {
-            GOBBLE_ASSERT(false, "RenderDevice::Submit: a geometry index is not below the vertex count");
-            if (!WarnedBadIndices)
-                Log::Error("RenderDevice: geometry with an index out of range was skipped");
-            WarnedBadIndices = true;
-            return false;
-        }
-    }
-    return true;
-}
-
-int RenderDevice::Impl::AppendVertices(std::span<const Vertex> vertices, const uint8_t texel[4]) {
-    auto modulate = [](uint8_t tint, uint8_t by) { return static_cast<uint8_t>(tint * by / 255); };
-    const auto base = static_cast<int>(List.Vertices.size());
-    const auto h = static_cast<float>(ScreenH);
-    for (const Vertex& v : vertices) {
-        SDL_Vertex s;
-        s.position = {v.Position.x, h - v.Position.y};
-        // The backend refuses coordinates outside [0, 1], which rounding alone can produce.
-        s.tex_coord = {std::clamp(v.UV.x, 0.0f, 1.0f), std::clamp(1.0f - v.UV.y, 0.0f, 1.0f)};
-        s.color = {modulate(ToByte(v.Tint.R), texel[0]), modulate(ToByte(v.Tint.G), texel[1]),
-                   modulate(ToByte(v.Tint.B), texel[2]), modulate(ToByte(v.Tint.A), texel[3])};
-        List.Vertices.push_back(s);
-    }
-    return base;
-}
-
-int RenderDevice::Impl::SplitsFor(std::span<const Vertex> vertices, std::span<const int32_t> indices,
-                                  const Texture::Impl& tex) {
-    float largest = 0.0f;
-    for (size_t t = 0; t < indices.size(); t += 3) {
-        const glm::vec2 p0 = vertices[static_cast<size_t>(indices[t])].Position;
-        const glm::vec2 e1 = vertices[static_cast<size_t>(indices[t + 1])].Position - p0;
-        const glm::vec2 e2 = vertices[static_cast<size_t>(indices[t + 2])].Position - p0;
-        largest = std::max(largest, std::fabs(e1.x * e2.y - e1.y * e2.x));
-    }
-    return BackendGeometry::SplitsFor(largest, std::max(tex.Width, tex.Height));
-}
-
-bool RenderDevice::Impl::SubmitTurnedQuad(int base, std::span<const int32_t> indices, Texture::Impl& tex,
-                                          DrawList::Item& item) {
-    if (indices.size() != 6) return false;
-    BackendGeometry::Rectangle upright;
-    if (BackendGeometry::FindRectangle(List.Vertices, base, indices.data(), indices.data() + 3, &tex,
-                                       upright))
-        return false;
-    SDL_Rect dst{};
-    const int32_t entry = PreparedTurnedFor(base, indices, &tex, dst);
-    if (entry == -2) return true;
-    if (entry < 0) return false;
-    List.AddBlit(item, dst, entry);
-    return true;
-}
-
-void RenderDevice::Impl::SubmitRectangle(const BackendGeometry::Rectangle& rect, Texture::Impl* tex,
-                                         DrawList::Item& item) {
-    const int32_t entry = PreparedFor(rect, tex);
-    if (entry == -2) return;
-    if (entry < 0) {
-        BackendGeometry::EmitRectangle(List.Vertices, List.Indices, rect, tex, SDL_Point{ScreenW, ScreenH});
-        return;
-    }
-    List.AddBlit(item,
-                 SDL_Rect{static_cast<int>(rect.X0), static_cast<int>(rect.Y0),
-                          static_cast<int>(rect.X1 - rect.X0), static_cast<int>(rect.Y1 - rect.Y0)},
-                 entry);
-}
-
-void RenderDevice::Impl::SubmitTriangle(int base, const int32_t* tri, int splits) {
-    if (splits == 0)
-        for (int k = 0; k < 3; ++k) List.Indices.push_back(base + tri[k]);
-    else
-        BackendGeometry::PushTriangle(List.Vertices, List.Indices, base + tri[0], base + tri[1],
-                                      base + tri[2], splits);
 }
 
 void RenderDevice::Impl::DrawBatchGeometry(Texture::Impl* texture, SDL_Texture*& tex, bool& acquired) {
@@ -421,32 +275,8 @@ void RenderDevice::BeginFrame(Color clear) {
 void RenderDevice::Submit(const Texture* texture, std::span<const Vertex> vertices,
                           std::span<const int32_t> indices, int64_t sortKey) {
     Impl& d = *_impl;
-    indices = indices.first(indices.size() / 3 * 3);
-    if (indices.empty() || vertices.empty()) return;
-    const int32_t clip = d.List.CurrentClipId();
-    if (d.List.ClipsAll(clip) || !d.IndicesInRange(indices, vertices.size())) return;
-    Texture::Impl* tex = Impl::Resolve(texture);
-    // A texture of one colour (a stretched white panel, a full-screen shade) is drawn as plain
-    // colour, its texel folded into the tint as the backend's modulation would: the backend fills
-    // a rectangle far faster than it scales and blends an image over it.
-    uint8_t texel[4] = {255, 255, 255, 255};
-    if (tex && tex->IsUniform(texel)) tex = nullptr;
-    const int base = d.AppendVertices(vertices, texel);
-    DrawList::Item item = d.List.Start(sortKey, tex, clip);
-    const int splits = tex ? Impl::SplitsFor(vertices, indices, *tex) : 0;
-    if (tex && splits == 0 && vertices.size() == 4 && d.SubmitTurnedQuad(base, indices, *tex, item)) return;
-    for (size_t t = 0; t < indices.size(); t += 3) {
-        const int32_t* tri = &indices[t];
-        BackendGeometry::Rectangle rect;
-        if (t + 3 < indices.size() &&
-            BackendGeometry::FindRectangle(d.List.Vertices, base, tri, tri + 3, tex, rect)) {
-            t += 3;
-            d.SubmitRectangle(rect, tex, item);
-        } else {
-            d.SubmitTriangle(base, tri, splits);
-        }
-    }
-    d.List.End(item);
+    d.Submissions.Submit({SDL_Point{d.ScreenW, d.ScreenH}, d.Software, d.Frame}, Impl::Resolve(texture),
+                         vertices, indices, sortKey, d.List.CurrentClipId());
 }
 
 void RenderDevice::SubmitQuad(const Texture* texture, const Rect& pixels, const Rect& uv, Color tint,

@@ -1,16 +1,22 @@
 #pragma once
-// Engine-side shaping of geometry on its way to the software backend, for RenderDevice.cpp only:
+// Engine-side shaping of geometry on its way to the software backend, for the render device only:
 // how the backend's rectangle blit and triangle rasteriser want it so that they draw it right.
 // Not an API: it names SDL types, which stay out of every public header.
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "engine/render/detail/TextureImpl.h"
 
 namespace Engine::BackendGeometry {
+
+// A colour channel (0 to 1) as the backend's byte. Clamped first, so adding a half and truncating
+// rounds right, without a library call per channel.
+// NOLINTNEXTLINE(bugprone-incorrect-roundings)
+inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // How many times each textured triangle of a submission has to be split in four for the
 // backend, given the largest one's doubled area in pixels and the texture's longer side.

@@ -1,5 +1,5 @@
 #pragma once
-// Engine-side, for RenderDevice.cpp only: the draw list, what is submitted between two flushes in
+// Engine-side, for the render device only: the draw list, what is submitted between two flushes in
 // the backend's form, and the order it is drawn in. Not an API: it names SDL types, which stay out
 // of every public header.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// Engine-side, for RenderDevice.cpp only: images prepared for the software backend's rectangle
+// Engine-side, for the render device only: images prepared for the software backend's rectangle
 // blit, found by their keys (PreparedKey). Not an API: it names SDL types, which stay out of every public
 // header.
 //
