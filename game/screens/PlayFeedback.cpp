@@ -21,6 +21,7 @@
 #include "game/config/ConfigManger.h"
 #include "game/flow/LevelManager.h"
 #include "game/formatter/StringFormatter.h"
+#include "game/localization/LocalizeManager.h"
 #include "game/ui/AccessibilityOptions.h"
 #include "game/ui/Utf16.h"
 #include "game/units/GameLayerControl.h"
@@ -89,7 +90,8 @@ void PlayFeedback::OnStart() {
         lm->OnLevelWin.Add(Extend::Event::MakeCallback<&PlayFeedback::OnLevelWin>(this));
         _joinedWin = true;
     }
-    _language.Listen(Extend::Event::MakeCallback<&PlayFeedback::OnLanguageChange>(this));
+    _language = LocalizationTool::LocalizeManager::Instance()->OnLanguageChange.Join(
+        Extend::Event::MakeCallback<&PlayFeedback::OnLanguageChange>(this));
 }
 
 void PlayFeedback::OnDestroyed() {
@@ -101,7 +103,7 @@ void PlayFeedback::OnDestroyed() {
     if (_joinedWin)
         if (auto* lm = dynamic_cast<LevelManager*>(LevelContext::Host()))
             lm->OnLevelWin.Remove(Extend::Event::MakeCallback<&PlayFeedback::OnLevelWin>(this));
-    _language.Stop();
+    _language.Reset();
 }
 
 void PlayFeedback::BuildPopups() {

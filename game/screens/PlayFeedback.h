@@ -20,8 +20,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/config/LevelData.h"
-#include "game/localization/LanguageListener.h"
 #include "game/screens/NumberGlyphs.h"
 
 namespace Engine {
@@ -130,7 +130,7 @@ private:
     bool _joinedLayers = false;
     bool _joinedWin = false;
     bool _soundsLoaded = false;
-    LocalizationTool::LanguageListener _language;
+    Engine::Subscription _language;  // the game's language changes
 };
 
 }  // namespace GameLogic

@@ -10,6 +10,7 @@
 #include "game/config/ConfigManger.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
+#include "game/localization/LocalizeManager.h"
 #include "game/units/LevelContext.h"
 
 namespace GameLogic {
@@ -33,7 +34,8 @@ void PowerHint::OnStart() {
         host->OnLevelStart.Add(Extend::Event::MakeCallback<&PowerHint::OnLevelStart>(this));
         host->OnLevelComplete.Add(Extend::Event::MakeCallback<&PowerHint::OnLevelComplete>(this));
     }
-    _language.Listen(Extend::Event::MakeCallback<&PowerHint::OnLanguageChange>(this));
+    _language = LocalizationTool::LocalizeManager::Instance()->OnLanguageChange.Join(
+        Extend::Event::MakeCallback<&PowerHint::OnLanguageChange>(this));
 }
 
 void PowerHint::OnLanguageChange() {
@@ -50,7 +52,7 @@ void PowerHint::OnDestroyed() {
         host->OnLevelStart.Remove(Extend::Event::MakeCallback<&PowerHint::OnLevelStart>(this));
         host->OnLevelComplete.Remove(Extend::Event::MakeCallback<&PowerHint::OnLevelComplete>(this));
     }
-    _language.Stop();
+    _language.Reset();
 }
 
 void PowerHint::OnApplicationPause(bool paused) {

@@ -15,8 +15,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/core/Enums.h"
-#include "game/localization/LanguageListener.h"
 
 namespace Engine {
 class Text;
@@ -57,7 +57,7 @@ private:
     void Store();
     void OnLanguageChange();
 
-    LocalizationTool::LanguageListener _language;
+    Engine::Subscription _language;  // the game's language changes
     Engine::Handle<Engine::Text> _text;
     Engine::Color _color;
     float _time = -1.0f;

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/localization/LocalizeManager.h"
 #include "game/ui/AccessibilityOptions.h"
 
 namespace {
@@ -40,7 +41,8 @@ void UIManager::Initialize() {
     _getUIClass.Init();
     // The player's text size and motion options, before the first view is drawn.
     AccessibilityOptions::Instance().Initialize();
-    _language.Listen(Extend::Event::MakeCallback<&UIManager::OnLanguageChange>(this));
+    _language = LocalizationTool::LocalizeManager::Instance()->OnLanguageChange.Join(
+        Extend::Event::MakeCallback<&UIManager::OnLanguageChange>(this));
 }
 
 void UIManager::OnLanguageChange() {
@@ -288,5 +290,5 @@ void UIManager::ResetForTests() {
     _topUITransform.Reset();
     _uiCamera.Reset();
     _getUIClass = {};
-    _language.Stop();
+    _language.Reset();
 }

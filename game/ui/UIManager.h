@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/core/Singleton.h"
-#include "game/localization/LanguageListener.h"
 #include "game/ui/EUICanvas.h"
 #include "game/ui/UIBase.h"
 #include "game/ui/UIManager_GetUIClass.h"
@@ -117,6 +117,6 @@ private:
     Engine::Handle<Engine::Transform> _midUITransform;
     Engine::Handle<Engine::Transform> _topUITransform;
     Engine::Handle<Engine::Camera> _uiCamera;
-    LocalizationTool::LanguageListener _language;
+    Engine::Subscription _language;  // the game's language changes
     UIFramework::Internal::UIManager_GetUIClass _getUIClass;
 };

@@ -63,10 +63,8 @@ glm::vec2 UIDynamic::GetPosition(int i) const {
 }
 
 void UIDynamic::OnCreated() {
-    if (Engine::ScrollView* view = scrollRect.Get()) {
-        _listenedScroll = view;
-        _scrollListener = view->OnValueChanged.AddListener([this](glm::vec2 n) { OnScrollChanged(n); });
-    }
+    if (Engine::ScrollView* view = scrollRect.Get())
+        _scroll = view->OnValueChanged.Join([this](glm::vec2 n) { OnScrollChanged(n); });
     // A template kept inside the list waits outside the first cell, where no item goes.
     if (Engine::SceneObject* prefab = goItemPrefab.Get()) {
         for (Engine::Transform* t = prefab->GetTransform().Parent(); t; t = t->Parent()) {
@@ -78,9 +76,7 @@ void UIDynamic::OnCreated() {
 }
 
 void UIDynamic::OnDestroyed() {
-    if (Engine::ScrollView* view = _listenedScroll.Get())
-        view->OnValueChanged.RemoveListener(_scrollListener);
-    _scrollListener = 0;
+    _scroll.Reset();
     _listItem.clear();
     _unUseItem.clear();
     scrollRect = nullptr;

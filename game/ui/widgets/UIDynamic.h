@@ -22,6 +22,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 
 namespace Engine {
 class ScrollView;
@@ -104,7 +105,6 @@ private:
     float _maxAnchorPos = 0.0f;
     mutable Engine::Handle<Engine::RectTransform> _scrollRectTrans;
     Engine::Handle<UIDynamicAnim> _dynamicAnim;
-    int _scrollListener = 0;
-    Engine::Handle<Engine::ScrollView> _listenedScroll;
+    Engine::Subscription _scroll;  // the scroll view's moves
     char _nameBuffer[16] = {};
 };
