@@ -11,18 +11,11 @@ void BGLayer::OnLevelInit() { ApplyLayer(0); }
 void BGLayer::OnLevelStart() {
     LevelContainer* container = _levelContainer.Get();
     GameLayerControl* layers = container ? container->GameLayerCtrl.Get() : nullptr;
-    if (!layers || _listening) return;
-    layers->OnGameLayerChange.Add(Extend::Event::MakeCallback<&BGLayer::OnGameLayerChange>(this));
-    _listening = true;
+    if (!layers || _layers) return;
+    _layers = layers->OnGameLayerChange.Join(Extend::Event::MakeCallback<&BGLayer::OnGameLayerChange>(this));
 }
 
-void BGLayer::OnLevelUnInit() {
-    if (!_listening) return;
-    _listening = false;
-    LevelContainer* container = _levelContainer.Get();
-    if (GameLayerControl* layers = container ? container->GameLayerCtrl.Get() : nullptr)
-        layers->OnGameLayerChange.Remove(Extend::Event::MakeCallback<&BGLayer::OnGameLayerChange>(this));
-}
+void BGLayer::OnLevelUnInit() { _layers.Reset(); }
 
 void BGLayer::OnGameLayerChange(int32_t layerlv) { ApplyLayer(layerlv); }
 

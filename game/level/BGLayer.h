@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/level/LevelObserver.h"
 
 namespace GameLogic {
@@ -37,7 +38,7 @@ public:
 
 private:
     void ApplyLayer(int32_t layer);
-    bool _listening = false;
+    Engine::Subscription _layers;  // the growth layer changes
 };
 
 }  // namespace GameLogic

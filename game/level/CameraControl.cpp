@@ -49,19 +49,12 @@ void CameraControl::Init(GameLayerControl* gameLayerCtrl) {
     CalculateViewSize();
     FixBoundary();
     InitCameraSize();
-    if (gameLayerCtrl && !_listening) {
-        gameLayerCtrl->OnGameLayerChange.Add(
+    if (gameLayerCtrl && !_layers)
+        _layers = gameLayerCtrl->OnGameLayerChange.Join(
             Extend::Event::MakeCallback<&CameraControl::OnGameLayerChange>(this));
-        _listening = true;
-    }
 }
 
-void CameraControl::UnInit() {
-    if (!_listening) return;
-    _listening = false;
-    if (GameLayerControl* ctrl = _gameLayerCtrl.Get())
-        ctrl->OnGameLayerChange.Remove(Extend::Event::MakeCallback<&CameraControl::OnGameLayerChange>(this));
-}
+void CameraControl::UnInit() { _layers.Reset(); }
 
 void CameraControl::CalculateViewSize() {
     const float h = _camera ? _camera->OrthographicSize : 0.0f;

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "engine/core/Transform.h"
 
 namespace Engine {
@@ -97,7 +98,7 @@ private:
     glm::vec3 _camPos{0.0f, 0.0f, CameraZ};
     Engine::Handle<GameLayerControl> _gameLayerCtrl;
     Engine::Tween _sizeTweener;
-    bool _listening = false;
+    Engine::Subscription _layers;  // the growth layer changes
 };
 
 }  // namespace GameLogic

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/core/Callback.h"
 
 namespace GameLogic {
@@ -25,8 +26,7 @@ public:
     void OnWeightChange(int32_t weight);
 
 private:
-    Engine::Handle<LevelContainer> _levelContainer;
-    bool _listening = false;
+    Engine::Subscription _weight;  // the player's weight changes
 };
 
 }  // namespace GameLogic

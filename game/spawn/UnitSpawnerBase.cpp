@@ -65,25 +65,16 @@ void UnitSpawnerBase::Init() {
     });
     GameLayerControl* ctrl = CurrentLayerControl();
     _gameLayerControl = ctrl;
-    if (ctrl) {
-        ctrl->OnGameLayerChange.Add(Extend::Event::MakeCallback<&UnitSpawnerBase::OnGameLayerChange>(this));
-        _listening = true;
-    }
-    IsActiveDis = true;
-}
-
-void UnitSpawnerBase::LeaveLayerEvent() {
-    if (!_listening) return;
-    _listening = false;
-    if (GameLayerControl* ctrl = _gameLayerControl.Get())
-        ctrl->OnGameLayerChange.Remove(
+    if (ctrl)
+        _layers = ctrl->OnGameLayerChange.Join(
             Extend::Event::MakeCallback<&UnitSpawnerBase::OnGameLayerChange>(this));
+    IsActiveDis = true;
 }
 
 void UnitSpawnerBase::UnInit() {
     _inited = false;
     _beginSpawn = false;
-    LeaveLayerEvent();
+    _layers.Reset();
     // Handed-out copies are roots of the keep-alive scene: left alone they would play on in the
     // next level. The list is swapped out first because an enemy's teardown may call back here.
     std::vector<Engine::Handle<Enemy>> live;

@@ -28,6 +28,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/level/GameObjPool.h"
 #include "game/level/LevelObserver.h"
 #include "game/units/IDistanceActive.h"
@@ -133,11 +134,10 @@ private:
     void DropGoneUnits();
     // Engine::ObjectSlots::EndCount() when the units were last looked over.
     uint64_t _endsSeen = 0;
-    void LeaveLayerEvent();
 
     Engine::Handle<Engine::Transform> _transform;
     Engine::Handle<GameLayerControl> _gameLayerControl;
-    bool _listening = false;
+    Engine::Subscription _layers;  // the growth layer changes
     bool _inited = false;
 };
 

@@ -27,25 +27,21 @@ void MoveToLayer(Enemy& enemy, int layer) {
 
 }  // namespace
 
-EnemyLayer::~EnemyLayer() {
-    LeaveDistance();
-    Leave();
-}
+EnemyLayer::~EnemyLayer() { LeaveDistance(); }
 
 void EnemyLayer::Init(Enemy* enemy, glm::ivec2 activelayer) {
     LeaveDistance();
-    Leave();
+    _layers.Reset();
     _isLayerActive = false;
     _enemy = enemy;
     _transform = enemy ? &enemy->Trans() : nullptr;
     _hasRigid = enemy && enemy->Rigid2D;
     _activelayer = activelayer;
     GameLayerControl* ctrl = CurrentLayerControl();
-    _gameLayerControl = ctrl;
     if (ctrl) {
         OnGameLayerChange(ctrl->CurLayerLv);
-        ctrl->OnGameLayerChange.Add(Extend::Event::MakeCallback<&EnemyLayer::OnGameLayerChange>(this));
-        _listening = true;
+        _layers =
+            ctrl->OnGameLayerChange.Join(Extend::Event::MakeCallback<&EnemyLayer::OnGameLayerChange>(this));
     }
     // Spawned enemies always count as near; placed ones are switched by the distance activation,
     // which sets the flag at once when they register (near as well when there is none).
@@ -60,19 +56,12 @@ void EnemyLayer::Init(Enemy* enemy, glm::ivec2 activelayer) {
 void EnemyLayer::UnInit() {
     LeaveDistance();
     _enemy.Reset();
-    Leave();
+    _layers.Reset();
 }
 
 void EnemyLayer::LeaveDistance() {
     if (DistanceActiveManager* dam = _distance.Get()) dam->Remove(this);
     _distance.Reset();
-}
-
-void EnemyLayer::Leave() {
-    if (!_listening) return;
-    _listening = false;
-    if (GameLayerControl* ctrl = _gameLayerControl.Get())
-        ctrl->OnGameLayerChange.Remove(Extend::Event::MakeCallback<&EnemyLayer::OnGameLayerChange>(this));
 }
 
 void EnemyLayer::OnGameLayerChange(int32_t layerlv) {

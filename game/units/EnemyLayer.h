@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/units/IDistanceActive.h"
 
 class DistanceActiveManager;
@@ -47,19 +48,17 @@ public:
     void SetActiveByDis(bool active) override;
 
 private:
-    void Leave();
     // Leaves the distance activation it joined, if that still runs. Done on teardown and when the
     // enemy goes without one (its level scene replaced): an entry left behind would outlive this
     // rule, and a new rule made at the same address would be taken for it and never switched.
     void LeaveDistance();
 
     Engine::Handle<Engine::Transform> _transform;
-    Engine::Handle<GameLayerControl> _gameLayerControl;
     Engine::Handle<Enemy> _enemy;
     Engine::Handle<DistanceActiveManager> _distance;  // set while registered there
     glm::ivec2 _activelayer{0, 0};
     bool _hasRigid = false;
-    bool _listening = false;
+    Engine::Subscription _layers;  // the growth layer changes, after the first look
 };
 
 }  // namespace GameLogic::Units

@@ -85,21 +85,13 @@ const GameLayerInfo& GameLayerControl::GetLayerInfo(int index) const {
 void GameLayerControl::Init() { CurLayerLv = 0; }
 
 void GameLayerControl::OnLevelStart() {
-    if (_listening) return;
-    if (Units::Player* player = CurrentPlayer()) {
-        player->OnWeightChange.Add(
+    if (_weight) return;
+    if (Units::Player* player = CurrentPlayer())
+        _weight = player->OnWeightChange.Join(
             Extend::Event::MakeCallback<&GameLayerControl::OnPlayerWeightChange>(this));
-        _listening = true;
-    }
 }
 
-void GameLayerControl::UnInit() {
-    if (!_listening) return;
-    _listening = false;
-    if (Units::Player* player = CurrentPlayer())
-        player->OnWeightChange.Remove(
-            Extend::Event::MakeCallback<&GameLayerControl::OnPlayerWeightChange>(this));
-}
+void GameLayerControl::UnInit() { _weight.Reset(); }
 
 void GameLayerControl::OnPlayerWeightChange(int32_t weight) {
     const int32_t last = static_cast<int32_t>(_gameLayers.size()) - 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Subscription.h"
 #include "game/core/GameEvent.h"
 #include "game/units/GameLayerInfo.h"
 #include "game/units/IInitObj.h"
@@ -49,7 +50,7 @@ public:
     static std::string LayersFault(const Engine::Value& flat);
 
 private:
-    bool _listening = false;
+    Engine::Subscription _weight;  // the player's weight changes
 };
 
 }  // namespace GameLogic

@@ -15,20 +15,13 @@ void PlayerLayer::Init(Player* player, GameLayerControl* gameLayerControl) {
     _playerOriginSpeed = player->MoveSpeed;
     if (!gameLayerControl) return;
     OnGameLayerChange(gameLayerControl->CurLayerLv);
-    if (!_listening) {
-        gameLayerControl->OnGameLayerChange.Add(
+    if (!_layers)
+        _layers = gameLayerControl->OnGameLayerChange.Join(
             Extend::Event::MakeCallback<&PlayerLayer::OnGameLayerChange>(this));
-        _listening = true;
-    }
 }
 
 void PlayerLayer::UnInit() {
-    if (_listening) {
-        _listening = false;
-        if (GameLayerControl* ctrl = _gameLayerControl.Get())
-            ctrl->OnGameLayerChange.Remove(
-                Extend::Event::MakeCallback<&PlayerLayer::OnGameLayerChange>(this));
-    }
+    _layers.Reset();
     if (Player* player = _player.Get()) player->MoveSpeed = _playerOriginSpeed;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 
 namespace GameLogic {
 class GameLayerControl;
@@ -36,7 +37,7 @@ private:
     Engine::Handle<Player> _player;
     float _playerOriginSpeed = 0.0f;
     Engine::Tween _scaleTweener;
-    bool _listening = false;
+    Engine::Subscription _layers;  // the growth layer changes
 };
 
 }  // namespace GameLogic::Units
