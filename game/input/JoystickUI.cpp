@@ -58,30 +58,20 @@ void JoystickUI::OnShow(UIArgs /*args*/) {
     // The window may have been resized since the last show.
     CalculateScale();
     ShowJoystick(false);
-    Listen(true);
+    JoinPointer();
 }
 
-void JoystickUI::OnClose() { Listen(false); }
+void JoystickUI::OnClose() { _pointer.Clear(); }
 
-void JoystickUI::OnDestory() { Listen(false); }
+void JoystickUI::OnDestory() { _pointer.Clear(); }
 
-void JoystickUI::Listen(bool on) {
-    if (on == _listening) return;
+void JoystickUI::JoinPointer() {
+    if (!_pointer.Empty()) return;
     InputControl* input = InputControl::Instance();
     if (!input) return;
-    const auto down = Callback<>::Bind<&JoystickUI::OnPointerDown>(this);
-    const auto move = Callback<glm::vec2>::Bind<&JoystickUI::OnPointerMove>(this);
-    const auto up = Callback<>::Bind<&JoystickUI::OnPointerUp>(this);
-    if (on) {
-        input->OnPointerDown.Add(down);
-        input->OnPointerMove.Add(move);
-        input->OnPointerUp.Add(up);
-    } else {
-        input->OnPointerDown.Remove(down);
-        input->OnPointerMove.Remove(move);
-        input->OnPointerUp.Remove(up);
-    }
-    _listening = on;
+    _pointer.Keep(input->OnPointerDown.Join(Callback<>::Bind<&JoystickUI::OnPointerDown>(this)));
+    _pointer.Keep(input->OnPointerMove.Join(Callback<glm::vec2>::Bind<&JoystickUI::OnPointerMove>(this)));
+    _pointer.Keep(input->OnPointerUp.Join(Callback<>::Bind<&JoystickUI::OnPointerUp>(this)));
 }
 
 void JoystickUI::OnPointerDown() {

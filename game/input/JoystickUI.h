@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
+#include "engine/core/Subscription.h"
 #include "engine/ui/RectTransform.h"
 #include "game/input/JoystickUIBase.h"
 
@@ -34,7 +35,8 @@ public:
 private:
     void CalculateScale();
     void ShowJoystick(bool show);
-    void Listen(bool on);
+    // Joins the pointer's down, move and up while the joystick is open.
+    void JoinPointer();
 
     glm::vec2 _size{0.0f};
     float _halfScreeW = 0.0f;
@@ -43,6 +45,6 @@ private:
     float _scaleH = 1.0f;
     glm::vec2 _positionResult{0.0f};
     glm::vec2 _downPos{0.0f};
-    bool _listening = false;
-    bool _hidden = false;  // this steer comes from keys or a stick: no ring
+    Engine::Subscriptions _pointer;  // the pointer's down, move and up
+    bool _hidden = false;            // this steer comes from keys or a stick: no ring
 };

@@ -42,44 +42,39 @@ void DangerMarker::OnStart() {
     }
     ApplyLook(AccessibilityOptions::Instance().HighContrastDanger());
     if (LevelHost* host = LevelContext::Host()) {
-        host->OnLevelStart.Add(Extend::Event::MakeCallback<&DangerMarker::OnLevelStart>(this));
-        host->OnLevelComplete.Add(Extend::Event::MakeCallback<&DangerMarker::OnLevelComplete>(this));
+        _level.Keep(host->OnLevelStart.Join(Extend::Event::MakeCallback<&DangerMarker::OnLevelStart>(this)));
+        _level.Keep(
+            host->OnLevelComplete.Join(Extend::Event::MakeCallback<&DangerMarker::OnLevelComplete>(this)));
     }
 }
 
 void DangerMarker::OnDestroyed() {
-    Leave();
-    if (LevelHost* host = LevelContext::Host()) {
-        host->OnLevelStart.Remove(Extend::Event::MakeCallback<&DangerMarker::OnLevelStart>(this));
-        host->OnLevelComplete.Remove(Extend::Event::MakeCallback<&DangerMarker::OnLevelComplete>(this));
-    }
+    LeavePlayer();
+    _level.Clear();
 }
 
 void DangerMarker::OnLevelStart() {
     Units::Player* player = LevelContext::Player();
     if (!player) return;
-    if (_joined && _player.Get() != player) Leave();
-    if (!_joined) {
-        player->OnWeightChange.Add(Extend::Event::MakeCallback<&DangerMarker::OnWeightChange>(this));
+    if (_weight && _player.Get() != player) LeavePlayer();
+    if (!_weight) {
+        _weight =
+            player->OnWeightChange.Join(Extend::Event::MakeCallback<&DangerMarker::OnWeightChange>(this));
         _player = player;
-        _joined = true;
     }
     _playerWeight = player->CurWeight;
     _playing = true;
 }
 
 void DangerMarker::OnLevelComplete() {
-    Leave();
+    LeavePlayer();
     _playing = false;
     HideFrom(0);
 }
 
-void DangerMarker::Leave() {
-    if (!_joined) return;
-    if (Units::Player* p = _player.Get())
-        p->OnWeightChange.Remove(Extend::Event::MakeCallback<&DangerMarker::OnWeightChange>(this));
+void DangerMarker::LeavePlayer() {
+    _weight.Reset();
     _player.Reset();
-    _joined = false;
 }
 
 void DangerMarker::OnWeightChange(int32_t weight) { _playerWeight = weight; }

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 
 namespace Engine {
 class Sprite;
@@ -54,17 +55,18 @@ private:
     void OnLevelStart();
     void OnLevelComplete();
     void OnWeightChange(int32_t weight);
-    void Leave();
+    void LeavePlayer();
     void HideFrom(int first);
     // The look of every mark: the standard sprite tinted MarkColor, or the high-contrast one.
     void ApplyLook(bool highContrast);
     const Engine::Color& LookColor() const { return _highContrast ? ContrastColor : MarkColor; }
 
     std::vector<Engine::Handle<Engine::SpriteRenderer>> _marks;
+    Engine::Subscriptions _level;  // the level's start and end, for the marker's life
+    Engine::Subscription _weight;  // the weight of _player, for one level
     Engine::Handle<Units::Player> _player;
     int32_t _playerWeight = 0;
     bool _playing = false;
-    bool _joined = false;
     int _shown = 0;
     bool _highContrast = false;
 };

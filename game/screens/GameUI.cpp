@@ -157,11 +157,9 @@ void GameUI::OnShow(UIArgs /*args*/) {
     if (SmoothSlider* s = Ssldr_Progress.Get()) s->SetValue(0.0f, false);
     GameLogic::Units::Player* player = _player.Get();
     ShowProgress(player ? player->CurWeight : 0);
-    if (player && !_listening) {
-        player->OnWeightChange.Add(Extend::Event::MakeCallback<&GameUI::ShowProgress>(this));
-        _listenedPlayer = player;
-        _listening = true;
-    }
+    _shown.Clear();  // a second show without a close starts over
+    if (player)
+        _shown.Keep(player->OnWeightChange.Join(Extend::Event::MakeCallback<&GameUI::ShowProgress>(this)));
 
     StopOfferTimer();
     _offerOpen = false;
@@ -204,20 +202,14 @@ void GameUI::OnLanguageChange() {
 
 void GameUI::OnClose() {
     NSL_OnClose();
-    if (_listening) {
-        if (GameLogic::Units::Player* p = _listenedPlayer.Get())
-            p->OnWeightChange.Remove(Extend::Event::MakeCallback<&GameUI::ShowProgress>(this));
-        _listening = false;
-        _listenedPlayer.Reset();
-    }
-    LeaveOffers();
+    _shown.Clear();
     StopOfferTimer();
     _offerOpen = false;
 }
 
 void GameUI::OnDestory() {
-    if (_listening) OnClose();
-    LeaveOffers();
+    if (!_shown.Empty()) OnClose();
+    _shown.Clear();
     StopOfferTimer();
 }
 
@@ -302,17 +294,10 @@ void GameUI::ClickSkillUse() {
 }
 
 void GameUI::JoinOffers() {
-    MessageCenter::AddListener(MessageID::UI_GAME_SHOW_SKILL_ITEM,
-                               Callback<>::Bind<&GameUI::OnShowSkillItemMsg>(this));
-    MessageCenter::AddListener(MessageID::UI_GAME_SKILL_PLAY,
-                               Callback<ESkillType>::Bind<&GameUI::OnSkillPlayMsg>(this));
-}
-
-void GameUI::LeaveOffers() {
-    MessageCenter::RemoveListener(MessageID::UI_GAME_SHOW_SKILL_ITEM,
-                                  Callback<>::Bind<&GameUI::OnShowSkillItemMsg>(this));
-    MessageCenter::RemoveListener(MessageID::UI_GAME_SKILL_PLAY,
-                                  Callback<ESkillType>::Bind<&GameUI::OnSkillPlayMsg>(this));
+    _shown.Keep(MessageCenter::Join(MessageID::UI_GAME_SHOW_SKILL_ITEM,
+                                    Callback<>::Bind<&GameUI::OnShowSkillItemMsg>(this)));
+    _shown.Keep(MessageCenter::Join(MessageID::UI_GAME_SKILL_PLAY,
+                                    Callback<ESkillType>::Bind<&GameUI::OnSkillPlayMsg>(this)));
 }
 
 void GameUI::OnShowSkillItemMsg() { StartOffer(); }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/core/Const.h"
 #include "game/core/Enums.h"
 #include "game/screens/GameUIBase.h"
@@ -90,7 +91,6 @@ private:
     void ShowTitle();
     void ReadFormats();
     void JoinOffers();
-    void LeaveOffers();
     void OnShowSkillItemMsg();
     void OnSkillPlayMsg(GameLogic::ESkillType type);
     void OnOfferTick();
@@ -113,8 +113,8 @@ private:
     Engine::Handle<Engine::Transform> _stepParent;
     std::vector<Engine::Handle<Engine::RectTransform>> _stepRTrans;
 
-    bool _listening = false;  // to the player's weight
-    Engine::Handle<GameLogic::Units::Player> _listenedPlayer;
+    // While shown: the player's weight and the skill offers of the message centre.
+    Engine::Subscriptions _shown;
     bool _offerOpen = false;
     int32_t _offerLeft = 0;
     int32_t _waitLeft = 0;

@@ -17,31 +17,18 @@ void DistanceActiveManager::Initialize() {
     GameLogic::Units::Player* player = lm ? lm->Player.Get() : nullptr;
     _playerTrans = player ? &player->GetTransform() : nullptr;
     if (lm) {
-        lm->OnLevelStart.Add(Extend::Event::MakeCallback<&DistanceActiveManager::OnLevelStart>(this));
-        lm->OnLevelComplete.Add(Extend::Event::MakeCallback<&DistanceActiveManager::OnLevelComplete>(this));
-        _listeningLevel = true;
+        _host.Keep(
+            lm->OnLevelStart.Join(Extend::Event::MakeCallback<&DistanceActiveManager::OnLevelStart>(this)));
+        _host.Keep(lm->OnLevelComplete.Join(
+            Extend::Event::MakeCallback<&DistanceActiveManager::OnLevelComplete>(this)));
     }
 }
 
 void DistanceActiveManager::OnDestroyed() { LeaveEvents(); }
 
 void DistanceActiveManager::LeaveEvents() {
-    LeaveLayerEvent();
-    if (!_listeningLevel) return;
-    _listeningLevel = false;
-    if (GameLogic::LevelHost* lm = _levelHost.Get()) {
-        lm->OnLevelStart.Remove(Extend::Event::MakeCallback<&DistanceActiveManager::OnLevelStart>(this));
-        lm->OnLevelComplete.Remove(
-            Extend::Event::MakeCallback<&DistanceActiveManager::OnLevelComplete>(this));
-    }
-}
-
-void DistanceActiveManager::LeaveLayerEvent() {
-    if (!_listeningLayer) return;
-    _listeningLayer = false;
-    if (GameLayerControl* ctrl = _gameLayerControl.Get())
-        ctrl->OnGameLayerChange.Remove(
-            Extend::Event::MakeCallback<&DistanceActiveManager::SetDistance>(this));
+    _layers.Reset();
+    _host.Clear();
 }
 
 glm::vec3 DistanceActiveManager::PlayerPosition() const {
@@ -52,22 +39,21 @@ glm::vec3 DistanceActiveManager::PlayerPosition() const {
 void DistanceActiveManager::OnLevelStart() {
     _lastPosition = PlayerPosition();
     // A level replaced before it completed never left its controller's event: leave it now.
-    LeaveLayerEvent();
+    _layers.Reset();
     GameLogic::LevelHost* lm = _levelHost.Get();
     GameLogic::LevelUnits* container = lm ? lm->Container() : nullptr;
     GameLayerControl* ctrl = container ? container->GameLayerCtrl.Get() : nullptr;
     _gameLayerControl = ctrl;
-    if (ctrl) {
-        ctrl->OnGameLayerChange.Add(Extend::Event::MakeCallback<&DistanceActiveManager::SetDistance>(this));
-        _listeningLayer = true;
-    }
+    if (ctrl)
+        _layers = ctrl->OnGameLayerChange.Join(
+            Extend::Event::MakeCallback<&DistanceActiveManager::SetDistance>(this));
     SetDistance(ctrl ? ctrl->CurLayerLv : 0);
     _levelStart = true;
 }
 
 void DistanceActiveManager::OnLevelComplete() {
     Clear();
-    LeaveLayerEvent();
+    _layers.Reset();
     _levelStart = false;
 }
 

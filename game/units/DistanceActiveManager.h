@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "engine/core/Transform.h"
 #include "game/core/MonoSingleton.h"
 #include "game/units/IDistanceActive.h"
@@ -68,7 +69,6 @@ private:
     void OnLevelStart();
     void OnLevelComplete();
     void LeaveEvents();
-    void LeaveLayerEvent();
     glm::vec3 PlayerPosition() const;
     void Evaluate(Entry& entry) const;
 
@@ -80,6 +80,6 @@ private:
     float _activeDistance = 0.0f;
     float _checkDistance = 0.0f;
     bool _levelStart = false;
-    bool _listeningLevel = false;
-    bool _listeningLayer = false;
+    Engine::Subscriptions _host;   // the level's start and end, from Initialize on
+    Engine::Subscription _layers;  // the growth layer changes, for one level
 };

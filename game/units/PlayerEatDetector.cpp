@@ -22,20 +22,16 @@ LevelUnits* CurrentContainer() { return LevelContext::Container(); }
 void PlayerEatDetector::OnStart() {
     _isActive = false;
     if (LevelHost* lm = LevelContext::Host()) {
-        lm->OnLevelStart.Add(Extend::Event::MakeCallback<&PlayerEatDetector::OnLevelStart>(this));
-        lm->OnLevelComplete.Add(Extend::Event::MakeCallback<&PlayerEatDetector::OnLevelComplete>(this));
-        _joinedLevelEvents = true;
+        _host.Keep(
+            lm->OnLevelStart.Join(Extend::Event::MakeCallback<&PlayerEatDetector::OnLevelStart>(this)));
+        _host.Keep(
+            lm->OnLevelComplete.Join(Extend::Event::MakeCallback<&PlayerEatDetector::OnLevelComplete>(this)));
     }
 }
 
 void PlayerEatDetector::OnDestroyed() {
     if (_isActive) ActiveDetector(false);
-    if (!_joinedLevelEvents) return;
-    _joinedLevelEvents = false;
-    if (LevelHost* lm = LevelContext::Host()) {
-        lm->OnLevelStart.Remove(Extend::Event::MakeCallback<&PlayerEatDetector::OnLevelStart>(this));
-        lm->OnLevelComplete.Remove(Extend::Event::MakeCallback<&PlayerEatDetector::OnLevelComplete>(this));
-    }
+    _host.Clear();
 }
 
 void PlayerEatDetector::OnLevelStart() {
@@ -55,10 +51,9 @@ void PlayerEatDetector::ActiveDetector(bool active, float interval) {
     if (_isActive == active) return;
     _isActive = active;
     const auto refresh = Extend::Event::MakeCallback<&PlayerEatDetector::UpdateShowGuider>(this);
-    const auto rebuild = Extend::Event::MakeCallback<&PlayerEatDetector::UpdateList>(this);
     if (!active) {
         Scheduler::Instance().RemoveTimer(refresh);
-        if (Player* player = _player.Get()) player->OnWeightChange.Remove(rebuild);
+        _weight.Reset();
         _canEatUnits.clear();
         _curNearest.Reset();
         SetRenderers(false, false);
@@ -70,7 +65,9 @@ void PlayerEatDetector::ActiveDetector(bool active, float interval) {
     UpdateList();
     UpdateShowGuider();
     Scheduler::Instance().AddTimer(interval, true, refresh);
-    if (Player* player = _player.Get()) player->OnWeightChange.Add(rebuild);
+    if (Player* player = _player.Get())
+        _weight =
+            player->OnWeightChange.Join(Extend::Event::MakeCallback<&PlayerEatDetector::UpdateList>(this));
 }
 
 void PlayerEatDetector::UpdateList(int32_t /*weight*/) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "engine/core/Transform.h"
 
 namespace Engine {
@@ -62,7 +63,8 @@ private:
     Engine::Handle<Unit> _curNearest;
     Engine::Handle<GameLayerControl> _gameLayerControl;
     float _guiderSize = -1.0f;
-    bool _joinedLevelEvents = false;
+    Engine::Subscriptions _host;   // the level's start and end, from the start on
+    Engine::Subscription _weight;  // the player's weight, while the detector is on
 };
 
 }  // namespace GameLogic::Units
