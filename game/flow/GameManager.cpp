@@ -23,17 +23,13 @@ void Close(std::string_view name) { UIManager::Instance().CloseGameUI(name); }
 
 GameManager::GameManager() { LevelManager::BindLevelContext(); }
 
-GameManager::~GameManager() {
-    if (LevelManager* lm = _levelManager.Get())
-        lm->OnLevelWin.Remove(Extend::Event::MakeCallback<&GameManager::CompleteGame>(this));
-}
+GameManager::~GameManager() = default;
 
 void GameManager::Initialize() {
-    if (LevelManager* old = _levelManager.Get())
-        old->OnLevelWin.Remove(Extend::Event::MakeCallback<&GameManager::CompleteGame>(this));
+    _win.Reset();
     _levelManager = LevelManager::Instance();
     if (LevelManager* lm = _levelManager.Get())
-        lm->OnLevelWin.Add(Extend::Event::MakeCallback<&GameManager::CompleteGame>(this));
+        _win = lm->OnLevelWin.Join(Extend::Event::MakeCallback<&GameManager::CompleteGame>(this));
     // A fresh run: nothing loaded, nothing playing.
     _isLvStart = false;
     _isLvInited = false;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/config/LevelData.h"
 #include "game/core/Singleton.h"
 
@@ -94,6 +95,7 @@ private:
     bool _isLvStart = false;
     bool _isLvInited = false;
     Engine::Handle<LevelManager> _levelManager;
+    Engine::Subscription _win;  // its level wins
     bool _isPause = false;
     bool _autoStartLevel = false;
     uint32_t _pauseReasons = 0;  // one bit per EPauseReason

@@ -8,26 +8,18 @@
 #include "game/ui/UIManager.h"
 
 void GuideManager::Initialize() {
-    Leave();
+    _host.Clear();
     _isShowGuideUI = false;
     _startCounter = false;
     _countTimer = 0.0f;
     LevelManager* lm = LevelManager::Instance();
-    _levelManager = lm;
     if (!lm) return;
-    lm->OnLevelStart.Add(Extend::Event::Callback<>::Bind<&GuideManager::OnLevelStart>(this));
-    lm->OnLevelComplete.Add(Extend::Event::Callback<>::Bind<&GuideManager::OnLevelComplete>(this));
+    _host.Keep(lm->OnLevelStart.Join(Extend::Event::Callback<>::Bind<&GuideManager::OnLevelStart>(this)));
+    _host.Keep(
+        lm->OnLevelComplete.Join(Extend::Event::Callback<>::Bind<&GuideManager::OnLevelComplete>(this)));
 }
 
-void GuideManager::Leave() {
-    if (LevelManager* lm = _levelManager.Get()) {
-        lm->OnLevelStart.Remove(Extend::Event::Callback<>::Bind<&GuideManager::OnLevelStart>(this));
-        lm->OnLevelComplete.Remove(Extend::Event::Callback<>::Bind<&GuideManager::OnLevelComplete>(this));
-    }
-    _levelManager = nullptr;
-}
-
-void GuideManager::OnDestroyed() { Leave(); }
+void GuideManager::OnDestroyed() { _host.Clear(); }
 
 void GuideManager::OnLevelStart() {
     _startCounter = true;

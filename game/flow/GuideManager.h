@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/core/MonoSingleton.h"
 
 class LevelManager;
@@ -33,11 +34,10 @@ private:
     void OnLevelStart();
     void OnLevelComplete();
     void ShowGuide(bool state);
-    void Leave();
 
     bool _isShowGuideUI = false;
     bool _startCounter = false;
     float _countTimer = 0.0f;
     bool _waitForRelease = false;  // input held since the level started does not count
-    Engine::Handle<LevelManager> _levelManager;
+    Engine::Subscriptions _host;   // the level manager's start and end
 };

@@ -67,7 +67,8 @@ void LevelManager::Initialize() {
     LevelCtrl_Endless = std::make_unique<GameLogic::LevelControl_Endless>(
         this, std::string(GameLogic::Const::SettingsKey::EndlessBest), std::move(sea));
     LevelCtrl_Endless->Initialize();
-    LevelCtrl_Endless->OnRunOver.Add(Extend::Event::MakeCallback<&LevelManager::EndlessOver>(this));
+    _runOver =
+        LevelCtrl_Endless->OnRunOver.Join(Extend::Event::MakeCallback<&LevelManager::EndlessOver>(this));
 }
 
 void LevelManager::SetLevelMode(GameLogic::ELevelMode mode) {
@@ -215,15 +216,15 @@ int32_t LevelManager::PlayedSeconds() const {
 }
 
 void LevelManager::JoinEndless(bool join) {
-    GameLogic::Units::Player* player = Player.Get();
-    if (join == _endlessJoined || !player) return;
-    if (join) {
-        player->OnWeightChange.Add(Extend::Event::MakeCallback<&LevelManager::EndlessWeight>(this));
-        _endlessHurtSeen = player->LastHurtTime();
-    } else {
-        player->OnWeightChange.Remove(Extend::Event::MakeCallback<&LevelManager::EndlessWeight>(this));
+    if (!join) {
+        _endlessWeight.Reset();
+        return;
     }
-    _endlessJoined = join;
+    GameLogic::Units::Player* player = Player.Get();
+    if (_endlessWeight || !player) return;
+    _endlessWeight =
+        player->OnWeightChange.Join(Extend::Event::MakeCallback<&LevelManager::EndlessWeight>(this));
+    _endlessHurtSeen = player->LastHurtTime();
 }
 
 void LevelManager::EndlessGoalReached() {

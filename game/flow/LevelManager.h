@@ -11,6 +11,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Subscription.h"
 #include "game/config/LevelData.h"
 #include "game/core/Callback.h"
 #include "game/core/Enums.h"
@@ -115,6 +116,7 @@ private:
     // Game time the current hold began (negative: not held) and the held seconds since the start.
     float _heldSince = -1.0f;
     float _heldSeconds = 0.0f;
-    bool _endlessJoined = false;
+    Engine::Subscription _runOver;        // the endless run's end
+    Engine::Subscription _endlessWeight;  // the player's weight, while an endless run plays
     float _endlessHurtSeen = 0.0f;
 };

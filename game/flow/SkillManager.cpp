@@ -22,17 +22,15 @@ void SkillManager::OnCreated() {
 void SkillManager::Initialize() {
     // Level start and completion are heard but change nothing: running skills outlive levels.
     LevelManager* lm = LevelManager::Instance();
-    if (!lm || _levelManager.Get() == lm) return;
-    lm->OnLevelStart.Add(Extend::Event::MakeCallback<&SkillManager::OnLevelStart>(this));
-    lm->OnLevelComplete.Add(Extend::Event::MakeCallback<&SkillManager::OnLevelComplete>(this));
+    if (!lm || (_levelManager.Get() == lm && !_host.Empty())) return;
+    _host.Clear();
+    _host.Keep(lm->OnLevelStart.Join(Extend::Event::MakeCallback<&SkillManager::OnLevelStart>(this)));
+    _host.Keep(lm->OnLevelComplete.Join(Extend::Event::MakeCallback<&SkillManager::OnLevelComplete>(this)));
     _levelManager = lm;
 }
 
 void SkillManager::OnDestroyed() {
-    if (LevelManager* lm = _levelManager.Get()) {
-        lm->OnLevelStart.Remove(Extend::Event::MakeCallback<&SkillManager::OnLevelStart>(this));
-        lm->OnLevelComplete.Remove(Extend::Event::MakeCallback<&SkillManager::OnLevelComplete>(this));
-    }
+    _host.Clear();
     _levelManager.Reset();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/core/Enums.h"
 #include "game/core/MonoSingleton.h"
 #include "game/flow/SkillCommand.h"
@@ -45,5 +46,6 @@ private:
     void OnLevelComplete() {}
 
     std::vector<std::unique_ptr<GameLogic::Skill::SkillCommand>> _activeSkills;
-    Engine::Handle<LevelManager> _levelManager;  // whose level events were joined
+    Engine::Subscriptions _host;                 // the level manager's start and end
+    Engine::Handle<LevelManager> _levelManager;  // whose they are
 };

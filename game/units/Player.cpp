@@ -55,7 +55,7 @@ void Player::Init() {
 
 void Player::UnInit() {
     if (PlayerLayer* layer = _playerLayer.Get()) layer->UnInit();
-    LeaveInput();
+    _input.Clear();
 }
 
 void Player::OnPhysicsStep() {
@@ -151,23 +151,12 @@ void Player::Hurt(int32_t damage) {
 
 // Joined once per level: joining twice would turn the player twice per move event.
 void Player::JoinInput() {
-    if (_inputJoined) return;
+    if (!_input.Empty()) return;
     InputControl* input = InputControl::Instance();
     if (!input) return;
-    input->OnPointerDown.Add(Extend::Event::MakeCallback<&Player::OnPointerDown>(this));
-    input->OnPointerMove.Add(Extend::Event::MakeCallback<&Player::OnPointerMove>(this));
-    input->OnPointerUp.Add(Extend::Event::MakeCallback<&Player::OnPointerUp>(this));
-    _inputJoined = true;
-}
-
-void Player::LeaveInput() {
-    if (!_inputJoined) return;
-    _inputJoined = false;
-    InputControl* input = InputControl::Instance();
-    if (!input) return;
-    input->OnPointerDown.Remove(Extend::Event::MakeCallback<&Player::OnPointerDown>(this));
-    input->OnPointerMove.Remove(Extend::Event::MakeCallback<&Player::OnPointerMove>(this));
-    input->OnPointerUp.Remove(Extend::Event::MakeCallback<&Player::OnPointerUp>(this));
+    _input.Keep(input->OnPointerDown.Join(Extend::Event::MakeCallback<&Player::OnPointerDown>(this)));
+    _input.Keep(input->OnPointerMove.Join(Extend::Event::MakeCallback<&Player::OnPointerMove>(this)));
+    _input.Keep(input->OnPointerUp.Join(Extend::Event::MakeCallback<&Player::OnPointerUp>(this)));
 }
 
 void Player::PlayEatSound() {

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/core/GameEvent.h"
 #include "game/units/Unit.h"
 
@@ -61,7 +62,6 @@ private:
     // The eat test: level started, an enemy that can be eaten, not heavier than the player.
     void TryEat(Engine::Collider2D& other);
     void JoinInput();
-    void LeaveInput();
     static void PlayEatSound();
 
     float _lastHurtTime = 0.0f;
@@ -70,7 +70,7 @@ private:
     Engine::Handle<PlayerEatPerformance> _playerEat;
     glm::vec2 _moveDir{0.0f};
     Engine::Handle<GameLayerControl> _gameLayerControl;
-    bool _inputJoined = false;
+    Engine::Subscriptions _input;  // the pointer's down, move and up, for one level
 };
 
 }  // namespace GameLogic::Units
