@@ -27,7 +27,7 @@ class CameraControl;
 }
 
 // The player, the current container and the level events (Player, Container(), OnLevelStart,
-// OnLevelComplete) are the level host's, which the world reads through the level context; a
+// OnLevelWin, OnLevelComplete) are the level host's, which the world reads through the level context; a
 // starting level container finds SetContainer through ILevelContainerHost.
 class LevelManager : public MonoSingleton<LevelManager, GameLogic::LevelHost>,
                      public GameLogic::ILevelContainerHost {
@@ -45,10 +45,6 @@ public:
     // Binds the level context to this flow: the level manager as host, the game manager's state.
     // Defined beside both managers (LevelContextBinding.cpp), so neither includes the other.
     static void BindLevelContext();
-
-    // The goal was reached: raised after input stops and before the pass is recorded and
-    // OnLevelComplete goes out. The game manager opens the win view from it.
-    Extend::Event::GameEvent<const Assets::Config::LevelData*> OnLevelWin;
 
     // The current level's table row; nullptr before a mode is set or when no row is current.
     const Assets::Config::LevelData* CurLevelData() const override {

@@ -8,9 +8,9 @@
 // It lives on a screen canvas of the start scene with three text children, "Title", "Sea" and
 // "Banner"; their texts come from the localization table (TitleTextID, a format with the level
 // number; the sea's NameTextID from the sea table; BannerTextID) and are set once per level, so
-// play itself renders no new text. The score popups
-// are a fixed pool made at start whose digits are sprites of NumberGlyphs: an eat, a bite or a
-// growth step allocates nothing.
+// play itself renders no new text. The title and the banner are fade cards (FadeCard); the score
+// popups are a fixed pool made at start whose digits are sprites (ScorePopups): an eat, a bite or
+// a growth step allocates nothing.
 
 #include <cstdint>
 #include <memory>
@@ -22,19 +22,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/Subscription.h"
 #include "game/config/LevelData.h"
-#include "game/screens/NumberGlyphs.h"
+#include "game/screens/FadeCard.h"
+#include "game/screens/ScorePopups.h"
 
 namespace Engine {
 class Font;
-class Image;
-class RectTransform;
 class Text;
-class Canvas;
 }  // namespace Engine
 
 namespace GameLogic {
 
-class GameLayerControl;
 namespace Units {
 class Player;
 }
@@ -62,32 +59,20 @@ public:
     void OnDestroyed() override;
 
     // What is showing, for tests and the bot's screenshots.
-    int ActivePopups() const;
+    int ActivePopups() const { return _popups.Active(); }
     // The text of popup i in start order of the live ones ("+3"); empty past the live ones.
-    std::string PopupText(int i) const;
-    bool IsTitleShown() const { return _titleTime >= 0.0f; }
-    bool IsBannerShown() const { return _bannerTime >= 0.0f; }
-    Engine::Text* TitleText() const { return _title.Get(); }
-    Engine::Text* SeaText() const { return _sea.Get(); }
-    Engine::Text* BannerText() const { return _banner.Get(); }
+    std::string PopupText(int i) const { return _popups.Text(i); }
+    bool IsTitleShown() const { return _titleCard.IsShown(); }
+    bool IsBannerShown() const { return _bannerCard.IsShown(); }
+    Engine::Text* TitleText() const { return _titleCard.Text(); }
+    Engine::Text* SeaText() const { return _titleCard.Companion(); }
+    Engine::Text* BannerText() const { return _bannerCard.Text(); }
 
-    static constexpr int MaxDigits = 6;  // sign and five digits; larger numbers show their last five
+    static constexpr int MaxDigits = ScorePopups::MaxDigits;
 
     static void RegisterType();
 
 private:
-    struct Popup {
-        Engine::Handle<Engine::SceneObject> Root;
-        Engine::Handle<Engine::RectTransform> Rect;
-        std::vector<Engine::Handle<Engine::Image>> Glyphs;
-        glm::vec3 World{0.0f};  // where it happened: the popup rises from there as the camera moves
-        Engine::Color Color;
-        float Time = -1.0f;  // below 0: free
-        uint64_t Serial = 0;
-        char Text[MaxDigits + 1] = {};
-    };
-
-    void BuildPopups();
     void OnLevelStart();
     void OnLevelComplete();
     void OnLevelWin(const Assets::Config::LevelData* level);
@@ -95,9 +80,6 @@ private:
     void OnGameLayerChange(int32_t layer);
     void JoinLevel();
     void LeaveLevel();
-    void ShowPopup(glm::vec3 worldPoint, char sign, int32_t amount, Engine::Color color);
-    // The reference-pixel position under the canvas of a world point.
-    glm::vec2 CanvasPoint(glm::vec3 world) const;
     void ShowTitle();
     // The title card's and the sea's texts for the current level, shown or not.
     void WriteTitleTexts();
@@ -106,31 +88,20 @@ private:
     void ShowBanner();
     void PlaySound(const std::string& name) const;
     void LoadSounds();
-    float CanvasScale() const;
 
-    NumberGlyphs _digits;
-    std::vector<Popup> _popups;
-    uint64_t _popupSerial = 0;
-    Engine::Handle<Engine::Text> _title;
-    Engine::Handle<Engine::Text> _sea;  // shown with the title while the level has a sea
-    Engine::Handle<Engine::Text> _banner;
-    Engine::Handle<Engine::Canvas> _canvas;
-    float _titleTime = -1.0f;
-    float _bannerTime = -1.0f;
-    Engine::Color _titleColor;
-    Engine::Color _seaColor;
-    Engine::Color _bannerColor;
-    glm::vec2 _bannerHome{0.0f};
+    ScorePopups _popups;
+    FadeCard _titleCard;   // "Title", with "Sea" beneath it while the level has a sea
+    FadeCard _bannerCard;  // "Banner", rising as it shows
 
     Engine::Handle<Units::Player> _player;
-    Engine::Handle<GameLayerControl> _layers;
     int32_t _lastWeight = 0;
     float _lastHurtSeen = 0.0f;
-    bool _joinedPlayer = false;
-    bool _joinedLayers = false;
-    bool _joinedWin = false;
     bool _soundsLoaded = false;
-    Engine::Subscription _language;  // the game's language changes
+    // For the feedback's life: the level's start, end and win and the game's language changes.
+    Engine::Subscriptions _joins;
+    // For one level: the weight of _player and the growth layer changes.
+    Engine::Subscription _weight;
+    Engine::Subscription _layers;
 };
 
 }  // namespace GameLogic

@@ -28,14 +28,16 @@ void PowerHint::OnStart() {
         t->SetEnabled(false);
     }
     Reload();
-    Extend::Event::MessageCenter::AddListener(Extend::Event::MessageID::UI_GAME_POWER_MET,
-                                              Extend::Event::MakeCallback<&PowerHint::OnPowerMet>(this));
+    _joins.Keep(
+        Extend::Event::MessageCenter::Join(Extend::Event::MessageID::UI_GAME_POWER_MET,
+                                           Extend::Event::MakeCallback<&PowerHint::OnPowerMet>(this)));
     if (LevelHost* host = LevelContext::Host()) {
-        host->OnLevelStart.Add(Extend::Event::MakeCallback<&PowerHint::OnLevelStart>(this));
-        host->OnLevelComplete.Add(Extend::Event::MakeCallback<&PowerHint::OnLevelComplete>(this));
+        _joins.Keep(host->OnLevelStart.Join(Extend::Event::MakeCallback<&PowerHint::OnLevelStart>(this)));
+        _joins.Keep(
+            host->OnLevelComplete.Join(Extend::Event::MakeCallback<&PowerHint::OnLevelComplete>(this)));
     }
-    _language = LocalizationTool::LocalizeManager::Instance()->OnLanguageChange.Join(
-        Extend::Event::MakeCallback<&PowerHint::OnLanguageChange>(this));
+    _joins.Keep(LocalizationTool::LocalizeManager::Instance()->OnLanguageChange.Join(
+        Extend::Event::MakeCallback<&PowerHint::OnLanguageChange>(this)));
 }
 
 void PowerHint::OnLanguageChange() {
@@ -46,13 +48,7 @@ void PowerHint::OnLanguageChange() {
 
 void PowerHint::OnDestroyed() {
     Store();
-    Extend::Event::MessageCenter::RemoveListener(Extend::Event::MessageID::UI_GAME_POWER_MET,
-                                                 Extend::Event::MakeCallback<&PowerHint::OnPowerMet>(this));
-    if (LevelHost* host = LevelContext::Host()) {
-        host->OnLevelStart.Remove(Extend::Event::MakeCallback<&PowerHint::OnLevelStart>(this));
-        host->OnLevelComplete.Remove(Extend::Event::MakeCallback<&PowerHint::OnLevelComplete>(this));
-    }
-    _language.Reset();
+    _joins.Clear();
 }
 
 void PowerHint::OnApplicationPause(bool paused) {

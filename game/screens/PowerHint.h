@@ -57,7 +57,8 @@ private:
     void Store();
     void OnLanguageChange();
 
-    Engine::Subscription _language;  // the game's language changes
+    // The powers met, the level's start and end and the game's language changes.
+    Engine::Subscriptions _joins;
     Engine::Handle<Engine::Text> _text;
     Engine::Color _color;
     float _time = -1.0f;

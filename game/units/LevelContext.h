@@ -35,14 +35,17 @@ public:
 };
 
 // What the level manager shares with the world: the player (a start-scene object that survives
-// level loads), the current level's container and table row, and the level's start and completion
-// events.
+// level loads), the current level's container and table row, and the level's start, win and
+// completion events.
 class LevelHost : public Engine::Component {
 public:
     Engine::Handle<Units::Player> Player;  // from "/Player"
     Extend::Event::GameEvent<> OnLevelStart;
     // Play of the level ended: at its win, and when it is left unfinished (back to the menu, restart).
     Extend::Event::GameEvent<> OnLevelComplete;
+    // The goal was reached, with the won level's row: raised after input stops and before the pass
+    // is recorded and OnLevelComplete goes out. The game manager opens the win view from it.
+    Extend::Event::GameEvent<const Assets::Config::LevelData*> OnLevelWin;
 
     // The current level's table row; nullptr when no row is current.
     virtual const Assets::Config::LevelData* CurLevelData() const = 0;
