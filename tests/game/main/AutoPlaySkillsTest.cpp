@@ -5,18 +5,13 @@
 
 #include <memory>
 
-#include "engine/EngineTypes.h"
-#include "engine/core/Resources.h"
 #include "game/config/ConfigManger.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
-#include "game/flow/FlowTypes.h"
 #include "game/flow/SkillManager.h"
 #include "game/main/AutoPlaySkills.h"
 #include "game/screens/GameUI.h"
-#include "game/screens/ScreenTypes.h"
-#include "tests/support/GameUITestKit.h"
-#include "tests/support/UnitsLevel.h"
+#include "tests/support/LevelScreenTest.h"
 
 namespace GameUITest {
 namespace {
@@ -26,16 +21,10 @@ using Extend::Event::MessageID;
 using GameLogic::AutoPlaySkills;
 using GameLogic::ESkillType;
 
-class AutoPlaySkillsTest : public GameUITestBase, public Gobble::Test::UnitsLevel {
+class AutoPlaySkillsTest : public LevelScreenTest {
 protected:
     void SetUp() override {
-        Open();
-        GameUITestBase::SetUp();
-        Engine::RegisterAllTypes();
-        GameLogic::RegisterFlowTypes();
-        GameLogic::RegisterScreenTypes();
-        Engine::Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
-        ConfigManger::Instance().Initialize();
+        LevelScreenTest::SetUp();
         UIManager::Instance().Initialize();
         main->AddComponent<SkillManager>();
         BuildLevel();
@@ -43,10 +32,6 @@ protected:
         StartLevel();
         UIManager::Instance().ShowGameUI(GameUI::NAME);
         Frame();
-    }
-    void TearDown() override {
-        GameUITestBase::TearDown();
-        Close();
     }
     static void Send(std::string_view msg, ESkillType type) {
         MessageCenter::SendMessage<ESkillType>(msg, type);

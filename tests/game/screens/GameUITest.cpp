@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineTypes.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
@@ -17,16 +16,13 @@
 #include "game/core/Const.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
-#include "game/flow/FlowTypes.h"
 #include "game/flow/SkillManager.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/GameUI_SkillBtn.h"
-#include "game/screens/ScreenTypes.h"
 #include "game/screens/SkillDetailUI.h"
 #include "game/screens/SmoothSlider.h"
 #include "tests/support/AllocCounter.h"
-#include "tests/support/GameUITestKit.h"
-#include "tests/support/UnitsLevel.h"
+#include "tests/support/LevelScreenTest.h"
 
 namespace GameUITest {
 namespace {
@@ -35,22 +31,12 @@ using Extend::Event::MessageCenter;
 using Extend::Event::MessageID;
 using GameLogic::ESkillType;
 
-class GameHUDTest : public GameUITestBase, public Gobble::Test::UnitsLevel {
+class GameHUDTest : public LevelScreenTest {
 protected:
     void SetUp() override {
-        Open();
-        GameUITestBase::SetUp();
-        Engine::RegisterAllTypes();
-        GameLogic::RegisterFlowTypes();
-        GameLogic::RegisterScreenTypes();
-        Engine::Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
-        ConfigManger::Instance().Initialize();
+        LevelScreenTest::SetUp();
         ui.Initialize();
         skills = main->GetTransform().GetSceneObject().AddComponent<SkillManager>();
-    }
-    void TearDown() override {
-        GameUITestBase::TearDown();
-        Close();
     }
 
     // A level with layers from 0, 50 and 120 and goal 200, started, and the HUD shown over it.

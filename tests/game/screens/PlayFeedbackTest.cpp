@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/EngineTypes.h"
 #include "engine/anim/Ease.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
@@ -23,17 +23,15 @@
 #include "game/config/ConfigManger.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
-#include "game/flow/FlowTypes.h"
+#include "game/localization/LocalizeManager.h"
 #include "game/screens/DangerMarker.h"
 #include "game/screens/PlayFeedback.h"
 #include "game/screens/PowerHint.h"
-#include "game/screens/ScreenTypes.h"
 #include "game/spawn/SpawnTypes.h"
 #include "game/ui/AccessibilityOptions.h"
 #include "game/units/SightCover.h"
 #include "tests/support/AllocCounter.h"
-#include "tests/support/GameUITestKit.h"
-#include "tests/support/UnitsLevel.h"
+#include "tests/support/LevelScreenTest.h"
 
 namespace GameUITest {
 namespace {
@@ -41,23 +39,13 @@ namespace {
 using GameLogic::DangerMarker;
 using GameLogic::PlayFeedback;
 
-class PlayFeedbackTest : public GameUITestBase, public Gobble::Test::UnitsLevel {
+class PlayFeedbackTest : public LevelScreenTest {
 protected:
     void SetUp() override {
-        Open();
-        GameUITestBase::SetUp();
-        Engine::RegisterAllTypes();
-        GameLogic::RegisterFlowTypes();
-        GameLogic::RegisterScreenTypes();
+        LevelScreenTest::SetUp();
         GameLogic::RegisterWorldTypes();  // the placed creatures join the distance activation
-        Engine::Resources::SetRoot(GOBBLE_SOURCE_ASSETS);
-        ConfigManger::Instance().Initialize();
         main->AddComponent<AndroidSoundTool>();
         main->AddComponent<SoundManager>()->Initialize();
-    }
-    void TearDown() override {
-        GameUITestBase::TearDown();
-        Close();
     }
 
     // A level with layers from 0 and 50 (goal 500), the feedback and the marker made over it, started.
@@ -343,6 +331,52 @@ TEST_F(PlayFeedbackTest, EatsBitesAndRingsAllocateNothingOnceWarm) {
     EXPECT_EQ(scope.Count(), 0u);
     EXPECT_EQ(marker->ShownMarks(), 4);
     EXPECT_EQ(feedback->ActivePopups(), 0);
+}
+
+// Views destroyed while a level plays leave nothing behind in the events they heard: the feedback
+// and the power hint (one object) and the danger marks go mid-level, each event holds that many
+// listeners fewer, and the level then grows, hears a power, changes language, is won and completes
+// with no call to them.
+TEST_F(PlayFeedbackTest, ViewsDestroyedMidLevelLeaveNoListenerBehind) {
+    Start();
+    LocalizationTool::LocalizeManager* language = LocalizationTool::LocalizeManager::Instance();
+    struct Heard {
+        const char* Event;
+        std::function<size_t()> Count;
+        size_t Joined;  // by the feedback, the hint and the marks together
+    };
+    const std::vector<Heard> heard = {
+        {"the player's weight", [&] { return player->OnWeightChange.Count(); }, 2},
+        {"the growth layers", [&] { return layerCtrl->OnGameLayerChange.Count(); }, 1},
+        {"the level's start", [&] { return lm->OnLevelStart.Count(); }, 3},
+        {"the level's end", [&] { return lm->OnLevelComplete.Count(); }, 3},
+        {"the level's win", [&] { return lm->OnLevelWin.Count(); }, 1},
+        {"the language", [&] { return language->OnLanguageChange.Count(); }, 2},
+    };
+    std::vector<size_t> before;
+    before.reserve(heard.size());
+    for (const Heard& h : heard) before.push_back(h.Count());
+
+    Engine::SceneObject::Destroy(&feedback->GetSceneObject());
+    Engine::SceneObject::Destroy(&marker->GetSceneObject());
+    Frames(1);
+    for (size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(heard[i].Event);
+        ASSERT_GE(before[i], heard[i].Joined);
+        EXPECT_EQ(heard[i].Count(), before[i] - heard[i].Joined);
+    }
+
+    player->Eat(SpawnPlaced("Fish", {5.0f, 0.0f}, 30));  // a size up
+    ASSERT_EQ(layerCtrl->CurLayerLv, 1);
+    Meet(GameLogic::EPower::Swell);
+    language->OnLanguageChange.Invoke();
+    lm->OnLevelWin.Invoke(lm->CurLevelData());
+    container->UnInit();
+    lm->OnLevelComplete.Invoke();
+    Frames(2);
+    EXPECT_EQ(Plays("levelup"), 0u);
+    EXPECT_EQ(Plays("win"), 0u);
+    EXPECT_EQ(Plays("power"), 0u);
 }
 
 }  // namespace
