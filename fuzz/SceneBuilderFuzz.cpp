@@ -196,7 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         // Clone what was built (references inside are re-pointed, outside kept), then run a frame
         // with the originals destroyed half-way, so clones hold references to dying objects.
-        const std::vector<SceneObject*> roots = World::ActiveScene().Roots();
+        const std::span<SceneObject* const> listed = World::ActiveScene().Roots();
+        const std::vector<SceneObject*> roots(listed.begin(), listed.end());
         std::vector<SceneObject*> clones;
         for (SceneObject* original : roots)
             if (clones.size() < 8) clones.push_back(Instantiate(*original));

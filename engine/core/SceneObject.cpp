@@ -25,7 +25,7 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent, std::uniqu
         if (!parent->GetSceneObject()._scene && !parent->GetSceneObject().GetScene()) raw->_scene = nullptr;
     } else {
         raw->_scene = &World::ActiveScene();
-        raw->_scene->_roots.push_back(raw);
+        raw->_scene->AddRoot(*raw);
     }
     World::AddObject(std::move(obj));
     World::RegisterComponent(*raw->_transform);
@@ -136,9 +136,9 @@ void SceneObject::DontDestroyOnLoad(SceneObject* object) {
     SceneObject& r = root.GetSceneObject();
     Scene& keep = World::PersistentScene();
     if (r._scene == &keep) return;
-    if (r._scene) std::erase(r._scene->_roots, &r);
+    if (r._scene) r._scene->RemoveRoot(r);
     r._scene = &keep;
-    keep._roots.push_back(&r);
+    keep.AddRoot(r);
 }
 
 namespace Detail {

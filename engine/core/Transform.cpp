@@ -96,7 +96,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (_parent) {
         std::erase(_parent->_children, this);
     } else if (self._scene) {
-        std::erase(self._scene->_roots, &self);
+        self._scene->RemoveRoot(self);
     }
     _parent = parent;
     if (parent) {
@@ -104,7 +104,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         self._scene = nullptr;
     } else {
         self._scene = oldScene ? oldScene : &World::ActiveScene();
-        self._scene->_roots.push_back(&self);
+        self._scene->AddRoot(self);
     }
     if (worldPositionStays) {
         _localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
@@ -126,7 +126,7 @@ size_t Transform::SiblingIndex() const {
         return static_cast<size_t>(std::find(list.begin(), list.end(), this) - list.begin());
     }
     if (Scene* s = self.GetScene()) {
-        const auto& roots = s->Roots();
+        const std::span<SceneObject* const> roots = s->Roots();
         return static_cast<size_t>(std::find(roots.begin(), roots.end(), &self) - roots.begin());
     }
     return 0;
@@ -139,9 +139,8 @@ void Transform::SetSiblingIndex(size_t index) {
         std::erase(list, this);
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
     } else if (Scene* s = self.GetScene()) {
-        auto& roots = s->_roots;
-        std::erase(roots, &self);
-        roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(std::min(index, roots.size())), &self);
+        s->RemoveRoot(self);
+        s->InsertRoot(index, self);
     }
 }
 

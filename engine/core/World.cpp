@@ -79,6 +79,28 @@ std::vector<SceneObject*>& MarkStack() {
 
 }  // namespace
 
+void Scene::InsertRoot(size_t index, SceneObject& object) {
+    const size_t at = _head + std::min(index, _roots.size() - _head);
+    _roots.insert(_roots.begin() + static_cast<std::ptrdiff_t>(at), &object);
+}
+
+void Scene::RemoveRoot(SceneObject& object) {
+    if (_head < _roots.size() && _roots[_head] == &object) {
+        ++_head;
+        // The dropped front is given back once it is half the list (constant time on average).
+        if (_head == _roots.size()) {
+            _roots.clear();
+            _head = 0;
+        } else if (_head >= 64 && _head * 2 >= _roots.size()) {
+            _roots.erase(_roots.begin(), _roots.begin() + static_cast<std::ptrdiff_t>(_head));
+            _head = 0;
+        }
+        return;
+    }
+    const auto it = std::find(_roots.begin() + static_cast<std::ptrdiff_t>(_head), _roots.end(), &object);
+    if (it != _roots.end()) _roots.erase(it);
+}
+
 World::StateData& World::State() {
     // The object table is made before the world, so at exit it outlives the objects the world
     // still owns: they release their slots into it.
@@ -97,6 +119,7 @@ World::StateData& World::State() {
         d._pendingActivate.reserve(Scratch::InitialCapacity);
         d._destroyObjects.reserve(Scratch::InitialCapacity);
         d._destroyComponents.reserve(Scratch::InitialCapacity);
+        d._unswept.reserve(Scratch::InitialCapacity);
         return d;
     }();
     return state;
@@ -134,7 +157,8 @@ void World::SetActiveScene(Scene& scene) { State()._active = &scene; }
 
 void World::UnloadScene(Scene& scene) {
     StateData& s = State();
-    std::vector<SceneObject*> roots = scene._roots;
+    const std::span<SceneObject* const> listed = scene.Roots();
+    std::vector<SceneObject*> roots(listed.begin(), listed.end());
     for (SceneObject* r : roots) DestroyNow(*r);
     if (s._active == &scene) s._active = nullptr;
     if (s._persistent == &scene) s._persistent = nullptr;
@@ -173,6 +197,8 @@ void World::AddObject(std::unique_ptr<SceneObject> object) {
 
 void World::RegisterComponent(Component& c) {
     StateData& s = State();
+    // A component gone since the last sweep may have left its address to this one.
+    SweepRemoved();
     s._components.push_back(&c);
     s._frameCalls.push_back(&c);
     s._lateFrameCalls.push_back(&c);
@@ -224,15 +250,21 @@ void World::RunPendingStarts() {
 template <void (Component::*Hook)()>
 void World::CallStarted(std::vector<Component*>& calls, uint8_t skip) {
     StateData& s = State();
+    SweepRemoved();
     const size_t n = calls.size();
     for (size_t i = 0; i < n && i < calls.size(); ++i) {
+        // A hook that removed objects: the list closes up before it is read on, as it always has.
+        if (!s._unswept.empty()) SweepRemoved();
+        if (i >= calls.size()) break;
         Component* c = calls[i];
         // One that left this hook already (StepElsewhere) is never called, not even once.
         if (c->_started && c->_enabledState && !c->IsDestroyed() && (c->_skippedHooks & skip) == 0)
             (c->*Hook)();
     }
-    // Only components still listed are looked at: a removed one has left every list.
     if ((s._skippedHooks & skip) == 0) return;
+    // Only components still listed are looked at: the last hook may have removed some, and a
+    // removed one must have left every list before this reads it.
+    SweepRemoved();
     s._skippedHooks = static_cast<uint8_t>(s._skippedHooks & ~skip);
     std::erase_if(calls, [skip](const Component* c) { return (c->_skippedHooks & skip) != 0; });
 }
@@ -259,27 +291,44 @@ void World::CallLateFrame() {
     CallStarted<&Component::OnLateFrame>(State()._lateFrameCalls, Component::kHookLateFrame);
 }
 
-void World::EraseFromCalls(const std::vector<Component*>& removed) {
+void World::SweepRemoved() {
     StateData& s = State();
-    EraseRemoved(s._frameCalls, removed);
-    EraseRemoved(s._lateFrameCalls, removed);
-    EraseRemoved(s._physicsStepCalls, removed);
+    if (s._unswept.empty()) return;
+    std::sort(s._unswept.begin(), s._unswept.end());
+    EraseRemoved(s._components, s._unswept);
+    EraseRemoved(s._frameCalls, s._unswept);
+    EraseRemoved(s._lateFrameCalls, s._unswept);
+    EraseRemoved(s._physicsStepCalls, s._unswept);
+    s._unswept.clear();
+}
+
+const std::vector<Component*>& World::Components() {
+    SweepRemoved();
+    return State()._components;
 }
 
 void World::CallApplicationPause(bool paused) {
     StateData& s = State();
+    SweepRemoved();
     const size_t n = s._components.size();
-    for (size_t i = 0; i < n && i < s._components.size(); ++i)
+    for (size_t i = 0; i < n && i < s._components.size(); ++i) {
+        if (!s._unswept.empty()) SweepRemoved();
+        if (i >= s._components.size()) break;
         if (s._components[i]->_created && !s._components[i]->IsDestroyed())
             s._components[i]->OnApplicationPause(paused);
+    }
 }
 
 void World::CallApplicationQuit() {
     StateData& s = State();
+    SweepRemoved();
     const size_t n = s._components.size();
-    for (size_t i = 0; i < n && i < s._components.size(); ++i)
+    for (size_t i = 0; i < n && i < s._components.size(); ++i) {
+        if (!s._unswept.empty()) SweepRemoved();
+        if (i >= s._components.size()) break;
         if (s._components[i]->_created && !s._components[i]->IsDestroyed())
             s._components[i]->OnApplicationQuit();
+    }
 }
 
 void World::QueueDestroy(SceneObject& object) {
@@ -334,8 +383,7 @@ void World::ProcessDestroyQueue() {
         }
         if (!removed.empty()) {
             std::sort(removed.begin(), removed.end());
-            EraseRemoved(s._components, removed);
-            EraseFromCalls(removed);
+            s._unswept.insert(s._unswept.end(), removed.begin(), removed.end());
             EraseRemoved(s._pendingStart, removed);
             EraseRemoved(s._pendingActivate, removed);
         }
@@ -376,7 +424,7 @@ void World::DestroyNow(SceneObject& object) {
         t._ownChanges = t.ChangeCount() + 1u;
         t._parent = nullptr;
     } else if (object._scene) {
-        std::erase(object._scene->_roots, &object);
+        object._scene->RemoveRoot(object);
         object._scene = nullptr;
     }
     ScratchLease b;
@@ -394,10 +442,11 @@ void World::DestroyNow(SceneObject& object) {
         for (auto& c : o->_components) removed.push_back(c.get());
         for (Transform* ch : o->GetTransform().Children()) stack.push_back(&ch->GetSceneObject());
     }
-    // One pass over each list, the removed set searched by halves.
+    // The short lists are closed up at once, the removed set searched by halves. The long ones
+    // (every component, the hooks' call lists) are swept once for all the removals made before
+    // they are next read: a scene unloaded root by root went over each of them once per root.
     std::sort(removed.begin(), removed.end());
-    EraseRemoved(s._components, removed);
-    EraseFromCalls(removed);
+    s._unswept.insert(s._unswept.end(), removed.begin(), removed.end());
     EraseRemoved(s._pendingStart, removed);
     EraseRemoved(s._pendingActivate, removed);
     EraseRemoved(s._destroyComponents, removed);
@@ -446,6 +495,7 @@ void World::Clear() {
     s._frameCalls.clear();
     s._lateFrameCalls.clear();
     s._physicsStepCalls.clear();
+    s._unswept.clear();
     s._skippedHooks = 0;
     s._pendingStart.clear();
     s._pendingActivate.clear();

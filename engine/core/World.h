@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ class Scene {
 public:
     const std::string& Name() const { return _name; }
     bool IsPersistent() const { return _persistent; }
-    const std::vector<SceneObject*>& Roots() const { return _roots; }
+    // The root objects, in order.
+    std::span<SceneObject* const> Roots() const { return {_roots.data() + _head, _roots.size() - _head}; }
 
     // Pooled objects become roots while they are in play: room for that many from the outset.
     static constexpr size_t InitialRoots = 256;
@@ -28,14 +30,21 @@ private:
     friend class World;
     friend class SceneObject;
     friend class Transform;
+    void AddRoot(SceneObject& object) { _roots.push_back(&object); }
+    void InsertRoot(size_t index, SceneObject& object);
+    // Takes the object out of the roots, keeping the order of the rest; nothing when it is not one.
+    void RemoveRoot(SceneObject& object);
     std::string _name;
     bool _persistent = false;
+    // The roots are _roots[_head...]: a scene unloaded root by root from its first one drops each
+    // in constant time instead of moving every other root down.
     std::vector<SceneObject*> _roots;
+    size_t _head = 0;
 };
 
 class World {
 public:
-    static const std::vector<Component*>& Components() { return State()._components; }
+    static const std::vector<Component*>& Components();
     static const std::vector<std::unique_ptr<Scene>>& Scenes() { return State()._scenes; }
     static Scene& ActiveScene();
     static Scene& PersistentScene();
@@ -99,6 +108,9 @@ private:
         std::vector<Component*> _pendingActivate;
         std::vector<SceneObject*> _destroyObjects;
         std::vector<Component*> _destroyComponents;
+        // Removed components still listed in _components and the call lists, until the next read
+        // of those sweeps them all out in one pass (SweepRemoved).
+        std::vector<Component*> _unswept;
         std::vector<std::unique_ptr<Scene>> _scenes;
         Scene* _active = nullptr;
         Scene* _persistent = nullptr;
@@ -115,7 +127,7 @@ private:
     // then drops those that turned out to have only its default (bit `skip`).
     template <void (Component::*Hook)()>
     static void CallStarted(std::vector<Component*>& calls, uint8_t skip);
-    static void EraseFromCalls(const std::vector<Component*>& removed);
+    static void SweepRemoved();
 };
 
 }  // namespace Engine
