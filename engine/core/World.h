@@ -115,7 +115,6 @@ private:
         Scene* _active = nullptr;
         Scene* _persistent = nullptr;
         int _construction = 0;
-        bool _componentsRemoved = false;
         std::vector<std::pair<int, std::function<void(SceneObject&)>>> _layerListeners;
         int _nextListener = 1;
     };

@@ -255,13 +255,22 @@ void PhysicsWorld::SwapRemove(std::vector<Slot>& list, T& item) {
     }
 }
 
+// Pairs the shapes the broad-phase holds as moved or new with those they now overlap, making their
+// contacts (none begins touching here), as a step does first when fixtures were added and again
+// after its solve. The world gives no call of its own that does only this, and hands out its
+// contact manager read-only; the manager is a plain member of the world we own, not a constant
+// object, so writing through it is sound.
+void PhysicsWorld::FindNewPairs() {
+    const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+}
+
 // Box2D keeps every fixture made since its last step in a list that each destroyed fixture is looked
 // for in: clearing a scene of 100,000 fresh fixtures would cost their count squared. Pairing them
 // (what the next step does first) empties the list; it makes no contact begin.
 void PhysicsWorld::SettleNewFixtures() {
     if (_newFixtures < kSettleAfter) return;
     _newFixtures = 0;
-    const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+    FindNewPairs();
 }
 
 void PhysicsWorld::DestroyBody(RigidBody2D& rb) {
@@ -597,7 +606,7 @@ void PhysicsWorld::MakePairRoom() {
     for (b2Body* b = _world->GetBodyList(); b; b = b->GetNext())
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
             for (int i = 0; i < kTouches; ++i) f->Refilter();
-    const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+    FindNewPairs();
 }
 
 // Colliders made after a frame's last step (a level set up once the frame's steps ran) would get
@@ -608,7 +617,7 @@ void PhysicsWorld::MakePairRoom() {
 void PhysicsWorld::MakeRoomForNewColliders() {
     if (_stepping || _colliderComponents <= _pairRoomFor) return;
     Flush();
-    const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+    FindNewPairs();
     MakePairRoom();
 }
 
@@ -627,7 +636,7 @@ void PhysicsWorld::Step(float dt) {
         // "a layer change counts from the next step". Finding them now is what Step itself does
         // after adding fixtures.
         _findNewPairs = false;
-        const_cast<b2ContactManager&>(_world->GetContactManager()).FindNewContacts();
+        FindNewPairs();
     }
     _world->Step(dt, _settings.VelocityIterations, _settings.PositionIterations);
     _newFixtures = 0;

@@ -205,6 +205,8 @@ private:
     void ReattachSubtree(Transform& root, RigidBody2D& rb);
     void PushTransforms(float dt);
     void MakePairRoom();
+    // Box2D's pairing of moved and new shapes, on its own.
+    void FindNewPairs();
     void WriteBack();
     void OnLayerChanged(SceneObject& object);
     ColliderSlot& SlotOf(const Collider2D& c) { return _colliders[c._state->ListIndex]; }
