@@ -39,30 +39,29 @@ Boot::~Boot() {
     if (_validateLog) Engine::Log::SetCollapseRepeats(false);
 }
 
-bool Boot::Start(const Engine::LaunchOptions& /*options*/) {
-    if (Engine::LaunchOptions::Current().Validate) {
+bool Boot::Start(const Engine::LaunchOptions& options) {
+    const bool validate = options.Validate;
+    if (validate) {
         _validateLog = std::make_unique<Engine::LogCapture>();
         Engine::Log::SetCollapseRepeats(true);
     }
     // Every class first: no registration depends on a subsystem being installed.
     Engine::RegisterAllTypes();
     GameLogic::RegisterAllTypes();
-    const bool validate = Engine::LaunchOptions::Current().Validate;
     if (!validate) {
-        Engine::InputSystem::Install(Engine::LaunchOptions::Current());
+        Engine::InputSystem::Install(options);
         Engine::UISystem::Install();
         Engine::AnimSystem::Install();
     }
     Engine::Physics2D::Install();
     // --validate only reads files: it opens no sound device. A headless run plays no sound: it
     // opens none either and reads no sound file, only their names.
-    const bool headless = Engine::LaunchOptions::Current().Headless;
+    const bool headless = options.Headless;
     Engine::AudioSystem::Install(Engine::AudioDesc{
         .Headless = headless, .OpenDevice = !validate && !headless, .ReadFiles = validate || !headless});
-    if (!validate) Engine::RenderSystem::Install(Engine::LaunchOptions::Current());
+    if (!validate) Engine::RenderSystem::Install(options);
     // The bot plays through the same input queue as a person; it lives across level loads.
-    if (Engine::LaunchOptions::Current().Autoplay && !Engine::LaunchOptions::Current().Validate)
-        GameLogic::AutoPlay::Install();
+    if (options.Autoplay && !validate) GameLogic::AutoPlay::Install();
     return true;
 }
 
