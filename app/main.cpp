@@ -24,6 +24,9 @@
 #if GOBBLE_WEB
 #include "engine/platform/web/Browser.h"
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #ifndef GOBBLE_SOURCE_ASSETS
 #define GOBBLE_SOURCE_ASSETS ""
@@ -40,6 +43,13 @@ int FinishRun(Gobble::Boot& boot, const Engine::LaunchOptions& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Images are the large blocks here (decoded art, its prepared copies, the frame read back), and
+    // each goes as its art or its window does. Mapped from the system on their own and handed
+    // back when freed, they leave no hole in the heap for the process to keep: the allocator
+    // would otherwise start keeping blocks of any size it has once freed in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Engine::LaunchOptions& opt = Engine::LaunchOptions::Current();
     if (const std::optional<int> exitCode = Gobble::ParseCommandLine(argc, argv, opt, std::cout, std::cerr))
         return *exitCode;
