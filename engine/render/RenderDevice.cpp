@@ -112,7 +112,7 @@ void RenderDevice::Impl::BlendOntoSurface(const uint8_t* pixels, const SDL_Rect&
 
 void RenderDevice::Impl::DrawBatchGeometry(Texture::Impl* texture, SDL_Texture*& tex, bool& acquired) {
     if (BatchIndices.empty()) return;
-    if (!acquired) tex = texture ? texture->Acquire(Renderer, Serial) : nullptr;
+    if (!acquired) tex = texture ? texture->Acquire(Renderer, Serial, Software) : nullptr;
     acquired = true;
     if ((tex || !texture) &&
         SDL_RenderGeometry(Renderer, tex, List.Vertices.data(), static_cast<int>(List.Vertices.size()),

@@ -267,7 +267,7 @@ void Sprite::EnsureResolution(float screenPixelsPerSpritePixel) {
                    std::to_string(wantH) + ": " + IMG_GetError());
         return;
     }
-    _texture->Update(w, h, pixels);
+    _texture->Update(w, h, std::move(pixels));
 }
 
 // ---- loading ----
@@ -409,7 +409,7 @@ std::shared_ptr<Sprite> LoadUncached(const std::filesystem::path& file, float ra
         }
         pixelSize = {w, h};
     }
-    auto texture = Texture::FromPixels(w, h, pixels);
+    auto texture = Texture::FromPixels(w, h, std::move(pixels));
     if (!texture) {
         Log::Error("Sprite: cannot read '" + file.string() + "'");
         return nullptr;

@@ -22,6 +22,8 @@ std::vector<Texture::Impl*>& LiveTextures() {
     return *live;
 }
 
+std::ptrdiff_t ByteCount(int width, int height) { return static_cast<std::ptrdiff_t>(width) * height * 4; }
+
 bool ValidBuffer(int width, int height, std::span<const uint8_t> rgba) {
     if (width <= 0 || height <= 0) return false;
     const uint64_t need = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
@@ -41,24 +43,44 @@ Texture::Impl::~Impl() {
     std::erase(LiveTextures(), this);
 }
 
-SDL_Texture* Texture::Impl::Acquire(SDL_Renderer* renderer, uint64_t serial) {
-    if (Gpu && GpuDevice == serial && !Dirty) return Gpu;
-    if (Gpu && (GpuDevice != serial || GpuWidth != Width || GpuHeight != Height)) ReleaseGpu();
-    if (!Gpu) {
-        Gpu = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, Width, Height);
-        if (!Gpu) {
-            Log::Error(std::string("Texture: cannot create a ") + std::to_string(Width) + "x" +
-                       std::to_string(Height) + " texture: " + SDL_GetError());
+SDL_Texture* Texture::Impl::Acquire(SDL_Renderer* renderer, uint64_t serial, bool keepPixels) {
+    if (!Gpu || GpuDevice != serial || Dirty) {
+        if (Gpu && (GpuDevice != serial || GpuWidth != Width || GpuHeight != Height)) ReleaseGpu();
+        if (Pixels.size() < static_cast<size_t>(Width) * static_cast<size_t>(Height) * 4u) {
+            if (!WarnedLost)
+                Log::Error("Texture: the pixels of a " + std::to_string(Width) + "x" +
+                           std::to_string(Height) +
+                           " texture went with the device they were handed to; it draws nothing until it "
+                           "is given new ones");
+            WarnedLost = true;
             return nullptr;
         }
-        SDL_SetTextureBlendMode(Gpu, SDL_BLENDMODE_BLEND);
-        GpuDevice = serial;
-        GpuWidth = Width;
-        GpuHeight = Height;
+        if (!Gpu) {
+            Gpu =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, Width, Height);
+            if (!Gpu) {
+                Log::Error(std::string("Texture: cannot create a ") + std::to_string(Width) + "x" +
+                           std::to_string(Height) + " texture: " + SDL_GetError());
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(Gpu, SDL_BLENDMODE_BLEND);
+            GpuDevice = serial;
+            GpuWidth = Width;
+            GpuHeight = Height;
+            GpuSmooth = -1;
+        }
+        SDL_UpdateTexture(Gpu, nullptr, Pixels.data(), Width * 4);
+        Dirty = false;
+        if (!keepPixels) {
+            uint8_t rgba[4];
+            IsUniform(rgba);                      // worked out while the pixels are here
+            std::vector<uint8_t>().swap(Pixels);  // its memory goes back, not only its contents
+        }
     }
-    SDL_SetTextureScaleMode(Gpu, Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_UpdateTexture(Gpu, nullptr, Pixels.data(), Width * 4);
-    Dirty = false;
+    if (GpuSmooth != (Smooth ? 1 : 0)) {
+        SDL_SetTextureScaleMode(Gpu, Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        GpuSmooth = Smooth ? 1 : 0;
+    }
     return Gpu;
 }
 
@@ -73,6 +95,15 @@ bool Texture::Impl::IsUniform(uint8_t rgba[4]) {
     }
     if (Uniform) std::copy_n(UniformRgba, 4, rgba);
     return Uniform;
+}
+
+void Texture::Impl::PixelsReplaced(int width, int height) {
+    Width = width;
+    Height = height;
+    Dirty = true;
+    WarnedLost = false;
+    UniformKnown = false;
+    ++Version;
 }
 
 void Texture::Impl::ReleaseGpu() {
@@ -92,11 +123,16 @@ Texture::~Texture() = default;
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::span<const uint8_t> rgba) {
     if (!ValidBuffer(width, height, rgba)) return nullptr;
+    return FromPixels(width, height,
+                      std::vector<uint8_t>(rgba.begin(), rgba.begin() + ByteCount(width, height)));
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t>&& rgba) {
+    if (!ValidBuffer(width, height, rgba)) return nullptr;
     auto impl = std::make_unique<Impl>();
-    impl->Width = width;
-    impl->Height = height;
-    impl->Pixels.assign(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4);
-    impl->UniformKnown = false;
+    rgba.resize(static_cast<size_t>(ByteCount(width, height)));
+    impl->Pixels = std::move(rgba);
+    impl->PixelsReplaced(width, height);
     return std::make_shared<Texture>(std::move(impl));
 }
 
@@ -115,19 +151,22 @@ int Texture::Height() const { return _impl->Height; }
 
 bool Texture::Update(int width, int height, std::span<const uint8_t> rgba) {
     if (!ValidBuffer(width, height, rgba)) return false;
-    _impl->Width = width;
-    _impl->Height = height;
-    _impl->Pixels.assign(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(width) * height * 4);
-    _impl->Dirty = true;
-    _impl->UniformKnown = false;
-    ++_impl->Version;
+    _impl->Pixels.assign(rgba.begin(), rgba.begin() + ByteCount(width, height));
+    _impl->PixelsReplaced(width, height);
+    return true;
+}
+
+bool Texture::Update(int width, int height, std::vector<uint8_t>&& rgba) {
+    if (!ValidBuffer(width, height, rgba)) return false;
+    rgba.resize(static_cast<size_t>(ByteCount(width, height)));
+    _impl->Pixels = std::move(rgba);
+    _impl->PixelsReplaced(width, height);
     return true;
 }
 
 void Texture::SetSmooth(bool smooth) {
     if (_impl->Smooth == smooth) return;
-    _impl->Smooth = smooth;
-    _impl->Dirty = true;
+    _impl->Smooth = smooth;  // the backend texture's sampling follows at its next use
     ++_impl->Version;
 }
 

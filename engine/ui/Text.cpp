@@ -113,9 +113,9 @@ void Text::Rebuild(const Font& font, int px, int wrap, int basePx, glm::ivec2 fi
         }
     }
     if (_texture)
-        _texture->Update(width, height, block);
+        _texture->Update(width, height, std::move(block));
     else
-        _texture = Texture::FromPixels(width, height, block);
+        _texture = Texture::FromPixels(width, height, std::move(block));
 }
 
 void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {

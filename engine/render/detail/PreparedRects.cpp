@@ -97,7 +97,7 @@ const uint8_t* PreparedRects::BlendPixels(int entry) const {
 void PreparedRects::Release(Entry& e) {
     if (e.Tex) SDL_DestroyTexture(e.Tex);
     e.Tex = nullptr;
-    e.Pixels = {};
+    std::vector<uint8_t>().swap(e.Pixels);  // its memory goes back, not only its contents
     e.Version = 0;
     e.Part = {};
     if (e.Chosen) _bytes -= e.Key.Bytes();

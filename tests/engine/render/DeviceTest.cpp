@@ -1,5 +1,5 @@
 // The drawing device on its own: the sorted draw list, clip rectangles, overlay drawers, bad
-// geometry, textures that outlive a device, and screenshots.
+// geometry, textures that outlive a device or are handed over to one, and screenshots.
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/detail/TextureImpl.h"
 #include "tests/support/Asserts.h"
 #include "tests/support/TempDir.h"
 
@@ -319,6 +320,58 @@ TEST_F(DeviceTest, TexturesOutliveTheirDeviceAndUploadToTheNextOne) {
     EXPECT_EQ(Frame(draw).At(5, 5), kBlue);
     EXPECT_FALSE(tex->Update(4, 4, blue));  // too short: kept as it was
     EXPECT_EQ(tex->Height(), 2);
+}
+
+// A renderer that keeps its own copy of each texture takes the pixels over on upload. What the
+// texture is still holds without them (its one colour, a change of sampling, new pixels given
+// later); once that device has gone, it says so once and draws nothing until given new pixels.
+TEST(HandedOverTextureTest, PixelsGoWithTheUploadAndComeBackOnlyWithNewOnes) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    auto drawn = [&](SDL_Texture* t) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, t, nullptr, nullptr);
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const uint8_t*>(target->pixels);
+        return Color32{p[0], p[1], p[2], p[3]};
+    };
+    constexpr uint64_t kGone = ~uint64_t{0} - 1, kNext = kGone + 1;  // no real device's serials
+    LogCapture log;
+    auto tex = MakeTexture(2, 2, [](int, int) { return kRed; });
+    Texture::Impl& impl = tex->GetImpl();
+    SDL_Texture* gpu = impl.Acquire(renderer, kGone, false);
+    ASSERT_NE(gpu, nullptr);
+    EXPECT_TRUE(impl.Pixels.empty());
+    EXPECT_EQ(drawn(gpu), kRed);
+    uint8_t rgba[4] = {};
+    EXPECT_TRUE(impl.IsUniform(rgba));
+    EXPECT_EQ((Color32{rgba[0], rgba[1], rgba[2], rgba[3]}), kRed);
+    tex->SetSmooth(true);
+    EXPECT_EQ(impl.Acquire(renderer, kGone, false), gpu);
+    const uint8_t blue[2 * 2 * 4] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(tex->Update(2, 2, blue));
+    EXPECT_EQ(impl.Acquire(renderer, kGone, false), gpu);
+    EXPECT_EQ(drawn(gpu), kBlue);
+    EXPECT_TRUE(log.Errors().empty());
+
+    Texture::Impl::ReleaseAllFor(kGone);
+    EXPECT_EQ(impl.Acquire(renderer, kNext, true), nullptr);
+    EXPECT_EQ(impl.Acquire(renderer, kNext, true), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Errors()[0].starts_with("Texture: the pixels of a 2x2 texture went with the device"))
+        << log.Errors()[0];
+    ASSERT_TRUE(tex->Update(2, 2, blue));
+    gpu = impl.Acquire(renderer, kNext, true);
+    ASSERT_NE(gpu, nullptr);
+    EXPECT_EQ(drawn(gpu), kBlue);
+    EXPECT_FALSE(impl.Pixels.empty());  // kept for a renderer that draws from them
+
+    impl.ReleaseGpu();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(DeviceTest, HeadlessSurfaceResizes) {
