@@ -44,7 +44,7 @@ void GameUI_SkillBtn::OnCreated() {
     ResetState();
 }
 
-void GameUI_SkillBtn::OnDestroyed() { Unsubscribe(); }
+void GameUI_SkillBtn::OnDestroyed() { _skillMessages.Clear(); }
 
 void GameUI_SkillBtn::OnPlaySkillClick() {
     if (SkillManager* sm = SkillManager::Instance()) sm->PlaySkill(SkillType);
@@ -94,33 +94,21 @@ void GameUI_SkillBtn::OnShow() {
         if (Engine::Transform* key = hint->GetTransform().Find("Key"))
             if (auto* text = key->GetComponent<Engine::Text>())
                 text->SetText(std::string(Engine::Input::KeyName(PressKey())));
-    MessageCenter::AddListener(MessageID::UI_GAME_SKILL_PLAY,
-                               Callback<ESkillType>::Bind<&GameUI_SkillBtn::OnSkillPlay>(this));
-    MessageCenter::AddListener(MessageID::UI_GAME_SKILL_PLAY_TIMER,
-                               Callback<ESkillType, float>::Bind<&GameUI_SkillBtn::OnSkillPlayTimer>(this));
-    MessageCenter::AddListener(MessageID::UI_GAME_SKILL_CD,
-                               Callback<ESkillType, int32_t>::Bind<&GameUI_SkillBtn::OnSkillCD>(this));
-    MessageCenter::AddListener(MessageID::UI_GAME_SKILL_CD_TIMER,
-                               Callback<ESkillType, int32_t>::Bind<&GameUI_SkillBtn::OnSkillCDTimer>(this));
-    MessageCenter::AddListener(MessageID::UI_GAME_SKILL_ACTIVE,
-                               Callback<ESkillType>::Bind<&GameUI_SkillBtn::OnSkillActive>(this));
-}
-
-// The handlers stay joined while the HUD is hidden (a skill may end in the win view); they leave
-// only with the button itself, so the message center never calls a button that is gone.
-void GameUI_SkillBtn::Unsubscribe() {
-    MessageCenter::RemoveListener(MessageID::UI_GAME_SKILL_PLAY,
-                                  Callback<ESkillType>::Bind<&GameUI_SkillBtn::OnSkillPlay>(this));
-    MessageCenter::RemoveListener(
-        MessageID::UI_GAME_SKILL_PLAY_TIMER,
-        Callback<ESkillType, float>::Bind<&GameUI_SkillBtn::OnSkillPlayTimer>(this));
-    MessageCenter::RemoveListener(MessageID::UI_GAME_SKILL_CD,
-                                  Callback<ESkillType, int32_t>::Bind<&GameUI_SkillBtn::OnSkillCD>(this));
-    MessageCenter::RemoveListener(
-        MessageID::UI_GAME_SKILL_CD_TIMER,
-        Callback<ESkillType, int32_t>::Bind<&GameUI_SkillBtn::OnSkillCDTimer>(this));
-    MessageCenter::RemoveListener(MessageID::UI_GAME_SKILL_ACTIVE,
-                                  Callback<ESkillType>::Bind<&GameUI_SkillBtn::OnSkillActive>(this));
+    // The handlers stay joined while the HUD is hidden (a skill may end in the win view); they leave
+    // only with the button itself.
+    if (!_skillMessages.Empty()) return;
+    _skillMessages.Keep(MessageCenter::Join(MessageID::UI_GAME_SKILL_PLAY,
+                                            Callback<ESkillType>::Bind<&GameUI_SkillBtn::OnSkillPlay>(this)));
+    _skillMessages.Keep(
+        MessageCenter::Join(MessageID::UI_GAME_SKILL_PLAY_TIMER,
+                            Callback<ESkillType, float>::Bind<&GameUI_SkillBtn::OnSkillPlayTimer>(this)));
+    _skillMessages.Keep(MessageCenter::Join(
+        MessageID::UI_GAME_SKILL_CD, Callback<ESkillType, int32_t>::Bind<&GameUI_SkillBtn::OnSkillCD>(this)));
+    _skillMessages.Keep(
+        MessageCenter::Join(MessageID::UI_GAME_SKILL_CD_TIMER,
+                            Callback<ESkillType, int32_t>::Bind<&GameUI_SkillBtn::OnSkillCDTimer>(this)));
+    _skillMessages.Keep(MessageCenter::Join(
+        MessageID::UI_GAME_SKILL_ACTIVE, Callback<ESkillType>::Bind<&GameUI_SkillBtn::OnSkillActive>(this)));
 }
 
 void GameUI_SkillBtn::OnSkillPlay(ESkillType type) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "engine/input/Input.h"
 #include "game/core/Enums.h"
 
@@ -58,9 +59,9 @@ public:
 
 private:
     void OnPlaySkillClick();
-    void Unsubscribe();
     void SetSeconds(int32_t seconds);
 
     int32_t _cdLength = 0;  // the cool-down the mask sweeps over
     bool _touchSeen = false;
+    Engine::Subscriptions _skillMessages;  // the skill messages, from the first show to the end
 };

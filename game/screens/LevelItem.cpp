@@ -42,14 +42,10 @@ void LevelItem::OnCreated() {
         for (size_t i = 0; i < StarCount; ++i) Fills[i] = stars->Find(kFills[i]);
     }
     _levelControl = NormalLevelControl();
-    if (UIButton* button = Btn_Icon.Get())
-        _clickListener = button->OnClick.AddListener([this] { OnIconClick(); });
+    if (UIButton* button = Btn_Icon.Get()) _click = button->OnClick.Join([this] { OnIconClick(); });
 }
 
-void LevelItem::OnDestroyed() {
-    if (UIButton* button = Btn_Icon.Get()) button->OnClick.RemoveListener(_clickListener);
-    _clickListener = 0;
-}
+void LevelItem::OnDestroyed() { _click.Reset(); }
 
 void LevelItem::InitItem(const Assets::Config::LevelData* row) {
     CurData = row;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 #include "game/config/LevelData.h"
 #include "game/core/Enums.h"
 
@@ -47,6 +48,6 @@ private:
 
     GameLogic::LevelControlBase* _levelControl = nullptr;
     GameLogic::ELevelIconState _iconState = GameLogic::ELevelIconState::None;
-    int _clickListener = 0;
+    Engine::Subscription _click;  // the icon's clicks
     int _shownStars = -1;
 };

@@ -141,8 +141,9 @@ bool LevelUI::IsPageLocked(int index) const {
 }
 
 void LevelUI::OnShow(UIArgs /*args*/) {
-    MessageCenter::AddListener(MessageID::UI_LEVEL_CHOOSE_LV,
-                               Extend::Event::MakeCallback<&LevelUI::OnChooseLevel>(this));
+    _chooseHeard.Reset();
+    _chooseHeard = MessageCenter::Join(MessageID::UI_LEVEL_CHOOSE_LV,
+                                       Extend::Event::MakeCallback<&LevelUI::OnChooseLevel>(this));
     // The list opens on the page of the level the player is at, with that level in sight.
     const int current = CurrentLevelIndex();
     ShowPage(PageOfEntry(current));
@@ -303,10 +304,7 @@ void LevelUI::OnLanguageChange() {
         if (item && item->CurData) item->InitItem(item->CurData);
 }
 
-void LevelUI::OnClose() {
-    MessageCenter::RemoveListener(MessageID::UI_LEVEL_CHOOSE_LV,
-                                  Extend::Event::MakeCallback<&LevelUI::OnChooseLevel>(this));
-}
+void LevelUI::OnClose() { _chooseHeard.Reset(); }
 
 void LevelUI::OnDestory() { OnClose(); }
 

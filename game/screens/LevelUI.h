@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Subscription.h"
 #include "game/config/LevelData.h"
 #include "game/config/SeaData.h"
 #include "game/screens/LevelUIBase.h"
@@ -83,4 +84,5 @@ private:
     int _page = 0;
     Engine::Color _shadeColour;  // the template's, for a page without a sea
     Engine::Color _gradientTop, _gradientBottom;
+    Engine::Subscription _chooseHeard;  // the items' level choices, while shown
 };

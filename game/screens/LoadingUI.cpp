@@ -41,8 +41,9 @@ void LoadingUI::OnShow(UIArgs /*args*/) {
     const OnScheduler close = OnScheduler::Bind<&LoadingUI::CloseSelf>(this);
     Scheduler::Instance().RemoveTimer(close);
     Scheduler::Instance().AddTimer(ShowTime, false, close);
-    MessageCenter::AddListener(MessageID::UI_LOAD_PROGRESS,
-                               Extend::Event::Callback<float>::Bind<&LoadingUI::OnLoadProgress>(this));
+    _progressHeard.Reset();
+    _progressHeard = MessageCenter::Join(
+        MessageID::UI_LOAD_PROGRESS, Extend::Event::Callback<float>::Bind<&LoadingUI::OnLoadProgress>(this));
     Scheduler::Instance().AddUpdator(OnScheduler::Bind<&LoadingUI::CheckLoaded>(this));
     _loaded = false;
     SetProgressText(0.0f);
@@ -65,8 +66,7 @@ void LoadingUI::OnClose() {
     _spin.Kill();
     Scheduler::Instance().RemoveTimer(OnScheduler::Bind<&LoadingUI::CloseSelf>(this));
     Scheduler::Instance().RemoveUpdator(OnScheduler::Bind<&LoadingUI::CheckLoaded>(this));
-    MessageCenter::RemoveListener(MessageID::UI_LOAD_PROGRESS,
-                                  Extend::Event::Callback<float>::Bind<&LoadingUI::OnLoadProgress>(this));
+    _progressHeard.Reset();
 }
 
 void LoadingUI::OnDestory() { OnClose(); }

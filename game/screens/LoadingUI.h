@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/anim/Tween.h"
+#include "engine/core/Subscription.h"
 #include "game/screens/LoadingUIBase.h"
 
 class LoadingUI : public LoadingUIBase {
@@ -27,6 +28,7 @@ private:
     void SetProgressText(float progress);
 
     Engine::Tween _spin;
+    Engine::Subscription _progressHeard;  // the load's progress messages, while shown
     bool _loaded = false;
     float _progress = 0.0f;
 };

@@ -46,14 +46,12 @@ void SkillDetailUI::BindingBtnEvent() {
 }
 
 void SkillDetailUI::OnShow(UIArgs /*args*/) {
-    MessageCenter::AddListener(MessageID::UI_SKILL_DETAIL_SHOW,
-                               DetailShow::Bind<&SkillDetailUI::ShowSkillDetail>(this));
+    _detailHeard.Reset();
+    _detailHeard = MessageCenter::Join(MessageID::UI_SKILL_DETAIL_SHOW,
+                                       DetailShow::Bind<&SkillDetailUI::ShowSkillDetail>(this));
 }
 
-void SkillDetailUI::OnClose() {
-    MessageCenter::RemoveListener(MessageID::UI_SKILL_DETAIL_SHOW,
-                                  DetailShow::Bind<&SkillDetailUI::ShowSkillDetail>(this));
-}
+void SkillDetailUI::OnClose() { _detailHeard.Reset(); }
 
 void SkillDetailUI::OnDestory() { OnClose(); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Subscription.h"
 #include "game/core/Enums.h"
 #include "game/screens/SkillDetailUIBase.h"
 
@@ -34,4 +35,5 @@ private:
     void ShowDesc();
 
     GameLogic::ESkillType _curSkill = GameLogic::ESkillType::SpeedUp;
+    Engine::Subscription _detailHeard;  // which skill to explain, while shown
 };
