@@ -1,5 +1,5 @@
 #pragma once
-// Engine-side, for RenderDevice.cpp only: how one submission goes into the draw list in the
+// Engine-side, for the render device only: how one submission goes into the draw list in the
 // backend's form. Not an API: it names SDL types, which stay out of every public header.
 //
 // Each submission takes one of three paths. A sprite at an angle (a turned quad) is drawn from a

@@ -1,5 +1,5 @@
 #pragma once
-// Engine-side insides of a Texture, shared by Texture.cpp and RenderDevice.cpp only. Not an API:
+// Engine-side insides of a Texture, for the render module's own files only. Not an API:
 // it names SDL types, which stay out of every public header.
 
 #include <cstdint>
