@@ -24,6 +24,9 @@ void WriteSize(Engine::Object& target, const float* value) {
     static_cast<Engine::Camera&>(target).OrthographicSize = *value;
 }
 
+// A screen wider than this (width over height) keeps the fish as far in as one of this shape.
+constexpr float kWidestKeep = 16.0f / 9.0f;
+
 // Below the lower bound gives the lower bound, otherwise above the upper gives the upper: a view
 // wider than its map (lower above upper) therefore pins to one of the two.
 float ClampToBounds(float v, float lo, float hi) {
@@ -102,12 +105,20 @@ void CameraControl::CalculateBoundary() {
     // A tenth more covers the step the target may take past its hold within a physics step.
     const Units::Unit* unit = _targetUnit.Get();
     const float half = _hudCount > 0 ? TargetHalfSize() : 0.0f;
-    const float reach =
-        half > 0.0f ? std::max(0.0f, half - (unit ? unit->Radius() : 0.0f)) + 0.1f * half : 0.0f;
-    const float xMin = _mapOffset.x - _mapSize.x * 0.5f + _viewSize.x * 0.5f - reach;
-    const float xMax = _mapOffset.x + _mapSize.x * 0.5f - _viewSize.x * 0.5f + reach;
-    const float yMin = _mapOffset.y - _mapSize.y * 0.5f + _viewSize.y * 0.5f - reach;
-    const float yMax = _mapOffset.y + _mapSize.y * 0.5f - _viewSize.y * 0.5f + reach;
+    const float radius = unit ? std::max(0.0f, unit->Radius()) : 0.0f;
+    const float reach = half > 0.0f ? std::max(0.0f, half - radius) + 0.1f * half : 0.0f;
+    // The fish's centre is held on the map shrunk by its radius; the view may go on past the map
+    // until that centre is EdgeKeep of the view's half-size inside the screen's edge. Across a
+    // screen wider than 16:9 the keep stays that of a 16:9 one, so the view never reaches past the
+    // sea drawn round the map.
+    const float keep = std::clamp(EdgeKeep, 0.0f, 1.0f);
+    const float halfWidth = std::min(_viewSize.x, _viewSize.y * kWidestKeep) * 0.5f;
+    const glm::vec2 past(std::max(reach, keep * halfWidth - radius),
+                         std::max(reach, keep * _viewSize.y * 0.5f - radius));
+    const float xMin = _mapOffset.x - _mapSize.x * 0.5f + _viewSize.x * 0.5f - past.x;
+    const float xMax = _mapOffset.x + _mapSize.x * 0.5f - _viewSize.x * 0.5f + past.x;
+    const float yMin = _mapOffset.y - _mapSize.y * 0.5f + _viewSize.y * 0.5f - past.y;
+    const float yMax = _mapOffset.y + _mapSize.y * 0.5f - _viewSize.y * 0.5f + past.y;
     _boundary = Engine::Rect(xMin, yMin, xMax - xMin, yMax - yMin);
 }
 

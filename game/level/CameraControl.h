@@ -1,6 +1,7 @@
 #pragma once
 // The game camera: keeps the player in the middle of the view, shows outside the current layer's
-// map rectangle only as much as keeps the player fully on the screen and clear of the HUD, and
+// map rectangle only as much as keeps the player fully on the screen, clear of the HUD and (with
+// EdgeKeep) well inside the view, and
 // zooms out smoothly on each growth step while the game is
 // paused (the player grows, then the view widens, then play resumes). The camera sits exactly on
 // the clamped target each frame: smoothing toward it would be undone by the clamp of the same frame.
@@ -43,6 +44,13 @@ public:
     static constexpr float HudPadding = 8.0f;  // screen pixels kept between the player and the HUD
 
     static constexpr float CameraZ = -10.0f;
+
+    // How far inside the view the fish is kept at the map's edges, as a share of the view's
+    // half-width and half-height from the screen's edge (0 to 1; 0.5 keeps it in the middle half):
+    // the view may follow the fish past the map's edge until then, so what swims toward a fish on
+    // the edge is seen coming, and a fast fish is never carried to the screen's edge by the stop.
+    // 0 shows nothing past the map but what the HUD asks. Scene content.
+    float EdgeKeep = 0.0f;
     // The zoom waits for the player's scale-up to end.
     static constexpr float ZoomDelay = 0.3f;
 

@@ -27,7 +27,9 @@ void RegisterLevelTypes() {
         .Property("ActiveLayer", &BGLayer::GetActiveLayer, &BGLayer::SetActiveLayer)
         .Field("Renderer", &BGLayer::Renderer)
         .Field("DefaultAlpha", &BGLayer::DefaultAlpha);
-    TypeRegistry::Register<CameraControl, Engine::Component>("GameLogic.CameraControl");
+    TypeRegistry::Register<CameraControl, Engine::Component>("GameLogic.CameraControl")
+        .Field("EdgeKeep", &CameraControl::EdgeKeep)
+        .Range(0.0, 1.0);
 }
 
 }  // namespace GameLogic

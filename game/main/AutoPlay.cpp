@@ -51,6 +51,14 @@ glm::vec2 Normalized(glm::vec2 v) {
 
 // What a player can see of a creature: it is on screen, alive, not being swallowed and not faded
 // out to the hidden layer.
+// Some of the creature lies in the rectangle.
+bool Touches(const Units::Enemy& enemy, const Engine::Rect& rect) {
+    const glm::vec2 p(enemy.Trans().Position());
+    const float r = enemy.Radius();
+    return p.x + r >= rect.XMin() && p.x - r <= rect.XMax() && p.y + r >= rect.YMin() &&
+           p.y - r <= rect.YMax();
+}
+
 bool IsVisible(const Units::Enemy& enemy, int hiddenLayer, const Engine::Rect& view) {
     if (enemy.IsDestroyed() || enemy.IsDead || enemy.IsBeingEat) return false;
     const Engine::SceneObject& obj = enemy.Obj();
@@ -58,9 +66,7 @@ bool IsVisible(const Units::Enemy& enemy, int hiddenLayer, const Engine::Rect& v
     const glm::vec2 p(enemy.Trans().Position());
     // A creature in a cloud of ink is out of a player's sight, and so out of the bot's.
     if (Units::SightCover::Hides(p)) return false;
-    const float r = enemy.Radius();
-    return p.x + r >= view.XMin() && p.x - r <= view.XMax() && p.y + r >= view.YMin() &&
-           p.y - r <= view.YMax();
+    return Touches(enemy, view);
 }
 
 }  // namespace
@@ -360,6 +366,11 @@ Units::Unit* AutoPlay::ChooseTarget(const Units::Player& player, const LevelCont
     const int hidden = Const::LayerName::iLevelObj_Hide();
     const glm::vec2 me(player.Trans().Position());
     const int32_t weight = player.CurWeight;
+    // The view may show the sea past the map's edge, where the fish cannot follow: food out there
+    // is seen (and counted as food in view) but not chased until it swims onto the map.
+    const GameLayerControl* layers = container.GameLayerCtrl.Get();
+    const bool hasMap = layers && !layers->GameLayers().empty();
+    const Engine::Rect map = hasMap ? layers->CurLayerInfo().MapRect : view;
 
     // The guide arrow's creature while it is in sight and not given up, else the nearest visible
     // creature small enough. The heavier visible ones are noted as threats on the way.
@@ -367,7 +378,7 @@ Units::Unit* AutoPlay::ChooseTarget(const Units::Player& player, const LevelCont
     Units::Unit* nearest = nullptr;
     if (Units::PlayerEatDetector* detector = _detector.Get()) nearest = detector->CurNearest();
     if (auto* e = dynamic_cast<Units::Enemy*>(nearest);
-        e && IsVisible(*e, hidden, view) && !IsIgnored(e, now))
+        e && IsVisible(*e, hidden, view) && Touches(*e, map) && !IsIgnored(e, now))
         target = e;
     const bool useDetector = target != nullptr;
     float best = 0.0f;
@@ -387,7 +398,7 @@ Units::Unit* AutoPlay::ChooseTarget(const Units::Player& player, const LevelCont
             continue;
         }
         ++seen.Edible;
-        if (useDetector) continue;
+        if (useDetector || !Touches(*e, map)) continue;
         const glm::vec2 d = p - me;
         const float dist = glm::dot(d, d);
         if (!IsIgnored(e, now) && (!target || dist < best)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "tests/support/UnitsFixture.h"
@@ -45,6 +46,33 @@ TEST_F(CameraControlTest, FollowsThePlayerInsideTheMapAndStopsAtItsEdges) {
         EXPECT_NEAR(CamPos().y, c.Camera.y, 1e-3f) << c.Player.y;
         EXPECT_EQ(CamPos().z, -10.0f);
     }
+}
+
+// With EdgeKeep the view follows the fish past the map's edge: a fish held on any edge or corner
+// (the fastest fish gets there first) stays in the middle half of the view (its centre a quarter of
+// the view's width and height inside the screen), and the view goes no further past the map than
+// that asks.
+TEST_F(CameraControlTest, EdgeKeepHoldsTheFishWellInsideTheViewAtTheMapsEdges) {
+    BuildLevel();
+    camera->EdgeKeep = 0.5f;
+    InitLevel();
+    const float r = player->Radius();
+    ASSERT_GT(r, 0.0f);
+    const float x = 50.0f - r, y = 30.0f - r;  // the fish's centre held on the map
+    const glm::vec2 room(35.556f * 0.25f, 20.0f * 0.25f);
+    for (const glm::vec2 fish : {glm::vec2(x, 0), glm::vec2(-x, 0), glm::vec2(0, y), glm::vec2(0, -y),
+                                 glm::vec2(x, y), glm::vec2(-x, -y), glm::vec2(x, -y), glm::vec2(-x, y)}) {
+        MovePlayer(fish);
+        Frames(1);
+        const glm::vec2 off = fish - glm::vec2(CamPos());
+        EXPECT_NEAR(std::fabs(off.x), fish.x == 0.0f ? 0.0f : room.x, 1e-3f) << fish.x << "," << fish.y;
+        EXPECT_NEAR(std::fabs(off.y), fish.y == 0.0f ? 0.0f : room.y, 1e-3f) << fish.x << "," << fish.y;
+    }
+    // Inside the map's middle the camera sits on the fish, as without it.
+    MovePlayer({12, -4});
+    Frames(1);
+    EXPECT_NEAR(CamPos().x, 12.0f, 1e-4f);
+    EXPECT_NEAR(CamPos().y, -4.0f, 1e-4f);
 }
 
 TEST_F(CameraControlTest, NothingMovesTheCameraWhileNoLevelIsInitialised) {
