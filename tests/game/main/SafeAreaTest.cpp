@@ -175,4 +175,41 @@ TEST_F(SafeAreaTest, TheFishInEveryCornerOfEveryLayerStaysClearOfTheHudAndOnTheS
     }
 }
 
+// The offered-skill panel stays in a corner: clear of the band through the middle of the screen, a
+// third of its height tall, and of the one a third of its width wide, where the fish swims and what
+// comes at it along its lines is seen. Standing at the right edge's middle it hid the hunters that
+// came at the fish from the right.
+TEST_F(SafeAreaTest, TheOfferedSkillPanelSitsInACornerOffTheFishsLines) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.Name);
+        Launch(R"({"CurLv_Nor": 2, "PassLv_Nor": "1,"})");
+        Engine::RenderSystem::Installed()->Device()->ResizeOffscreen(shape.W, shape.H);
+        ASSERT_TRUE(RunUntil([] { return GameManager::Instance().IsLvInited(); }));
+        UIManager::Instance().CloseGameUI("MenuUI");
+        UIManager::Instance().CloseGameUI("SettingUI");
+        GameManager::Instance().StartGame();
+        ASSERT_TRUE(RunUntil([] { return GameLogic::LevelContext::IsPlaying(); }));
+        // A growth step offers a skill.
+        GameLogic::Units::Player* player = GameLogic::LevelContext::Player();
+        GameLogic::GameLayerControl* layers = player->GetGameLayerControl();
+        player->CurWeight = layers->GetLayerInfo(1).PlayerWeight;
+        player->OnWeightChange.Invoke(player->CurWeight);
+        ASSERT_TRUE(RunUntil([] { return GameLogic::LevelContext::IsPlaying(); }, 600));
+        Frames(60);  // the panel's pop-in
+        Engine::SceneObject* hud = UIManager::Instance().GetViewObject(GameUI::NAME);
+        const Engine::Transform* panel = hud ? hud->GetTransform().Find("SkillItem") : nullptr;
+        ASSERT_NE(panel, nullptr);
+        std::vector<std::pair<std::string, Rect>> rects;
+        CollectRects(*panel, "SkillItem", rects);
+        ASSERT_FALSE(rects.empty());
+        const Rect across(0.0f, shape.H / 3.0f, static_cast<float>(shape.W), shape.H / 3.0f);
+        const Rect down(shape.W / 3.0f, 0.0f, shape.W / 3.0f, static_cast<float>(shape.H));
+        for (const auto& [name, r] : rects) {
+            EXPECT_FALSE(Overlap(r, across)) << name << " " << Show(r) << " lies across the middle";
+            EXPECT_FALSE(Overlap(r, down)) << name << " " << Show(r) << " lies down the middle";
+        }
+        TearDown();
+    }
+}
+
 }  // namespace
