@@ -68,6 +68,8 @@ public:
             _listeners.clear();
         }
     }
+    // Room for n listeners in all (present or joining), so that joins up to then allocate nothing.
+    void Reserve(size_t n) { _listeners.reserve(n); }
     size_t Count() const {
         return static_cast<size_t>(std::count_if(_listeners.begin(), _listeners.end(),
                                                  [](const Entry& e) { return e.Left == kPresent; }));

@@ -167,11 +167,27 @@ void LevelManager::StartLevel() {
     container->StartLevel();
     if (IsEndless()) JoinEndless(true);
     OnLevelStart.Invoke();
+    ReserveLayerListeners(*container);
     if (InputControl* input = InputControl::Instance()) input->SetEnable(true);
     // What changed since the win (the next level chosen, what the level start stored) goes to disk
     // now rather than half a second into play, where writing the file would cost heap calls and a
     // hitch in the middle of the swim.
     Engine::Settings::Save();
+}
+
+void LevelManager::ReserveLayerListeners(GameLogic::LevelContainer& container) {
+    GameLogic::GameLayerControl* layers = container.GameLayerCtrl.Get();
+    if (!layers) return;
+    // Every creature a spawner sends in play joins the layer-change event. Its room is made now, so
+    // that a crowd larger than any before in the level is no heap call in the middle of the swim.
+    std::vector<GameLogic::UnitSpawnerBase*> spawners;
+    Engine::SceneObject::FindObjectsOfType(spawners);
+    size_t toCome = 0;
+    for (const GameLogic::UnitSpawnerBase* s : spawners)
+        toCome += static_cast<size_t>(std::max(s->MaxUnitCount, 0));
+    // While a layer change is delivered, the creatures it retires keep their places until it ends,
+    // and those sent meanwhile join after them: room for both.
+    layers->OnGameLayerChange.Reserve(2 * (layers->OnGameLayerChange.Count() + toCome));
 }
 
 void LevelManager::AddLevelID() {

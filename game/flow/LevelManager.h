@@ -98,6 +98,8 @@ private:
     void EndlessWeight(int32_t weight);
     void EndlessOver();
     void JoinEndless(bool join);
+    // Makes the room in the level's layer-change event for the creatures its spawners send in play.
+    static void ReserveLayerListeners(GameLogic::LevelContainer& container);
     // One step of the loading routine; false once the load is done.
     bool LoadStep();
 
