@@ -161,7 +161,7 @@ REEF = [
                   stream("StripedStream", "FishStriped", (14, -10, 40), [1, 2], 2.5, 4, palette="reef"),
                   stream("SquidStream", "Squid", (-20, 20, 52), [3, 3], 3.0, 3)]},
     # 4: a seagrass meadow. Sardine schools that part round the fish, striped fish hiding in the grass.
-    {"seed": 404, "pace": (2.71, 4.56, 2.38), "goal": 160, "layers": table([0, 16, 46, 95]), "decor": "meadow", "decor_clusters": 22,
+    {"seed": 404, "pace": (3.3, 5.9, 2.9), "goal": 160, "layers": table([0, 16, 46, 95]), "decor": "meadow", "decor_clusters": 22,
      "backgrounds": [("bg_seagrass", 1, 0), ("bg_shallow", 2, 2), ("bg_mid", 9, 3)],
      "cast": [group("Shrimp", [0, 1], S, 4, 4), group("Sardine", [0, 1], SPLIT, 5, 4),
               group("FishClown", [0, 2], W, 3, 2), group("FishStriped", [0, 2], SH, 5, 2, band=1, palette="sun"),
@@ -182,7 +182,7 @@ REEF = [
                   stream("StripedStream", "FishStriped", (-12, 12, 30), [1, 2], 2.0, 4, palette="sun"),
                   stream("EelStream", "Eel", (24, -20, 52), [3, 3], 3.0, 3)]},
     # 6: a coral garden: coral heads close together, ink squid that cloud the water.
-    {"seed": 606, "pace": (2.35, 4.16, 2.16), "goal": 215, "layers": table([0, 18, 52, 105]), "decor": "garden", "decor_clusters": 18,
+    {"seed": 606, "pace": (2.8, 5.0, 2.5), "goal": 215, "layers": table([0, 18, 52, 105]), "decor": "garden", "decor_clusters": 18,
      "backgrounds": [("bg_coralgarden", 1, 0), ("bg_reef", 2, 2), ("bg_mid", 9, 3)],
      "cast": [group("FishSmall", [0, 1], S, 5, 5, palette="reef"), group("Shrimp", [0, 1], S, 4, 3),
               group("FishStriped", [0, 2], SH, 5, 2, palette="reef"), group("Jellyfish", [0, 2], ST, 5, 2, band=1, palette="reef"),
@@ -217,7 +217,7 @@ REEF = [
                   stream("EelStream", "Eel", (20, -24, 52), [3, 4], 2.5, 4),
                   spawner("SharkDen", "OutSightPoint", "Shark", P, [58, -30], [4, 4], 6.0, attack=6)]},
     # 9: a channel through the outer reef: a current of fish, shy prey that must be cornered.
-    {"seed": 909, "pace": (2.13, 5.32, 1.62), "goal": 320, "layers": table([0, 20, 58, 120, 200]), "decor": "channel", "decor_clusters": 18,
+    {"seed": 909, "pace": (2.4, 6.1, 1.9), "goal": 320, "layers": table([0, 20, 58, 120, 200]), "decor": "channel", "decor_clusters": 18,
      "backgrounds": [("bg_sand", 1, 0), ("bg_seagrass", 2, 2), ("bg_mid", 9, 3)],
      "cast": [group("Sardine", [0, 1], SPLIT, 5, 5), group("Shrimp", [0, 1], S, 4, 3),
               group("FishStriped", [0, 2], SH, 6, 2, palette="sun"), group("Jellyfish", [0, 2], ST, 6, 2, band=1, palette="reef"),
@@ -230,7 +230,7 @@ REEF = [
                   spawner("SharkDenWest", "OutSightPoint", "Shark", P, [-48, 26], [3, 4], 5.0, attack=6),
                   spawner("SharkDenEast", "OutSightPoint", "Shark", P, [58, 30], [4, 4], 5.0, attack=6)]},
     # 10: the reef's outer edge: every power of the reef, and sharks on both sides.
-    {"seed": 1010, "pace": (2.28, 4.22, 1.79), "goal": 360, "layers": table([0, 20, 60, 125, 210]), "decor": "reefedge", "decor_clusters": 14,
+    {"seed": 1010, "pace": (2.28, 6.4, 2.6), "goal": 360, "layers": table([0, 20, 60, 125, 210]), "decor": "reefedge", "decor_clusters": 14,
      "backgrounds": [("bg_coralgarden", 1, 0), ("bg_mid", 2, 2), ("bg_deep", 3, 3), ("bg_twilight", 9, 4)],
      "cast": [group("Shrimp", [0, 1], S, 4, 4), group("Sardine", [0, 1], SPLIT, 6, 5), group("FishSmall", [0, 1], S, 3, 4, palette="reef"),
               group("FishStriped", [0, 2], SH, 6, 2, palette="reef"), group("Jellyfish", [0, 2], ST, 7, 2, band=1, palette="reef"),
@@ -239,6 +239,8 @@ REEF = [
               group("DartEel", [2, 4], DART, 4, 1, band=3), group("Turtle", [3, 4], W, 3, 1, band=3),
               group("Shark", [3, 4], P, 3, 1, band=4, speed=3.6)],
      "spawners": [spawner("SardineSchool", "FixedRotation", "Sardine", SPLIT, [8, 6], [0, 1], 2.0, 5, 200),
+                  stream("FishStream", "FishSmall", (-8, 8, 30), [0, 2], 2.0, 5, palette="reef"),
+                  *shoals("ShrimpShoal0_", "Shrimp", W, 0, 1, 4, 3, 2.0),
                   stream("JellyDrift", "Jellyfish", (12, -12, 30), [1, 2], 2.5, 4, palette="reef"),
                   stream("EelStream", "Eel", (-26, 22, 52), [3, 4], 2.5, 4),
                   spawner("SharkDenWest", "OutSightPoint", "Shark", P, [-48, -26], [3, 4], 4.5, attack=6),
@@ -287,7 +289,7 @@ def slope_level(i, seed, backgrounds, decor, small, mid, powers, hunters, palett
     spawners = [spawner("SmallSchool", "FixedRotation", small[0][0], small[0][1], [8, -6], [0, 1], 2.2, 5, 60 + 30 * i),
                 stream("StripedStream", "FishStriped", (-12, 12, 30), [1, 2], 2.2, 4, palette=palette),
                 stream("SquidStream", "Squid", (20, -18, 52), [3, 3], 2.5, 4),
-                *stock(last, [(0, "Shrimp", W, 3, 2), (1, "FishStriped", W, 4, 3), (2, "Squid", W, 4, 2), (3, "Eel", W, 4, 2),
+                *stock(last, [(0, "Shrimp", W, 5, 3), (1, "FishStriped", W, 4, 3), (2, "Squid", W, 4, 2), (3, "Eel", W, 4, 2),
                               (4, "Turtle", W, 4, 2)])]
     dens = [[-48, 26], [48, -26], [48, 26], [-48, -26]]
     for k, (kind, attack) in enumerate(hunters):
