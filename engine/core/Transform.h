@@ -11,7 +11,7 @@
 
 namespace Engine {
 
-class Transform : public Component {
+class alignas(64) Transform : public Component {
 public:
     Transform() = default;
     ~Transform() override = default;
@@ -75,19 +75,22 @@ private:
     void MarkDirty();
     const glm::mat4& WorldAt(uint32_t count) const;
 
+    // What the physics sync reads of thousands of bodies' transforms on every step (the change
+    // count, the chain above and the pose) comes first: with the component's own fields it fills
+    // the first cache line of the node, which is aligned to one.
+    Transform* _parent = nullptr;
+    // Wraps around: counts are only ever compared for equality.
+    uint32_t _ownChanges = 1;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    mutable glm::mat4 _world{1.0f};
     // The cached matrix holds for the ChangeCount it was computed at: any change of this node or
     // of one above it (a move to another parent included) steps the count, so it is checked by
     // comparing counts rather than by marking every node below a change.
     mutable uint32_t _worldChange = 0;
     mutable bool _worldValid = false;
-    // Wraps around: counts are only ever compared for equality.
-    uint32_t _ownChanges = 1;
+    mutable glm::mat4 _world{1.0f};
+    std::vector<Transform*> _children;
 };
 
 }  // namespace Engine

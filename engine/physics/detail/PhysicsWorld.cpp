@@ -122,19 +122,20 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
 // ---- a body's collider slots ----
 
 void ColliderSlotList::push_back(size_t slot) {
+    const auto value = static_cast<uint32_t>(slot);
     if (_count < kInline) {
-        _inline[_count++] = slot;
+        _inline[_count++] = value;
         return;
     }
     if (_count == kInline) _heap.assign(_inline.begin(), _inline.end());
-    _heap.push_back(slot);
+    _heap.push_back(value);
     ++_count;
 }
 
 void ColliderSlotList::erase(size_t slot) {
-    size_t* first = begin();
-    size_t* last = end();
-    size_t* it = std::find(first, last, slot);
+    uint32_t* first = begin();
+    uint32_t* last = end();
+    uint32_t* it = std::find(first, last, static_cast<uint32_t>(slot));
     if (it == last) return;
     std::copy(it + 1, last, it);
     --_count;
@@ -250,8 +251,8 @@ void PhysicsWorld::SwapRemove(std::vector<Slot>& list, T& item) {
         // The collider that moved into the freed slot tells its body where it went.
         if (i == last) return;
         if (RigidBody2D* rb = list[i].Collider->_state->Attached)
-            for (size_t& k : rb->_state->ColliderSlots)
-                if (k == last) k = i;
+            for (uint32_t& k : rb->_state->ColliderSlots)
+                if (k == last) k = static_cast<uint32_t>(i);
     }
 }
 
@@ -553,6 +554,10 @@ void PhysicsWorld::KeepInStep(RigidBody2D& rb, uint32_t changeBefore) {
 }
 
 void PhysicsWorld::WriteBack() {
+    // One pass: each body's pose goes to its transform, and body and colliders are marked in step
+    // with it while its blocks are at hand. A body whose transform has a parent may still be moved
+    // by the write of a body above it later in the pass; those are marked once every body wrote.
+    bool nested = false;
     for (const BodySlot& slot : _bodies) {
         BodyState& s = *slot.State;
         b2Body* b = s.Body;
@@ -564,34 +569,47 @@ void PhysicsWorld::WriteBack() {
             b->SetAngularVelocity(s.SavedAngular);
             s.RestoreAngular = false;
         }
-        if (!b->IsEnabled() || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         Transform& t = *slot.Trans;
-        const b2Vec2 p = b->GetPosition();
-        const float a = b->GetAngle();
-        // Untouched since the last write-back of a parentless transform: it still holds exactly
-        // what was left there, so only what the step changed needs a look.
-        const bool known = s.WrittenValid && s.WrittenChange == t.ChangeCount();
-        if (!known || s.WrittenPosition.x != p.x || s.WrittenPosition.y != p.y) {
-            const glm::vec3 wp = known ? glm::vec3(s.WrittenPosition, t.LocalPosition().z) : t.Position();
-            // A NaN left by an unsolvable parent is overwritten too, depth included, once it can be.
-            if (wp.x != p.x || wp.y != p.y) t.SetPosition({p.x, p.y, std::isfinite(wp.z) ? wp.z : 0.0f});
+        if (b->IsEnabled() && b->GetType() != b2_staticBody && b->IsAwake()) WritePose(s, t);
+        if (t.Parent()) {
+            nested = true;
+            continue;
         }
-        if (!known || s.WrittenAngle != a) {
-            const float d = std::remainder(a - glm::radians(t.Angle()), 2.0f * glm::pi<float>());
-            if (std::abs(d) > 1.0e-6f) t.SetRotation(glm::angleAxis(a, glm::vec3(0.0f, 0.0f, 1.0f)));
-        }
-        // Without a parent the transform's local values are its world ones, read back exactly.
-        s.WrittenValid = t.Parent() == nullptr;
-        if (s.WrittenValid) {
-            s.WrittenChange = t.ChangeCount();
-            s.WrittenPosition = glm::vec2(t.LocalPosition());
-            s.WrittenAngle = a;
+        s.SyncedChange = t.ChangeCount();
+        for (const uint32_t index : s.ColliderSlots) {
+            ColliderSlot& c = _colliders[index];
+            if (c.FollowsBody) c.SyncedChange = c.Trans->ChangeCount();
         }
     }
-    // Only now: a parent body's write moves its child bodies' transforms too.
+    if (!nested) return;
     for (const BodySlot& slot : _bodies) slot.State->SyncedChange = slot.Trans->ChangeCount();
     for (ColliderSlot& c : _colliders)
         if (c.FollowsBody) c.SyncedChange = c.Trans->ChangeCount();
+}
+
+void PhysicsWorld::WritePose(BodyState& s, Transform& t) {
+    const b2Body* b = s.Body;
+    const b2Vec2 p = b->GetPosition();
+    const float a = b->GetAngle();
+    // Untouched since the last write-back of a parentless transform: it still holds exactly
+    // what was left there, so only what the step changed needs a look.
+    const bool known = s.WrittenValid && s.WrittenChange == t.ChangeCount();
+    if (!known || s.WrittenPosition.x != p.x || s.WrittenPosition.y != p.y) {
+        const glm::vec3 wp = known ? glm::vec3(s.WrittenPosition, t.LocalPosition().z) : t.Position();
+        // A NaN left by an unsolvable parent is overwritten too, depth included, once it can be.
+        if (wp.x != p.x || wp.y != p.y) t.SetPosition({p.x, p.y, std::isfinite(wp.z) ? wp.z : 0.0f});
+    }
+    if (!known || s.WrittenAngle != a) {
+        const float d = std::remainder(a - glm::radians(t.Angle()), 2.0f * glm::pi<float>());
+        if (std::abs(d) > 1.0e-6f) t.SetRotation(glm::angleAxis(a, glm::vec3(0.0f, 0.0f, 1.0f)));
+    }
+    // Without a parent the transform's local values are its world ones, read back exactly.
+    s.WrittenValid = t.Parent() == nullptr;
+    if (s.WrittenValid) {
+        s.WrittenChange = t.ChangeCount();
+        s.WrittenPosition = glm::vec2(t.LocalPosition());
+        s.WrittenAngle = a;
+    }
 }
 
 // Box2D gathers the pairs each step's broad-phase finds in a list that doubles whenever a step

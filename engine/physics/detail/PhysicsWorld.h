@@ -36,11 +36,11 @@ namespace Engine::PhysicsDetail {
 // was a cache miss of its own for every creature. More than two go to the heap, all together.
 class ColliderSlotList {
 public:
-    static constexpr size_t kInline = 2;
-    const size_t* begin() const { return _count <= kInline ? _inline.data() : _heap.data(); }
-    const size_t* end() const { return begin() + _count; }
-    size_t* begin() { return _count <= kInline ? _inline.data() : _heap.data(); }
-    size_t* end() { return begin() + _count; }
+    static constexpr uint32_t kInline = 2;
+    const uint32_t* begin() const { return _count <= kInline ? _inline.data() : _heap.data(); }
+    const uint32_t* end() const { return begin() + _count; }
+    uint32_t* begin() { return _count <= kInline ? _inline.data() : _heap.data(); }
+    uint32_t* end() { return begin() + _count; }
     size_t size() const { return _count; }
     bool empty() const { return _count == 0; }
     void push_back(size_t slot);
@@ -52,43 +52,47 @@ public:
     }
 
 private:
-    std::array<size_t, kInline> _inline {};
-    size_t _count = 0;
-    std::vector<size_t> _heap;  // every entry, while there are more than kInline
+    std::array<uint32_t, kInline> _inline {};
+    uint32_t _count = 0;
+    std::vector<uint32_t> _heap;  // every entry, while there are more than kInline
 };
 
-struct BodyState {
+// A body's side of the simulation. What the sync before and after every step reads of every body
+// comes first and fits in one cache line (the state is aligned to one); with thousands of bodies
+// each further line is a further miss per body per step.
+struct alignas(64) BodyState {
     b2Body* Body = nullptr;
     // The component's transform, set with Body: a body's calls reach it from here, one block
     // nearer than through the component's object.
     Transform* Trans = nullptr;
-    std::vector<Collider2D*> Colliders;  // attached, in attach order
-    // Their slots in the world's collider list, in the same order: a turn or a teleport keeps
-    // them in step without reaching each collider's own blocks.
-    ColliderSlotList ColliderSlots;
-    size_t ListIndex = 0;
     uint32_t SyncedChange = 0;  // the transform's ChangeCount when body and transform last agreed
     // What the write-back last found or left on a parentless transform, valid while its ChangeCount
     // is still WrittenChange: the position it holds exactly, and a body angle the rotation was
     // already checked against. Spares reading the transform back (a matrix and an arc tangent) for
     // every body every step.
-    bool WrittenValid = false;
     uint32_t WrittenChange = 0;
     glm::vec2 WrittenPosition{0.0f};
     float WrittenAngle = 0.0f;  // radians
-    bool Active = false;        // between the component's OnEnabled and OnDisabled
+    bool WrittenValid = false;
+    bool Active = false;  // between the component's OnEnabled and OnDisabled
+    // MovePosition / MoveRotation targets for the next step (below), and the velocities they borrow.
+    bool HasMovePosition = false;
+    bool HasMoveRotation = false;
+    bool RestoreLinear = false;
+    bool RestoreAngular = false;
+    // The colliders' slots in the world's collider list, in attach order: a turn or a teleport
+    // keeps them in step without reaching each collider's own blocks.
+    ColliderSlotList ColliderSlots;
+
+    std::vector<Collider2D*> Colliders;  // attached, in attach order
+    size_t ListIndex = 0;
     // Values set before the b2Body exists.
     glm::vec2 PendingVelocity{0.0f};
     float PendingAngular = 0.0f;  // radians per second
     glm::vec2 PendingForce{0.0f};
     bool PendingSleep = false;
-    // MovePosition / MoveRotation targets for the next step, and the velocities they borrow.
-    bool HasMovePosition = false;
-    bool HasMoveRotation = false;
     glm::vec2 MovePosition{0.0f};
     float MoveRotation = 0.0f;  // radians
-    bool RestoreLinear = false;
-    bool RestoreAngular = false;
     b2Vec2 SavedLinear{0.0f, 0.0f};
     float SavedAngular = 0.0f;
 };
@@ -208,6 +212,8 @@ private:
     // Box2D's pairing of moved and new shapes, on its own.
     void FindNewPairs();
     void WriteBack();
+    // The simulated pose of an enabled, moving, awake body to its transform.
+    static void WritePose(BodyState& s, Transform& t);
     void OnLayerChanged(SceneObject& object);
     ColliderSlot& SlotOf(const Collider2D& c) { return _colliders[c._state->ListIndex]; }
     // After the collider's attachment or shapes changed: whether the body's writes keep it in step.
