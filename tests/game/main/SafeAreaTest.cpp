@@ -98,6 +98,20 @@ protected:
         return out;
     }
 
+    // Starts the game with the levels before `level` passed, in a window of the shape, and plays
+    // `level` as the menu's start button does.
+    void PlayLevel(uint32_t level, const Shape& shape) {
+        std::string passed;
+        for (uint32_t id = 1; id < level; ++id) passed += std::to_string(id) + ",";
+        Launch(R"({"CurLv_Nor": )" + std::to_string(level) + R"(, "PassLv_Nor": ")" + passed + R"("})");
+        Engine::RenderSystem::Installed()->Device()->ResizeOffscreen(shape.W, shape.H);
+        ASSERT_TRUE(RunUntil([] { return GameManager::Instance().IsLvInited(); }));
+        UIManager::Instance().CloseGameUI("MenuUI");
+        UIManager::Instance().CloseGameUI("SettingUI");
+        GameManager::Instance().StartGame();
+        ASSERT_TRUE(RunUntil([] { return GameLogic::LevelContext::IsPlaying(); }));
+    }
+
     // Holds the fish in the map's corner (dx, dy: -1 or 1) for a moment and checks it every frame.
     void CheckCorner(int layer, int dx, int dy, const Shape& shape) {
         GameLogic::Units::Player* player = GameLogic::LevelContext::Player();
@@ -140,18 +154,10 @@ protected:
 };
 
 TEST_F(SafeAreaTest, TheFishInEveryCornerOfEveryLayerStaysClearOfTheHudAndOnTheScreen) {
-    std::string passed;
-    for (uint32_t id = 1; id < kLevel; ++id) passed += std::to_string(id) + ",";
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.Name);
-        Launch(R"({"CurLv_Nor": )" + std::to_string(kLevel) + R"(, "PassLv_Nor": ")" + passed + R"("})");
-        Engine::RenderSystem::Installed()->Device()->ResizeOffscreen(shape.W, shape.H);
-        ASSERT_TRUE(RunUntil([] { return GameManager::Instance().IsLvInited(); }));
-        // As the menu's start button does.
-        UIManager::Instance().CloseGameUI("MenuUI");
-        UIManager::Instance().CloseGameUI("SettingUI");
-        GameManager::Instance().StartGame();
-        ASSERT_TRUE(RunUntil([] { return GameLogic::LevelContext::IsPlaying(); }));
+        PlayLevel(kLevel, shape);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(LevelManager::Instance()->CurLevelData()->ID, kLevel);
         GameLogic::Units::Player* player = GameLogic::LevelContext::Player();
         GameLogic::GameLayerControl* layers = player->GetGameLayerControl();
@@ -182,13 +188,8 @@ TEST_F(SafeAreaTest, TheFishInEveryCornerOfEveryLayerStaysClearOfTheHudAndOnTheS
 TEST_F(SafeAreaTest, TheOfferedSkillPanelSitsInACornerOffTheFishsLines) {
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.Name);
-        Launch(R"({"CurLv_Nor": 2, "PassLv_Nor": "1,"})");
-        Engine::RenderSystem::Installed()->Device()->ResizeOffscreen(shape.W, shape.H);
-        ASSERT_TRUE(RunUntil([] { return GameManager::Instance().IsLvInited(); }));
-        UIManager::Instance().CloseGameUI("MenuUI");
-        UIManager::Instance().CloseGameUI("SettingUI");
-        GameManager::Instance().StartGame();
-        ASSERT_TRUE(RunUntil([] { return GameLogic::LevelContext::IsPlaying(); }));
+        PlayLevel(2, shape);
+        if (HasFatalFailure()) return;
         // A growth step offers a skill.
         GameLogic::Units::Player* player = GameLogic::LevelContext::Player();
         GameLogic::GameLayerControl* layers = player->GetGameLayerControl();
