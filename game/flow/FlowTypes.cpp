@@ -1,6 +1,7 @@
 #include "game/flow/FlowTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GuideManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SkillManager.h"
@@ -11,7 +12,7 @@ namespace GameLogic {
 void RegisterFlowTypes() {
     // The level container, goal and observers are what the level manager drives; they come with it.
     RegisterLevelTypes();
-    LevelManager::BindLevelContext();
+    GameManager::BindLevelContext();
     Engine::TypeRegistry::Register<LevelManager, Engine::Component>("LevelManager");
     Engine::TypeRegistry::Register<SkillManager, Engine::Component>("SkillManager");
     Engine::TypeRegistry::Register<GuideManager, Engine::Component>("GuideManager");

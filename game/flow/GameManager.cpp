@@ -21,7 +21,18 @@ void Show(std::string_view name) { UIManager::Instance().ShowGameUI(name); }
 void Close(std::string_view name) { UIManager::Instance().CloseGameUI(name); }
 }  // namespace
 
-GameManager::GameManager() { LevelManager::BindLevelContext(); }
+GameManager::GameManager() { BindLevelContext(); }
+
+void GameManager::BindLevelContext() {
+    GameLogic::LevelContext::Binding binding;
+    binding.Host = []() -> GameLogic::LevelHost* { return LevelManager::Instance(); };
+    binding.IsPlaying = [] { return Instance().IsPlaying(); };
+    binding.IsLvStart = [] { return Instance().IsLvStart(); };
+    binding.IsLvInited = [] { return Instance().IsLvInited(); };
+    binding.PauseGame = [](bool pause) { Instance().PauseGame(pause); };
+    binding.IsHeld = [] { return Instance().IsPausedByAnyReason(); };
+    GameLogic::LevelContext::Bind(binding);
+}
 
 GameManager::~GameManager() = default;
 

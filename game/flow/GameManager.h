@@ -52,6 +52,9 @@ public:
 
     // Binds the level context, so that the world reads this state from the start.
     GameManager();
+    // The level context's binding: the level manager as the host the world reads, this manager's
+    // play state. Bound here, above both, so that the level manager needs nothing of this one.
+    static void BindLevelContext();
     ~GameManager() override;
     // Also listens to the level manager's win, so the win view opens when the goal is reached.
     void Initialize() override;

@@ -45,11 +45,6 @@ T* FindOnObject(const char* path) {
 
 }  // namespace
 
-void LevelManager::OnCreated() {
-    MonoSingleton::OnCreated();
-    BindLevelContext();
-}
-
 void LevelManager::Initialize() {
     GameCamera = FindOnObject<GameLogic::CameraControl>("/GameCamera");
     Player = FindOnObject<GameLogic::Units::Player>("/Player");

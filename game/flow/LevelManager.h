@@ -42,17 +42,11 @@ public:
     static constexpr std::string_view EndlessSceneName = "Endless";
     GameLogic::LevelControlBase* CurLevelCtrl = nullptr;
 
-    // Binds the level context to this flow: the level manager as host, the game manager's state.
-    // Defined beside both managers (LevelContextBinding.cpp), so neither includes the other.
-    static void BindLevelContext();
-
     // The current level's table row; nullptr before a mode is set or when no row is current.
     const Assets::Config::LevelData* CurLevelData() const override {
         return CurLevelCtrl ? CurLevelCtrl->CurLevelData() : nullptr;
     }
     GameLogic::LevelUnits* Container() const override { return LevelContainer.Get(); }
-
-    void OnCreated() override;
 
     // Finds the camera and the player, creates the normal-mode level control and loads its progress.
     void Initialize() override;
