@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -104,7 +106,16 @@ TEST_F(LevelPlayFlowTest, EachSeasLevelsPlayThatSeasMusicBed) {
         Start(id);
         const Assets::Config::SeaData* sea = config.SeaOfLevel(id);
         ASSERT_NE(sea, nullptr);
-        Frames(2);  // the bed's file is read off the main thread and completes in a later frame
+        // The bed's file is read off the main thread and arrives in a later frame: on a busy
+        // machine that can take a while, so wait for it (up to 10 s) rather than a frame count.
+        const auto arrived = [&] {
+            const Engine::AudioSource* m = SoundManager::Instance()->MusicSource();
+            return m && m->Clip() && m->Clip()->Name() == sea->Music;
+        };
+        for (int i = 0; i < 1000 && !arrived(); ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         const Engine::AudioSource* music = SoundManager::Instance()->MusicSource();
         ASSERT_NE(music, nullptr);
         ASSERT_NE(music->Clip(), nullptr);
