@@ -194,9 +194,11 @@ def check_food_at_thresholds(name, lv):
 # Par times (the time star): from the bot's measured win times. The bot steers straight at the
 # nearest food and never hesitates; a person's careful first try takes longer. The par is the
 # bot's median time with this slack, rounded up to whole 5 s, so that a careful first try earns
-# the time star now and then and a practised one earns it.
+# the time star now and then and a practised one earns it. Played by hand, a careful first win of
+# level 1 without a bite took 74 s where the bot's median is 34 s: half again on the bot (55 s)
+# left a careful player no time star at all.
 TIMES_FILE = ROOT / "tools" / "level_times.json"
-PAR_SLACK = 1.5
+PAR_SLACK = 2.0
 PAR_STEP = 5
 MEASURE_SEEDS = range(1, 9)
 MEASURE_FRAMES = 300000  # 5,000 s at 60 frames a second: enough for the bot to win every level
