@@ -18,6 +18,7 @@
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
 #include "game/core/Scheduler.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SkillManager.h"
 #include "game/formatter/StringFormatter.h"
@@ -325,6 +326,9 @@ void GameUI::EndOffer() {
 }
 
 void GameUI::OnOfferTick() {
+    // Both countdowns are play time: a break the player takes (the options open, the window in
+    // the background) costs neither the offer nor the wait for the next one.
+    if (GameManager::Instance().IsPausedByAnyReason()) return;
     if (_offerOpen) {
         if (--_offerLeft <= 0) EndOffer();
         return;

@@ -9,7 +9,8 @@
 // "Use" plays it. The offer stands for OfferSeconds. When it is taken (the offered skill starts,
 // from the panel or from its button) or runs out, the panel shows the time to the next offer,
 // m:s, with "Use" hidden; at 0 it closes and a new offer pops in. One scheduler timer, once a
-// second, drives both countdowns.
+// second, drives both countdowns; its ticks while the player holds play are skipped, so a break
+// shifts the countdowns by less than a second.
 
 #include <array>
 #include <cstdint>

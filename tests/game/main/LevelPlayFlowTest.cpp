@@ -1,6 +1,7 @@
 // The whole game over the shipped levels, driven as a player's clicks drive it: a bite at the start
 // of every level leaves something to eat; restarting a level and leaving it through the options'
-// "Menu" leave the progress and the level's helpers as a level change does.
+// "Menu" leave the progress and the level's helpers as a level change does; a break holds every
+// clock of play.
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,23 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Settings.h"
 #include "game/audio/SoundManager.h"
 #include "game/config/ConfigManger.h"
+#include "game/core/MessageCenter.h"
+#include "game/core/MessageID.h"
 #include "game/flow/AnalyticsManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/SkillCommand_Timer.h"
+#include "game/flow/SkillManager.h"
+#include "game/level/LevelContainer.h"
+#include "game/level/LevelGoal.h"
+#include "game/screens/GameUI.h"
+#include "game/screens/GameUI_SkillBtn.h"
 #include "game/screens/GameWinUI.h"
 #include "game/screens/SettingUI.h"
 #include "game/ui/UIManager.h"
@@ -247,6 +257,83 @@ TEST_F(LevelPlayFlowTest, AfterMenuMidLevelTheNextLevelsArrowPointsAtItsOwnCreat
     ASSERT_TRUE(RunUntil([] { return Detector()->CurNearest() != nullptr; }, 60));
     EXPECT_TRUE(IsOwnCreature(Detector()->CurNearest()));
     EXPECT_TRUE(UIManager::Instance().IsTheUIShowing("GuideUI"));
+}
+
+// The play time each running skill has left in its phase (active or cooling down).
+float PhaseLeft(GameLogic::ESkillType type) {
+    for (const auto& c : SkillManager::Instance()->ActiveSkills())
+        if (const auto* t = dynamic_cast<const GameLogic::Skill::SkillCommand_Timer*>(c.get());
+            t && t->SkillType() == type)
+            return t->TimerFactor();
+    return -1.0f;
+}
+
+GameUI* Hud() { return dynamic_cast<GameUI*>(UIManager::Instance().GetOpenedUI(GameUI::NAME)); }
+
+// The wait for the next free skill as the panel reads it ("m:s"), in seconds; -1 when it shows none.
+int OfferWaitShown() {
+    const std::string& text = Hud()->Txt_SkillTimer->GetText();
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return -1;
+    return std::stoi(text.substr(0, colon)) * 60 + std::stoi(text.substr(colon + 1));
+}
+
+// A break the player takes holds everything that counts play time: the skills' active and
+// cool-down phases, the free skill's offer and the wait for the next one. They go on from where
+// they stood once play goes on.
+TEST_F(LevelPlayFlowTest, EveryPlayClockStandsStillWhileThePlayerHoldsPlay) {
+    using GameLogic::ESkillType;
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return GameManager::Instance().IsLvInited(); }));
+    GameManager::Instance().StartGame();
+    ASSERT_TRUE(RunUntil(Playing));
+    SkillManager& skills = *SkillManager::Instance();
+    skills.PlaySkill(ESkillType::Magnet);
+    Frames(static_cast<int>(16.0f / kDt));  // the magnet is cooling down
+    ASSERT_GT(PhaseLeft(ESkillType::Magnet), 0.0f);
+
+    struct Hold {
+        const char* name;
+        void (*set)(bool);
+    };
+    const Hold holds[] = {
+        {"options open", [](bool on) { on ? Options()->OpenOptions() : Options()->CloseOptions(); }},
+        {"window in the background", [](bool on) { Engine::Application::SetPaused(on); }},
+    };
+    const int heldFrames = static_cast<int>(25.0f / kDt);  // longer than an offer stands
+
+    // An offer made just before the break is still there after it.
+    Extend::Event::MessageCenter::SendMessage<>(Extend::Event::MessageID::UI_GAME_SHOW_SKILL_ITEM);
+    ASSERT_TRUE(Hud()->IsOfferOpen());
+    for (const Hold& hold : holds) {
+        SCOPED_TRACE(hold.name);
+        hold.set(true);
+        ASSERT_TRUE(GameManager::Instance().IsPausedByAnyReason());
+        Frames(heldFrames);
+        hold.set(false);
+        EXPECT_TRUE(Hud()->IsOfferOpen());
+    }
+
+    // Taking it starts its skill (the one not running) and the wait for the next offer.
+    skills.PlaySkill(Hud()->CurSkill());
+    ASSERT_EQ(Hud()->CurSkill(), ESkillType::SpeedUp);
+    ASSERT_EQ(OfferWaitShown(), GameUI::NextOfferSeconds);
+    for (const Hold& hold : holds) {
+        SCOPED_TRACE(hold.name);
+        const float running = PhaseLeft(ESkillType::SpeedUp);
+        const float cooling = PhaseLeft(ESkillType::Magnet);
+        const int wait = OfferWaitShown();
+        hold.set(true);
+        Frames(heldFrames);
+        EXPECT_FLOAT_EQ(PhaseLeft(ESkillType::SpeedUp), running);
+        EXPECT_FLOAT_EQ(PhaseLeft(ESkillType::Magnet), cooling);
+        EXPECT_EQ(OfferWaitShown(), wait);
+        hold.set(false);
+        Frames(static_cast<int>(3.0f / kDt));
+        EXPECT_NEAR(PhaseLeft(ESkillType::SpeedUp), running - 3.0f, 0.05f);
+        EXPECT_NEAR(PhaseLeft(ESkillType::Magnet), cooling - 3.0f, 0.05f);
+        EXPECT_NEAR(OfferWaitShown(), wait - 3, 1);
+    }
 }
 
 }  // namespace
