@@ -1,7 +1,7 @@
 // The whole game over the shipped levels, driven as a player's clicks drive it: a bite at the start
 // of every level leaves something to eat; restarting a level and leaving it through the options'
 // "Menu" leave the progress and the level's helpers as a level change does; a break holds every
-// clock of play.
+// clock of play, and running skills outlive their level.
 
 #include <gtest/gtest.h>
 
@@ -333,6 +333,84 @@ TEST_F(LevelPlayFlowTest, EveryPlayClockStandsStillWhileThePlayerHoldsPlay) {
         EXPECT_NEAR(PhaseLeft(ESkillType::SpeedUp), running - 3.0f, 0.05f);
         EXPECT_NEAR(PhaseLeft(ESkillType::Magnet), cooling - 3.0f, 0.05f);
         EXPECT_NEAR(OfferWaitShown(), wait - 3, 1);
+    }
+}
+
+// Running skills outlive their level: through a restart, the next level and the menu, a skill goes
+// on in the phase it was in with the time it had left, counting only while a level plays, and the
+// new level's skill buttons show it.
+TEST_F(LevelPlayFlowTest, RunningSkillsCarryTheirTimeIntoTheNextLevelThatPlays) {
+    using GameLogic::ESkillType;
+    Launch(R"({"CurLv_Nor": 2, "PassLv_Nor": "1,"})");
+    ASSERT_TRUE(RunUntil([] { return GameManager::Instance().IsLvInited(); }));
+    GameManager::Instance().StartGame();
+    ASSERT_TRUE(RunUntil(Playing));
+
+    struct Change {
+        const char* name;
+        uint32_t nextLevel;
+        void (*go)();
+    };
+    const Change changes[] = {
+        {"restart", 2,
+         [] {
+             Options()->OpenOptions();
+             Options()->Btn_Restart->Press();
+         }},
+        {"next level", 3,
+         [] {
+             Player* player = ThePlayer();
+             player->CurWeight = LevelManager::Instance()->LevelContainer->LevelGoalCtrl->GoalWeight;
+             player->OnWeightChange.Invoke(player->CurWeight);
+             ASSERT_TRUE(UIManager::Instance().IsTheUIShowing(GameWinUI::NAME));
+             Frames(30);  // a moment on the win view, which counts as the skills go
+             auto* win = dynamic_cast<GameWinUI*>(UIManager::Instance().GetOpenedUI(GameWinUI::NAME));
+             ASSERT_NE(win, nullptr);
+             win->Btn_Next->Press();
+         }},
+        {"menu, then another level", 1,
+         [] {
+             Options()->OpenOptions();
+             Options()->Btn_Menu->Press();
+             ASSERT_TRUE(RunUntil([] {
+                 return UIManager::Instance().IsTheUIShowing("MenuUI") &&
+                        GameManager::Instance().IsLvInited();
+             }));
+             Frames(static_cast<int>(5.0f / kDt));  // a while on the menu: no play time
+             GameManager::Instance().ChooseLevelToStart(1);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        SkillManager& skills = *SkillManager::Instance();
+        skills.PlaySkill(ESkillType::Magnet);
+        Frames(static_cast<int>(17.0f / kDt));  // the magnet cools down
+        skills.PlaySkill(ESkillType::SpeedUp);
+        Frames(60);
+        const float cooling = PhaseLeft(ESkillType::Magnet);
+        const float running = PhaseLeft(ESkillType::SpeedUp);
+        ASSERT_GT(cooling, 0.0f);
+        ASSERT_GT(running, 0.0f);
+        ASSERT_FLOAT_EQ(ThePlayer()->SpeedMultipler, 2.0f);
+
+        change.go();
+        ASSERT_TRUE(RunUntil([] { return !Playing(); }, 5));
+        ASSERT_TRUE(RunUntil(Playing));
+        ASSERT_EQ(LevelManager::Instance()->CurLevelData()->ID, change.nextLevel);
+        // Only the win view's half second is counted; loading and the menu are not play.
+        EXPECT_NEAR(PhaseLeft(ESkillType::Magnet), cooling, 0.6f);
+        EXPECT_NEAR(PhaseLeft(ESkillType::SpeedUp), running, 0.6f);
+        EXPECT_FLOAT_EQ(ThePlayer()->SpeedMultipler, 2.0f);
+        const GameUI_SkillBtn* magnet = Hud()->SkillBtns[1].Get();
+        ASSERT_NE(magnet, nullptr);
+        EXPECT_EQ(magnet->Txt_CD->GetText(), std::to_string(static_cast<int>(PhaseLeft(ESkillType::Magnet))));
+
+        // Both run out in the new level, and its buttons are ready again.
+        Frames(static_cast<int>((running + 61.0f) / kDt));
+        EXPECT_FALSE(skills.IsRunning(ESkillType::Magnet));
+        EXPECT_FALSE(skills.IsRunning(ESkillType::SpeedUp));
+        EXPECT_FLOAT_EQ(ThePlayer()->SpeedMultipler, 1.0f);
+        EXPECT_EQ(magnet->Txt_CD->GetText(), "");
     }
 }
 
