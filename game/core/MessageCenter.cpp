@@ -17,7 +17,16 @@ struct NameHash {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// Set when the state below ends with the program. Objects torn down after it (the singletons'
+// views, which hold places in it) then leave nothing: their lists are gone with it.
+bool stateGone = false;
+
 struct State {
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { stateGone = true; }
+
     std::recursive_mutex Lock;
     // A name stays once registered; its list object is never replaced, so queued deliveries that
     // captured it see later registrations.
@@ -70,6 +79,7 @@ struct JoinKey {
 };
 
 void LeaveJoin(Engine::SubscriptionSource* /*source*/, const void* key) {
+    if (stateGone) return;
     const auto k = Engine::Subscription::KeyOf<JoinKey>(key);
     State& s = S();
     std::lock_guard lock(s.Lock);
@@ -89,6 +99,7 @@ Engine::Subscription MessageCenter::JoinBase(std::string_view name, const Callba
 }
 
 void MessageCenter::RemoveListenerBase(std::string_view name, const CallbackBase& callback) {
+    if (stateGone) return;
     State& s = S();
     std::lock_guard lock(s.Lock);
     auto it = s.MsgList.find(name);
