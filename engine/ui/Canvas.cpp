@@ -48,7 +48,10 @@ float Canvas::ComputeScale(glm::vec2 screen) const {
     const float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);
     const float logW = std::log2(screen.x / ReferenceResolution.x);
     const float logH = std::log2(screen.y / ReferenceResolution.y);
-    return std::exp2(logW + (logH - logW) * match);
+    float scale = std::exp2(logW + (logH - logW) * match);
+    if (MinLayoutSize.x > 0.0f) scale = std::min(scale, screen.x / MinLayoutSize.x);
+    if (MinLayoutSize.y > 0.0f) scale = std::min(scale, screen.y / MinLayoutSize.y);
+    return scale;
 }
 
 void Canvas::FitScreen(glm::vec2 screen) {

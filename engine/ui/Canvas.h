@@ -8,6 +8,10 @@
 // of the screen to the reference, logarithmically, by MatchWidthOrHeight: 0 matches width (the
 // layout's width always fills the screen), 1 matches height, 0.5 a balance. A window of the
 // reference's aspect gets the same factor whatever the match. ConstantPixelSize uses ScaleFactor.
+// MinLayoutSize, when set, is the least room (in reference units) the layout is given: where the
+// blended factor would leave the canvas narrower or shorter than that (a window far narrower or
+// flatter than the reference, such as a portrait phone), the factor shrinks until it fits, so the
+// largest panels stay whole on the screen. Shapes that leave that much room keep the blend.
 //
 // Drawing: screen canvases draw in ascending SortingOrder (ties: the order they were enabled);
 // inside a canvas, nodes draw in hierarchy order, parents before children, siblings in order, so
@@ -34,6 +38,7 @@ public:
     float ScaleFactor = 1.0f;  // ConstantPixelSize only
     glm::vec2 ReferenceResolution{1920.0f, 1080.0f};
     float MatchWidthOrHeight = 0.0f;
+    glm::vec2 MinLayoutSize{0.0f, 0.0f};  // 0 on an axis: no floor on that axis
     int SortingOrder = 0;
     bool OverrideSorting = false;
 

@@ -42,6 +42,7 @@ void RegisterCanvas() {
         .Field("ScaleFactor", &Canvas::ScaleFactor)
         .Field("ReferenceResolution", &Canvas::ReferenceResolution)
         .Field("MatchWidthOrHeight", &Canvas::MatchWidthOrHeight)
+        .Field("MinLayoutSize", &Canvas::MinLayoutSize)
         .Field("SortingOrder", &Canvas::SortingOrder)
         .Field("OverrideSorting", &Canvas::OverrideSorting);
     TypeRegistry::Register<GraphicRaycaster, Component>("Engine.GraphicRaycaster")

@@ -82,6 +82,7 @@ TEST_F(LayoutTest, ScreenCanvasScalesFromItsReferenceResolution) {
         glm::vec2 Screen;
         float Match;
         float Scale;
+        glm::vec2 MinLayout{0.0f};
     };
     const Case cases[] = {
         {{1280, 720}, 0.0f, 2.0f / 3.0f},  // same aspect: any match
@@ -89,10 +90,17 @@ TEST_F(LayoutTest, ScreenCanvasScalesFromItsReferenceResolution) {
         {{960, 1080}, 0.0f, 0.5f},  // narrower: width decides
         {{960, 1080}, 1.0f, 1.0f},  // height decides
         {{960, 1080}, 0.5f, std::sqrt(0.5f)},
+        // A least layout size the blend already leaves room for changes nothing.
+        {{1280, 720}, 0.5f, 2.0f / 3.0f, {1560, 920}},
+        {{2560, 1080}, 0.5f, std::sqrt(4.0f / 3.0f), {1560, 920}},
+        // One it does not: the factor shrinks to fit the narrow width, or the short height.
+        {{960, 1080}, 0.5f, 960.0f / 1600.0f, {1600, 0}},
+        {{1920, 600}, 0.5f, 600.0f / 920.0f, {1560, 920}},
     };
     SceneObject* corner = MakeNode("Corner", canvas, {0, 0, 1920, 1080});
     for (const auto& k : cases) {
         c->MatchWidthOrHeight = k.Match;
+        c->MinLayoutSize = k.MinLayout;
         UISystem::Instance().SetScreenSizeOverride(k.Screen);
         UISystem::Instance().Refresh();
         EXPECT_NEAR(c->CurrentScale(), k.Scale, 1e-4f) << k.Screen.x << " match " << k.Match;

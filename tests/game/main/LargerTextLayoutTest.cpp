@@ -1,6 +1,8 @@
 // The larger text options keep every screen in order at 1280×720, in both languages: each text
 // drawn stays on the screen, clear of the icon beside it in its button, and clear of the other
-// texts of its view, by a few pixels at least.
+// texts of its view, by a few pixels at least. Narrow and small windows (a tall desktop window, a
+// portrait phone, the smallest window the game opens) keep every screen whole too: its texts and
+// its panels stay inside the window.
 
 #include <gtest/gtest.h>
 
@@ -12,17 +14,22 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/WindowFit.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/config/ConfigManger.h"
 #include "game/core/Enums.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageID.h"
+#include "game/flow/GameManager.h"
 #include "game/screens/ControlsUI.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/GameWinUI.h"
 #include "game/screens/LevelUI.h"
 #include "game/screens/MenuUI.h"
+#include "game/screens/PausedUI.h"
 #include "game/screens/SettingUI.h"
 #include "game/ui/UIManager.h"
 #include "game/units/LevelContext.h"
@@ -45,10 +52,40 @@ Engine::Rect ScreenRect(const Engine::Transform& t, const Engine::Rect& local) {
 bool Overlap(const Engine::Rect& a, const Engine::Rect& b, float gap) {
     return a.X - gap < b.XMax() && b.X - gap < a.XMax() && a.Y - gap < b.YMax() && b.Y - gap < a.YMax();
 }
-constexpr float kGap = 6.0f;
+constexpr float kGap = 6.0f;  // at 1280×720; it shrinks with the UI on smaller screens
+constexpr float kScaleAt720p = 2.0f / 3.0f;
+
+struct Shape {
+    int W, H;
+};
 
 class LargerTextLayoutTest : public Gobble::Test::FullGame {
 protected:
+    Shape _shape{1280, 720};
+
+    void LaunchIn(const std::string& settings, bool autoplay = false) {
+        Launch(settings, autoplay);
+        if (_shape.W != 1280 || _shape.H != 720)
+            Engine::RenderSystem::Installed()->Device()->ResizeOffscreen(_shape.W, _shape.H);
+    }
+
+    // The panels and pictures of the view `name` (screen pixels); backdrops stretched across the
+    // canvas are left out: they cover the screen at any shape by design.
+    static std::vector<Drawn> ImagesOf(std::string_view name) {
+        std::vector<Drawn> out;
+        Engine::SceneObject* view = UIManager::Instance().GetViewObject(name);
+        if (!view || !view->ActiveInHierarchy()) return out;
+        std::vector<Engine::Image*> images;
+        view->GetComponentsInChildren(images);
+        for (Engine::Image* img : images) {
+            auto* rt = dynamic_cast<Engine::RectTransform*>(&img->GetTransform());
+            if (!img->IsActiveAndEnabled() || !rt || rt->AnchorMin().x != rt->AnchorMax().x) continue;
+            const Engine::Rect r = rt->WorldRect();
+            if (r.Width >= 1.0f && r.Height >= 1.0f) out.push_back({img->GetSceneObject().Path(), r});
+        }
+        return out;
+    }
+
     // Every text drawn now in the view `name`.
     static std::vector<Drawn> TextsOf(std::string_view name) {
         std::vector<Drawn> out;
@@ -70,10 +107,22 @@ protected:
         // A headless run draws only the frames it is asked to keep: this one.
         Engine::RenderSystem::Installed()->CaptureNextFrame();
         Frames(1);
-        SCOPED_TRACE(screen);
+        SCOPED_TRACE(screen + " at " + std::to_string(_shape.W) + "x" + std::to_string(_shape.H));
         const UIManager& ui = UIManager::Instance();
+        const auto w = float(_shape.W), h = float(_shape.H);
+        const float uiScale =
+            Engine::Canvas::All().empty() ? 1.0f : Engine::Canvas::All().front()->CurrentScale();
+        // A smaller UI keeps the same share of its layout between texts, less a pixel: each text's
+        // size is rounded to whole pixels, a large part of the gap once texts are a few pixels high.
+        const float shrink = uiScale / kScaleAt720p;
+        const float gap = shrink >= 1.0f ? kGap : std::max(0.0f, kGap * shrink - 1.0f);
+        auto onScreen = [w, h](const Engine::Rect& r) {
+            return r.X >= -1.0f && r.Y >= -1.0f && r.XMax() <= w + 1.0f && r.YMax() <= h + 1.0f;
+        };
         size_t drawn = 0;
         for (const std::string& name : ui.ShowingViews()) {
+            for (const Drawn& img : ImagesOf(name))
+                EXPECT_TRUE(onScreen(img.Screen)) << img.Path << " leaves the screen";
             std::vector<Drawn> texts = TextsOf(name);
             // What a scrolled list holds beyond its viewport is clipped, not drawn.
             std::erase_if(texts,
@@ -81,10 +130,9 @@ protected:
             drawn += texts.size();
             for (size_t i = 0; i < texts.size(); ++i) {
                 const Engine::Rect& r = texts[i].Screen;
-                EXPECT_TRUE(r.X >= -1.0f && r.Y >= -1.0f && r.XMax() <= 1281.0f && r.YMax() <= 721.0f)
-                    << texts[i].Path << " leaves the screen";
+                EXPECT_TRUE(onScreen(r)) << texts[i].Path << " leaves the screen";
                 for (size_t j = i + 1; j < texts.size(); ++j)
-                    EXPECT_FALSE(Overlap(r, texts[j].Screen, kGap))
+                    EXPECT_FALSE(Overlap(r, texts[j].Screen, gap))
                         << texts[i].Path << " runs into " << texts[j].Path;
                 // The icon beside a button's label.
                 if (!texts[i].Path.ends_with("/Label")) continue;
@@ -93,7 +141,7 @@ protected:
                 Engine::Transform* icon = parent ? parent->Find("Icon") : nullptr;
                 auto* iconRect = icon ? dynamic_cast<Engine::RectTransform*>(icon) : nullptr;
                 if (iconRect && icon != &node->GetTransform() && icon->GetSceneObject().ActiveInHierarchy()) {
-                    EXPECT_FALSE(Overlap(r, ScreenRect(*icon, iconRect->GetRect()), kGap))
+                    EXPECT_FALSE(Overlap(r, ScreenRect(*icon, iconRect->GetRect()), gap))
                         << texts[i].Path << " runs into its icon";
                 }
             }
@@ -106,7 +154,7 @@ protected:
     }
 
     void WalkTheScreens(const std::string& settings) {
-        Launch(settings);
+        LaunchIn(settings);
         ASSERT_TRUE(RunUntil([] {
             const UIManager& ui = UIManager::Instance();
             return ui.IsTheUIShowing(MenuUI::NAME) && !ui.IsTheUIShowing("LoadingUI");
@@ -136,8 +184,11 @@ protected:
         Options()->OpenOptions();
         ExpectInOrder("options in a level");
         Options()->CloseOptions();
+        GameManager::Instance().SetPause(GameManager::EPauseReason::Focus, true);
+        ExpectInOrder("paused");
+        GameManager::Instance().SetPause(GameManager::EPauseReason::Focus, false);
         TearDown();
-        Launch(settings, /*autoplay=*/true);
+        LaunchIn(settings, /*autoplay=*/true);
         ASSERT_TRUE(RunUntil([] { return UIManager::Instance().IsTheUIShowing(GameWinUI::NAME); }, 6000));
         Frames(20);
         ExpectInOrder("win");
@@ -158,6 +209,21 @@ TEST_F(LargerTextLayoutTest, EveryScreenAt150PercentInChinese) {
 
 TEST_F(LargerTextLayoutTest, EveryScreenAt125PercentInChinese) {
     WalkTheScreens(R"({"key_textsize": 125, "key_language": 1})");
+}
+
+// A tall desktop window, a portrait phone's browser and the smallest window: nothing is cut off.
+TEST_F(LargerTextLayoutTest, EveryScreenFitsNarrowAndSmallWindows) {
+    for (const Shape shape : {Shape{800, 900}, Shape{720, 1280}, Shape{390, 844},
+                              Shape{Engine::kMinWindowSide, Engine::kMinWindowSide}}) {
+        _shape = shape;
+        WalkTheScreens("{}");
+        TearDown();
+    }
+}
+
+TEST_F(LargerTextLayoutTest, EveryScreenFitsAPortraitPhoneAt150PercentInChinese) {
+    _shape = {390, 844};
+    WalkTheScreens(R"({"key_textsize": 150, "key_language": 1})");
 }
 
 }  // namespace
