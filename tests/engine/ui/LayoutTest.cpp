@@ -91,11 +91,12 @@ TEST_F(LayoutTest, ScreenCanvasScalesFromItsReferenceResolution) {
         {{960, 1080}, 1.0f, 1.0f},  // height decides
         {{960, 1080}, 0.5f, std::sqrt(0.5f)},
         // A least layout size the blend already leaves room for changes nothing.
-        {{1280, 720}, 0.5f, 2.0f / 3.0f, {1560, 920}},
-        {{2560, 1080}, 0.5f, std::sqrt(4.0f / 3.0f), {1560, 920}},
+        {{1280, 720}, 0.5f, 2.0f / 3.0f, {1560, 1080}},
+        {{1024, 768}, 0.5f, std::sqrt((1024.0f / 1920.0f) * (768.0f / 1080.0f)), {1560, 1080}},
         // One it does not: the factor shrinks to fit the narrow width, or the short height.
         {{960, 1080}, 0.5f, 960.0f / 1600.0f, {1600, 0}},
-        {{1920, 600}, 0.5f, 600.0f / 920.0f, {1560, 920}},
+        {{2560, 1080}, 0.5f, 1.0f, {1560, 1080}},
+        {{1920, 600}, 0.5f, 600.0f / 1080.0f, {1560, 1080}},
     };
     SceneObject* corner = MakeNode("Corner", canvas, {0, 0, 1920, 1080});
     for (const auto& k : cases) {

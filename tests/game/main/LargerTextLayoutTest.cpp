@@ -211,10 +211,11 @@ TEST_F(LargerTextLayoutTest, EveryScreenAt125PercentInChinese) {
     WalkTheScreens(R"({"key_textsize": 125, "key_language": 1})");
 }
 
-// A tall desktop window, a portrait phone's browser and the smallest window: nothing is cut off.
+// A tall desktop window, a portrait phone's browser, wide and flat strips and the smallest window:
+// nothing is cut off.
 TEST_F(LargerTextLayoutTest, EveryScreenFitsNarrowAndSmallWindows) {
-    for (const Shape shape : {Shape{800, 900}, Shape{720, 1280}, Shape{390, 844},
-                              Shape{Engine::kMinWindowSide, Engine::kMinWindowSide}}) {
+    for (const Shape shape : {Shape{800, 900}, Shape{720, 1280}, Shape{390, 844}, Shape{2560, 1080},
+                              Shape{1920, 600}, Shape{Engine::kMinWindowSide, Engine::kMinWindowSide}}) {
         _shape = shape;
         WalkTheScreens("{}");
         TearDown();
