@@ -128,12 +128,10 @@ PUFF, DART, INK, SPLIT = "Trees/Puffer", "Trees/DartEel", "Trees/InkSquid", "Tre
 # reef sharks at the edge from level 8 on. -----------------------------------------------------
 
 REEF = [
-    # 1: a sunny bay. Shrimp and small fish in schools, a few jellies to steer round. Shrimp are
-    # the only food at the start weight, so there are plenty of them: a first-time player grows
-    # out of it before meeting the jellies.
+    # 1: a sunny bay. Shrimp and small fish in schools, a few jellies to steer round.
     {"seed": 101, "pace": (4.17, 4.56, 2.7), "goal": 70, "layers": table([0, 14, 38]), "decor": "bay", "decor_clusters": 12,
      "backgrounds": [("bg_shallow", 0, 0), ("bg_mid", 9, 1)],
-     "cast": [group("Shrimp", [0, 1], S, 6, 4), group("FishSmall", [0, 1], S, 3, 4, palette="warm"),
+     "cast": [group("Shrimp", [0, 1], S, 3, 4), group("FishSmall", [0, 1], S, 3, 4, palette="warm"),
               group("FishClown", [0, 2], W, 4, 2), group("Starfish", [0, 2], STILL, 3, 1),
               group("FishStriped", [0, 2], W, 3, 3, band=1, palette="warm"),
               group("Jellyfish", [0, 2], ST, 3, 2, band=1, palette="cool"),
