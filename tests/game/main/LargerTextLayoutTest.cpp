@@ -69,15 +69,20 @@ protected:
             Engine::RenderSystem::Installed()->Device()->ResizeOffscreen(_shape.W, _shape.H);
     }
 
+    // The components of type T under the view `name`; none while the view is not showing.
+    template <class T>
+    static std::vector<T*> InView(std::string_view name) {
+        std::vector<T*> found;
+        Engine::SceneObject* view = UIManager::Instance().GetViewObject(name);
+        if (view && view->ActiveInHierarchy()) view->GetComponentsInChildren(found);
+        return found;
+    }
+
     // The panels and pictures of the view `name` (screen pixels); backdrops stretched across the
     // canvas are left out: they cover the screen at any shape by design.
     static std::vector<Drawn> ImagesOf(std::string_view name) {
         std::vector<Drawn> out;
-        Engine::SceneObject* view = UIManager::Instance().GetViewObject(name);
-        if (!view || !view->ActiveInHierarchy()) return out;
-        std::vector<Engine::Image*> images;
-        view->GetComponentsInChildren(images);
-        for (Engine::Image* img : images) {
+        for (Engine::Image* img : InView<Engine::Image>(name)) {
             auto* rt = dynamic_cast<Engine::RectTransform*>(&img->GetTransform());
             if (!img->IsActiveAndEnabled() || !rt || rt->AnchorMin().x != rt->AnchorMax().x) continue;
             const Engine::Rect r = rt->WorldRect();
@@ -89,11 +94,7 @@ protected:
     // Every text drawn now in the view `name`.
     static std::vector<Drawn> TextsOf(std::string_view name) {
         std::vector<Drawn> out;
-        Engine::SceneObject* view = UIManager::Instance().GetViewObject(name);
-        if (!view || !view->ActiveInHierarchy()) return out;
-        std::vector<Engine::Text*> texts;
-        view->GetComponentsInChildren(texts);
-        for (Engine::Text* t : texts)
+        for (Engine::Text* t : InView<Engine::Text>(name))
             if (t->IsActiveAndEnabled() && !t->GetText().empty() && t->DrawnRect().Width > 0.0f) {
                 const Engine::Rect r = ScreenRect(t->GetTransform(), t->DrawnRect());
                 // A panel scaled away (an offer not made yet) shows nothing.
